@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing Qor needs, and only
+# those that are missing. Quiet and quick when everything is already there, so
+# run.sh and test.sh call it every time.
+set -euo pipefail
+
+# Everything Qor needs from Debian, in one place.
+PACKAGES=(
+  build-essential      # g++, make, libc headers
+  cmake
+  ninja-build
+  libgtest-dev         # GoogleTest
+  libgmock-dev         # GoogleMock
+  libbenchmark-dev     # Google Benchmark (bench/)
+  clang                # libFuzzer targets (fuzz/)
+  libclang-rt-14-dev   # clang's fuzzer and sanitizer runtimes
+)
+
+# ---- GUI packages -----------------------------------------------------------
+# Added here once the wxWidgets program is built (not yet): libwxgtk3.2-dev
+# and its OpenGL part (libwxgtk-gl3.2-*), libgl-dev/libglu1-mesa-dev, and
+# xvfb + xauth for the GUI tests that test.sh will run under xvfb-run.
+GUI_PACKAGES=()
+PACKAGES+=("${GUI_PACKAGES[@]}")
+# -----------------------------------------------------------------------------
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  if [[ "$status" != *" ok installed" ]]; then
+    missing+=("$package")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+# Root on a fresh machine installs directly; anyone else goes through sudo.
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo_cmd=(sudo)
+  else
+    echo "deps.sh: missing packages (${missing[*]}) and not root; run this script as root." >&2
+    exit 1
+  fi
+fi
+
+echo "deps.sh: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
