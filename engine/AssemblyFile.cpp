@@ -1,0 +1,294 @@
+// The seed of the tile space, the reset to the seed state, and the .tdp
+// assembly file: the tile set line, the temperature line (a value or a
+// program of values separated by ";") and one line per seed tile.
+#include "AtomicFile.h"
+#include "Environment.h"
+#include "TextUtil.h"
+#include "TileSpace.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+const char kEqualsLine[] = "=============================================\n";
+const char kLoadErrorText[] =
+    "The assembly could not be correctly loaded. Please see\n"
+    "the Output (and Debug) message pane(s) for details.";
+
+std::string TileSetFileName() {
+    const auto* settings = CurrentEnvironment().settings;
+    return settings ? settings->TileSetFileName() : std::string("untitled.tds");
+}
+}  // namespace
+
+void QorTileSpace::ResetSpace(bool keepSeed) {
+    if (!keepSeed) seedList_.clear();
+    currentStep_ = 0;
+    tileCount_ = 0;
+    replay_ = false;
+    if (!program_.empty()) {
+        temperature_ = program_[0];
+        programPosition_ = 0;
+        tileSet_.ClearFitCache();
+    }
+    SeedRandom(CurrentSeed(), false);
+    PostOutputMessage("Reseting tile assembly space.\n", true);
+    if (dimension_ == 3)
+        SetSpaceBounds(Location(-5, -5, -5), Location(10, 10, 10));
+    else
+        SetSpaceBounds(Location(-10, -10, 0), Location(20, 20, 0));
+    LoadSeed();
+}
+
+bool QorTileSpace::LoadSeed() {
+    for (const QorSeedTile& seed : seedList_) {
+        int position = tileSet_.IndexOfName(seed.name);
+        if (position < 0) {
+            ShowMessageBox(Format("No tile type matching the name '%s' exists\nin the current tile set.  Unable to "
+                                  "load seed.",
+                                  seed.name.c_str()),
+                           "Invalid Seed", QorBoxIcon::Error);
+            return false;
+        }
+        AddTile(seed.at, tileSet_.TileTypeAt(size_t(position)));
+    }
+    IsSeedTauStable();
+    return true;
+}
+
+std::string QorTileSpace::ValidateSeedNames() {
+    std::string dropped;
+    std::vector<QorSeedTile> kept;
+    for (QorSeedTile& seed : seedList_) {
+        if (tileSet_.IndexOfName(seed.name) >= 0) {
+            kept.push_back(std::move(seed));
+        } else {
+            if (!dropped.empty()) dropped += ", ";
+            dropped += "'" + seed.name + "'";
+        }
+    }
+    seedList_ = std::move(kept);
+    return dropped;
+}
+
+void QorTileSpace::SeedFromStepZero() {
+    seedList_.clear();
+    size_t count = history_.GroupCount(0, TileGroup);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange* c = history_.GroupChangeAt(0, i, TileGroup);
+        const std::string& name = tileSet_.TileTypeAt(size_t(c->newValue)).name;
+        if (!name.empty()) seedList_.push_back(QorSeedTile{name, c->At()});
+    }
+}
+
+std::string QorTileSpace::AssemblyText(bool entireAssembly) {
+    std::string text = FileNameOf(TileSetFileName()) + "\n";
+    if (program_.empty()) {
+        text += Format("Temperature=%d\n", temperature_);
+    } else {
+        text += "Temperature=";
+        for (size_t i = 0; i < program_.size(); ++i) text += (i ? ";" : "") + std::to_string(program_[i]);
+        text += "\n";
+    }
+    if (entireAssembly) {
+        for (size_t i = 0; i < cells_.Size(); ++i) {
+            int32_t value = cells_.Value(int64_t(i));
+            if (value < 0) continue;
+            Location at = CellLocation(int64_t(i));
+            text += tileSet_.TileTypeAt(size_t(value)).name;
+            text += Format(" %d %d %d\n", at.x, at.y, at.z);
+        }
+    } else {
+        SeedFromStepZero();
+        for (const QorSeedTile& seed : seedList_) {
+            text += seed.name;
+            text += Format(" %d %d %d\n", seed.at.x, seed.at.y, seed.at.z);
+        }
+    }
+    return text;
+}
+
+bool QorTileSpace::WriteAssembly(const std::string& path) {
+    QorAtomicFile file(path);
+    if (!file.IsOpen()) return false;
+    QorPrompts* prompts = CurrentEnvironment().prompts;
+    QorAssemblyOutputChoice choice = prompts ? prompts->AskAssemblyOutputOptions() : QorAssemblyOutputChoice::SeedOnly;
+    if (choice == QorAssemblyOutputChoice::Cancel) return true;  // the temporary file is dropped
+    return file.Write(AssemblyText(choice == QorAssemblyOutputChoice::EntireAssembly)) && file.Commit();
+}
+
+bool QorTileSpace::ReadAssembly(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    std::string text = buffer.str();
+    // Files written on other systems may end their lines with CR LF.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return ParseAssembly(text);
+}
+
+void QorTileSpace::ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown) {
+    PostOutputMessage(Format(format, line.c_str()), true);
+    if (!boxShown) {
+        boxShown = true;
+        ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
+    }
+}
+
+bool QorTileSpace::ParseAssembly(const std::string& text) {
+    static const char kInvalidCoordinate[] =
+        "Load of assembly failed:  The following line contained an invalid coordinate for the tile location:\n%s\n";
+    static const char kInvalidLine[] = "Load of assembly failed:  The following line was invalid:\n%s\n\n";
+
+    ResetSpace(false);
+    anchor_ = Location::Unset();
+
+    size_t firstBreak = text.find('\n');
+    std::string remaining = firstBreak == std::string::npos ? std::string() : text.substr(firstBreak + 1);
+    PostDebugMessage(kEqualsLine, true);
+    PostDebugMessage("Attempting load of the following tile assembly:\n", true);
+    PostDebugMessage(remaining, true);
+    PostDebugMessage("\n", true);
+    PostDebugMessage(kEqualsLine, true);
+
+    // The lines of the text; the empty text after a final line feed is not a line.
+    std::vector<std::string_view> lines;
+    {
+        std::string_view rest(text);
+        for (;;) {
+            size_t lf = rest.find('\n');
+            if (lf == std::string_view::npos) {
+                if (!rest.empty()) lines.push_back(rest);
+                break;
+            }
+            lines.push_back(rest.substr(0, lf));
+            rest = rest.substr(lf + 1);
+        }
+    }
+
+    bool boxShown = false;
+    bool temperatureAccepted = false;
+    const bool threeD = dimension_ == 3;
+    Location boxMin(0, 0, 0), boxMax(0, 0, 0);
+    auto applyTemperature = [&](int32_t t) {
+        if (temperatureSetter_)
+            temperatureSetter_(t);
+        else
+            ChangeTemperature(t);
+    };
+    // Whether the space may grow to the box spanned by the seed so far and one
+    // more location (so that no file can make it allocate without bound).
+    auto boxFits = [&](const Location& at) {
+        if (!threeD && at.z != 0) return false;
+        int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
+        const int32_t c[3] = {at.x, at.y, at.z};
+        const int32_t lo[3] = {std::min(boxMin.x, minCorner_.x), std::min(boxMin.y, minCorner_.y),
+                               std::min(boxMin.z, minCorner_.z)};
+        const int32_t hi[3] = {std::max(boxMax.x, maxCorner_.x), std::max(boxMax.y, maxCorner_.y),
+                               std::max(boxMax.z, maxCorner_.z)};
+        int64_t cells = 1;
+        for (int a = 0; a < (threeD ? 3 : 2); ++a) {
+            int64_t low = std::min<int64_t>(lo[a], int64_t(c[a]) - margin);
+            int64_t high = std::max<int64_t>(hi[a], int64_t(c[a]) + margin);
+            if (low < INT32_MIN + 1 || high > INT32_MAX) return false;
+            cells *= high - low + 1;
+            if (cells > kMaxCells) return false;
+        }
+        return true;
+    };
+
+    for (std::string_view lineView : lines) {
+        std::string line(lineView);
+        std::string_view trimmed = Trim(line);
+        if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") continue;
+
+        std::vector<std::string> tokens = SplitTokens(line, " \t\r\n");
+        if (tokens.size() == 3 || tokens.size() == 4) {
+            auto x = ParseInt32(tokens[1]);
+            auto y = ParseInt32(tokens[2]);
+            std::optional<int32_t> z = 0;
+            if (tokens.size() == 4) z = ParseInt32(tokens[3]);
+            if (!x || !y || !z || !boxFits(Location(*x, *y, *z))) {
+                ReportAssemblyLine(kInvalidCoordinate, line, boxShown);
+                continue;
+            }
+            Location at(*x, *y, *z);
+            seedList_.push_back(QorSeedTile{tokens[0], at});
+            boxMin = Location(std::min(boxMin.x, at.x), std::min(boxMin.y, at.y),
+                              tokens.size() == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
+            boxMax = Location(std::max(boxMax.x, at.x), std::max(boxMax.y, at.y),
+                              tokens.size() == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
+            if (anchor_.AnyUnset() || at.x < anchor_.x || (at.x == anchor_.x && at.y < anchor_.y)) anchor_ = at;
+        } else if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) {
+            std::string rest = tokens[0].substr(12);
+            program_.clear();
+            programPosition_ = UINT32_MAX;
+            if (rest.find(';') == std::string::npos) {
+                if (auto t = ParseInt32(rest)) {
+                    applyTemperature(*t);
+                    temperatureAccepted = true;
+                } else {
+                    ReportAssemblyLine(kInvalidLine, line, boxShown);
+                }
+            } else {
+                std::vector<std::string> pieces;
+                size_t start = 0;
+                for (;;) {
+                    size_t semicolon = rest.find(';', start);
+                    if (semicolon == std::string::npos) {
+                        if (start < rest.size()) pieces.push_back(rest.substr(start));
+                        break;
+                    }
+                    pieces.push_back(rest.substr(start, semicolon - start));
+                    start = semicolon + 1;
+                }
+                bool invalid = false;
+                for (const std::string& piece : pieces) {
+                    if (auto t = ParseInt32(piece)) {
+                        program_.push_back(*t);
+                    } else {
+                        invalid = true;
+                        PostOutputMessage(
+                            Format("An invalid temperature value or sequence was specified: '%s'\n", line.c_str()),
+                            true);
+                    }
+                }
+                if (!invalid && !program_.empty()) {
+                    programPosition_ = 0;
+                    applyTemperature(program_[0]);
+                    temperatureAccepted = true;
+                } else {
+                    // A program with a bad piece is not kept.
+                    program_.clear();
+                    ReportAssemblyLine(kInvalidLine, line, boxShown);
+                }
+            }
+        } else {
+            ReportAssemblyLine(kInvalidLine, line, boxShown);
+        }
+    }
+
+    if (!temperatureAccepted) {
+        program_.clear();
+        programPosition_ = UINT32_MAX;
+        applyTemperature(2);
+    }
+    GrowToInclude(boxMin);
+    GrowToInclude(boxMax);
+    std::string dropped = ValidateSeedNames();
+    if (!dropped.empty()) {
+        PostOutputMessage(Format("Load of assembly failed:  No tile types matching the following names were found in "
+                                 "the current tile set, so they were skipped: %s\n",
+                                 dropped.c_str()),
+                          true);
+        if (!boxShown) {
+            boxShown = true;
+            ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
+        }
+    }
+    LoadSeed();
+    return true;
+}

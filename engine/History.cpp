@@ -1,0 +1,103 @@
+// The step history operations of the tile space: recording changes into the
+// current step's record, and the forward and backward steps that the
+// simulation thread calls. A recorded step is replayed exactly (no random
+// draws), so stepping back and forward again reproduces the same assembly.
+#include "Environment.h"
+#include "TileSpace.h"
+
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+// Locks the tile space mutex of the environment, when there is one.
+class SpaceLock {
+public:
+    SpaceLock() : mutex_(CurrentEnvironment().spaceMutex) {
+        if (mutex_) mutex_->lock();
+    }
+    ~SpaceLock() {
+        if (mutex_) mutex_->unlock();
+    }
+    SpaceLock(const SpaceLock&) = delete;
+    SpaceLock& operator=(const SpaceLock&) = delete;
+
+private:
+    std::mutex* mutex_;
+};
+}  // namespace
+
+void QorTileSpace::EnsureStepRecord() { history_.EnsureRecord(currentStep_, temperature_); }
+
+void QorTileSpace::RecordChange(const QorCellChange& change) {
+    EnsureStepRecord();
+    history_.RecordChange(currentStep_, change);
+}
+
+void QorTileSpace::TruncateHistory() { history_.TruncateAfter(currentStep_); }
+
+void QorTileSpace::ApplyTemperature(int32_t temperature) {
+    // Gap records carry no temperature (-1); the temperature in force stays.
+    if (temperature < 1 || temperature == temperature_) return;
+    temperature_ = temperature;
+    // The fit cache holds lists for one temperature only.
+    tileSet_.ClearFitCache();
+}
+
+bool QorTileSpace::AdvanceOneStep() {
+    SpaceLock lock;
+    if (currentStep_ == 0) SeedFromStepZero();
+    ++currentStep_;
+    replay_ = false;
+    if (!history_.HasRecord(currentStep_)) {
+        bool grew = GrowStep(!(CurrentEnvironment().settings && CurrentEnvironment().settings->MaximizeTileAdditions()));
+        if (!grew && (!history_.HasRecord(currentStep_) || history_.ChangeCount(currentStep_) == 0)) --currentStep_;
+        history_.Seal();
+        return grew;
+    }
+    replay_ = true;
+    ApplyTemperature(history_.Temperature(currentStep_));
+    size_t count = history_.ChangeCount(currentStep_);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange& c = *history_.ChangeAt(currentStep_, i);
+        Location at = c.At();
+        WriteCell(CellIndex(at), c.newValue);
+        if (c.newValue == FrontierCell) frontier_.Insert(at);
+        if (c.newValue == DeadCell) dead_.Insert(at);
+        if (c.oldValue == FrontierCell) frontier_.Erase(at);
+        if (c.oldValue == DeadCell) dead_.Erase(at);
+    }
+    return true;
+}
+
+bool QorTileSpace::UndoOneStep() {
+    SpaceLock lock;
+    if (currentStep_ < 1) return false;
+    replay_ = true;
+    ApplyTemperature(history_.Temperature(currentStep_));
+    size_t count = history_.ChangeCount(currentStep_);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange& c = *history_.ChangeAt(currentStep_, i);
+        Location at = c.At();
+        WriteCell(CellIndex(at), c.oldValue);
+        if (c.oldValue == FrontierCell) frontier_.Insert(at);
+        if (c.oldValue == DeadCell) dead_.Insert(at);
+        if (c.newValue == FrontierCell) frontier_.Erase(at);
+        if (c.newValue == DeadCell) dead_.Erase(at);
+    }
+    --currentStep_;
+    return true;
+}
+
+unsigned QorTileSpace::TileTypesNotPlaced(uint32_t lastStep, QorTileTypeSet& output) const {
+    std::unordered_set<std::string> placed;
+    for (uint32_t step = 0; step <= lastStep && history_.HasRecord(step); ++step) {
+        size_t count = history_.GroupCount(step, TileGroup);
+        for (size_t i = 0; i < count; ++i)
+            placed.insert(tileSet_.TileTypeAt(size_t(history_.GroupChangeAt(step, i, TileGroup)->newValue)).name);
+    }
+    for (unsigned p = 0; p < tileSet_.TileTypeCount(); ++p) {
+        const QorTileType& t = tileSet_.TileTypeAt(p);
+        if (!placed.count(t.name)) output.AddTileType(t, false);
+    }
+    return output.TileTypeCount();
+}

@@ -1,0 +1,195 @@
+#include "StepHistory.h"
+
+#include <algorithm>
+
+int32_t QorStepHistory::Temperature(uint32_t step) const {
+    return step < headers_.size() ? headers_[step].temperature : -1;
+}
+
+void QorStepHistory::EnsureRecord(uint32_t step, int32_t temperature) {
+    if (step < headers_.size()) return;
+    Seal();
+    uint32_t begin = uint32_t(pool_.size());
+    while (headers_.size() < step) headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, -1});
+    headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, temperature});
+}
+
+void QorStepHistory::Resize(size_t count) {
+    Seal();
+    if (count == 0) {
+        Clear();
+        return;
+    }
+    if (count < headers_.size()) {
+        TruncateAfter(uint32_t(count - 1));
+        return;
+    }
+    uint32_t begin = uint32_t(pool_.size());
+    while (headers_.size() < count) headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, -1});
+}
+
+void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
+    if (step >= headers_.size()) return;
+    Seal();
+    Header& h = headers_[step];
+    if (h.count > 0) {
+        pool_.erase(pool_.begin() + h.begin, pool_.begin() + h.begin + h.count);
+        for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= h.count;
+    }
+    h.count = 0;
+    h.start = {0, 0, 0, 0};
+    h.temperature = temperature;
+}
+
+void QorStepHistory::TruncateAfter(uint32_t step) {
+    Seal();
+    if (size_t(step) + 1 >= headers_.size()) return;
+    pool_.resize(headers_[step + 1].begin);
+    headers_.resize(size_t(step) + 1);
+}
+
+void QorStepHistory::Clear() {
+    pool_.clear();
+    headers_.clear();
+    for (auto& g : groups_) g.clear();
+    index_.clear();
+    open_ = false;
+    openLive_ = 0;
+}
+
+void QorStepHistory::Open(uint32_t step) {
+    if (open_ && openStep_ == step) return;
+    Seal();
+    Header& h = headers_[step];
+    for (auto& g : groups_) g.clear();
+    index_.clear();
+    openLive_ = h.count;
+    if (h.count > 0) {
+        for (int g = 0; g < 4; ++g) {
+            uint32_t from = h.begin + h.start[g];
+            uint32_t to = h.begin + (g < 3 ? h.start[g + 1] : h.count);
+            groups_[g].assign(pool_.begin() + from, pool_.begin() + to);
+        }
+        pool_.erase(pool_.begin() + h.begin, pool_.begin() + h.begin + h.count);
+        for (size_t s = size_t(step) + 1; s < headers_.size(); ++s) headers_[s].begin -= h.count;
+        h.count = 0;
+        h.start = {0, 0, 0, 0};
+        if (openLive_ > kIndexThreshold) {
+            for (int g = 0; g < 4; ++g)
+                for (uint32_t i = 0; i < groups_[g].size(); ++i) index_[groups_[g][i].At()] = Slot{g, i};
+        }
+    }
+    open_ = true;
+    openStep_ = step;
+}
+
+bool QorStepHistory::FindInOpen(const Location& at, Slot& slot) {
+    if (!index_.empty()) {
+        auto it = index_.find(at);
+        if (it == index_.end()) return false;
+        slot = it->second;
+        return true;
+    }
+    for (int g = 0; g < 4; ++g) {
+        const auto& changes = groups_[g];
+        for (uint32_t i = 0; i < changes.size(); ++i) {
+            const QorCellChange& c = changes[i];
+            if (c.newValue != kRemoved && c.x == at.x && c.y == at.y && c.z == at.z) {
+                slot = Slot{g, i};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
+    int group = GroupOfValue(change.newValue);
+    if (group < 0 || step >= headers_.size()) return;
+    Open(step);
+    Location at = change.At();
+    Slot slot;
+    if (FindInOpen(at, slot)) {
+        QorCellChange& existing = groups_[slot.group][slot.index];
+        if ((existing.newValue >= 0 && change.newValue >= 0) || existing.newValue == change.newValue) {
+            existing = change;
+            return;
+        }
+        existing.newValue = kRemoved;
+        if (!index_.empty()) index_.erase(at);
+        --openLive_;
+    }
+    groups_[group].push_back(change);
+    ++openLive_;
+    if (!index_.empty()) {
+        index_[at] = Slot{group, uint32_t(groups_[group].size() - 1)};
+    } else if (openLive_ > kIndexThreshold) {
+        for (int g = 0; g < 4; ++g)
+            for (uint32_t i = 0; i < groups_[g].size(); ++i)
+                if (groups_[g][i].newValue != kRemoved) index_[groups_[g][i].At()] = Slot{g, i};
+    }
+}
+
+void QorStepHistory::Seal() const {
+    if (!open_) return;
+    open_ = false;
+    Header& h = headers_[openStep_];
+    uint32_t count = 0;
+    if (h.begin == pool_.size()) {
+        // The usual case: the open record is the last one, so append in place.
+        for (int g = 0; g < 4; ++g) {
+            h.start[g] = count;
+            for (const QorCellChange& c : groups_[g])
+                if (c.newValue != kRemoved) {
+                    pool_.push_back(c);
+                    ++count;
+                }
+        }
+    } else {
+        std::vector<QorCellChange> live;
+        live.reserve(openLive_);
+        for (int g = 0; g < 4; ++g) {
+            h.start[g] = uint32_t(live.size());
+            for (const QorCellChange& c : groups_[g])
+                if (c.newValue != kRemoved) live.push_back(c);
+        }
+        count = uint32_t(live.size());
+        pool_.insert(pool_.begin() + h.begin, live.begin(), live.end());
+        for (size_t s = size_t(openStep_) + 1; s < headers_.size(); ++s) headers_[s].begin += count;
+    }
+    h.count = count;
+    for (auto& g : groups_) g.clear();
+    index_.clear();
+    openLive_ = 0;
+}
+
+size_t QorStepHistory::ChangeCount(uint32_t step) const {
+    if (step >= headers_.size()) return 0;
+    Seal();
+    return headers_[step].count;
+}
+
+const QorCellChange* QorStepHistory::ChangeAt(uint32_t step, size_t i) const {
+    if (step >= headers_.size()) return nullptr;
+    Seal();
+    const Header& h = headers_[step];
+    return i < h.count ? &pool_[h.begin + i] : nullptr;
+}
+
+size_t QorStepHistory::GroupCount(uint32_t step, int group) const {
+    if (step >= headers_.size() || group < 0 || group > 3) return 0;
+    Seal();
+    const Header& h = headers_[step];
+    uint32_t end = group < 3 ? h.start[group + 1] : h.count;
+    return end - h.start[group];
+}
+
+const QorCellChange* QorStepHistory::GroupChangeAt(uint32_t step, size_t i, int group) const {
+    if (i >= GroupCount(step, group)) return nullptr;
+    const Header& h = headers_[step];
+    return &pool_[h.begin + h.start[group] + i];
+}
+
+size_t QorStepHistory::MemoryBytes() const {
+    return pool_.capacity() * sizeof(QorCellChange) + headers_.capacity() * sizeof(Header);
+}

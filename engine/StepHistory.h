@@ -1,0 +1,98 @@
+// The step history: one record per step (step 0 is the seed state), each
+// holding the cell changes of its step in four groups by new value (tile
+// positions, DeadCell, FrontierCell, EmptyCell), each group in insertion
+// order, and the temperature in force for the step.
+//
+// Design. A long run has millions of small records, so sealed records live
+// back to back in one pool of changes with a small header per record: no heap
+// allocation per change or per step. The record being written ("open") keeps
+// its four groups in separate vectors so that a change lands at the end of its
+// group in O(1), and, once it grows past a few dozen changes, a hash index from
+// location to slot so that finding the earlier change of the same location
+// stays O(1) even for a seed of a million tiles. A change that has to leave
+// its group is marked dead in place; sealing compacts the open record into
+// the pool. Reads seal first (sealing is cheap and idempotent), so the pool
+// is the only representation readers ever see.
+#pragma once
+#include "CellChange.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QorStepHistory {
+public:
+    // Number of records (steps 0 .. RecordCount() - 1 have records).
+    size_t RecordCount() const { return headers_.size(); }
+    bool HasRecord(uint32_t step) const { return step < headers_.size(); }
+    // Temperature of a record; -1 for gap records and missing steps.
+    int32_t Temperature(uint32_t step) const;
+
+    // Extends the history with gap records (temperature -1) up to step, whose
+    // record becomes an empty record with the given temperature. Nothing when
+    // the step already has a record.
+    void EnsureRecord(uint32_t step, int32_t temperature);
+    // Keeps exactly count records (dropping or adding gap records).
+    void Resize(size_t count);
+    // Makes the record of step an empty record with the temperature.
+    void ResetRecord(uint32_t step, int32_t temperature);
+    // Drops every record after step.
+    void TruncateAfter(uint32_t step);
+    void Clear();
+
+    // Records c into the record of step (which must exist): a change for the
+    // same location is overwritten when both new values are tile positions or
+    // they are equal, otherwise it leaves its group; then c goes to the end of
+    // its group. New values below DeadCell are not recorded.
+    void RecordChange(uint32_t step, const QorCellChange& change);
+
+    size_t ChangeCount(uint32_t step) const;
+    // Null when the step has no record or i is out of range.
+    const QorCellChange* ChangeAt(uint32_t step, size_t i) const;
+    size_t GroupCount(uint32_t step, int group) const;
+    const QorCellChange* GroupChangeAt(uint32_t step, size_t i, int group) const;
+
+    // Compacts the open record into the pool. Reads call it; the engine also
+    // calls it at the end of a step so that readers on other threads never
+    // have to.
+    void Seal() const;
+
+    // Bytes held by the history (for memory reports).
+    size_t MemoryBytes() const;
+
+private:
+    struct Header {
+        uint32_t begin;                 // first change in the pool
+        std::array<uint32_t, 4> start;  // group starts relative to begin; start[0] == 0
+        uint32_t count;
+        int32_t temperature;
+    };
+    struct Slot {
+        int group;
+        uint32_t index;
+    };
+    struct LocationHash {
+        size_t operator()(const Location& l) const noexcept {
+            uint64_t h = uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull;
+            h ^= uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full + (h >> 31);
+            h ^= uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull + (h >> 29);
+            return size_t(h ^ (h >> 32));
+        }
+    };
+    static constexpr size_t kIndexThreshold = 48;
+    static constexpr int32_t kRemoved = INT32_MIN;  // newValue of a change that left its group
+
+    void Open(uint32_t step);
+    bool FindInOpen(const Location& at, Slot& slot);
+
+    mutable std::vector<QorCellChange> pool_;
+    mutable std::vector<Header> headers_;
+    // The open record, if any.
+    mutable bool open_ = false;
+    mutable uint32_t openStep_ = 0;
+    mutable std::array<std::vector<QorCellChange>, 4> groups_;
+    mutable std::unordered_map<Location, Slot, LocationHash> index_;
+    mutable size_t openLive_ = 0;
+};

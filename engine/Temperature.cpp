@@ -1,0 +1,102 @@
+// Temperature changes and melting. Raising the temperature melts off tiles
+// that are no longer bound strongly enough (never seed tiles), pass after
+// pass, since a removal can unbind its neighbours; lowering it rebuilds the
+// frontier from every tile ever placed up to the current step.
+#include "Environment.h"
+#include "TextUtil.h"
+#include "TileSpace.h"
+
+#include <unordered_set>
+
+namespace {
+struct LocationKeyHash {
+    size_t operator()(const Location& l) const noexcept {
+        return size_t(uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull ^ uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full ^
+                      uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull);
+    }
+};
+}  // namespace
+
+bool QorTileSpace::ChangeTemperature(int32_t t) {
+    if (t < 1) return false;
+    int32_t old = temperature_;
+    temperature_ = t;
+    tileSet_.ClearFitCache();
+    if (currentStep_ > 0) {
+        ++currentStep_;
+        history_.Resize(size_t(currentStep_) + 1);
+        history_.ResetRecord(currentStep_, t);
+    }
+    PostOutputMessage(Format("Temperature value (tau) set to %d\n", t), true);
+
+    if (t > old) {
+        std::unordered_set<Location, LocationKeyHash> seedLocations;
+        for (const QorSeedTile& s : seedList_) seedLocations.insert(s.at);
+        int total = 0;
+        for (;;) {
+            std::vector<Location> loose;
+            for (size_t i = 0; i < cells_.Size(); ++i) {
+                int32_t value = cells_.Value(int64_t(i));
+                if (value < 0) continue;
+                Location at = CellLocation(int64_t(i));
+                if (seedLocations.count(at)) continue;
+                if (!IsBoundAt(tileSet_.TileTypeAt(size_t(value)), at)) loose.push_back(at);
+            }
+            if (loose.empty()) break;
+            int removed = 0;
+            for (const Location& at : loose) {
+                // A tile whose tile type has left the set cannot be removed;
+                // counting only real removals keeps such a tile from making
+                // this loop run forever.
+                if (TileAt(at) && RemoveTile(at) && !TileAt(at)) ++removed;
+            }
+            total += removed;
+            PostDebugMessage(Format("In step %d, %d tiles melted off the assembly\n", int(currentStep_), removed), true);
+            if (removed == 0) break;
+        }
+        PostOutputMessage(Format("The temperature change from %d to %d caused %d tiles to melt off of the assembly\n",
+                                 old, t, total),
+                          true);
+    } else {
+        for (const Location& at : frontier_) cells_.Set(CellIndex(at), EmptyCell, currentStep_);
+        for (const Location& at : dead_) cells_.Set(CellIndex(at), EmptyCell, currentStep_);
+        frontier_.Clear();
+        dead_.Clear();
+        std::vector<Location> placed;
+        for (uint32_t step = 0; step <= currentStep_ && history_.HasRecord(step); ++step) {
+            size_t count = history_.GroupCount(step, TileGroup);
+            for (size_t i = 0; i < count; ++i) placed.push_back(history_.GroupChangeAt(step, i, TileGroup)->At());
+        }
+        for (const Location& at : placed) MarkFrontierAround(at);
+    }
+    return true;
+}
+
+bool QorTileSpace::IsBoundAt(const QorTileType& tileType, const Location& l) {
+    int32_t sum = 0;
+    for (int d = 0; d <= lastDirection_; ++d) {
+        int32_t v = GetCellValue(Neighbour(l, d));
+        if (v < 0) continue;
+        if (tileType.glues[d].glueId == tileSet_.TileTypeAt(size_t(v)).glues[kOppositeDirection[d]].glueId) {
+            sum += tileType.glues[d].strength;
+            if (sum >= temperature_) return true;
+        }
+    }
+    return false;
+}
+
+bool QorTileSpace::IsSeedTauStable() {
+    if (seedList_.size() < 2) return true;
+    for (const QorSeedTile& s : seedList_) {
+        if (BindingPotential(s.at) < temperature_) {
+            PostOutputMessage("Warning:  this seed assembly is not tau-stable!\n", true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void QorTileSpace::SetTemperatureProgram(std::vector<int32_t> program, uint32_t position) {
+    program_ = std::move(program);
+    programPosition_ = position;
+}

@@ -1,0 +1,166 @@
+// The tile space: the grid in which an assembly grows. It holds the
+// simulator's tile set, the bounded and growable cell store, the frontier and
+// dead sets, the seed, the temperature and its program, the current step, the
+// tile count and the step history. Its operations are spread over several
+// files: geometry (TileSpace.cpp), placement and frontier upkeep
+// (Placement.cpp), temperature and melting (Temperature.cpp), the growth step
+// (Growth.cpp), the history operations (History.cpp) and the assembly file
+// with the seed (AssemblyFile.cpp).
+#pragma once
+#include "CellChange.h"
+#include "CellStore.h"
+#include "FitCache.h"
+#include "LocationSet.h"
+#include "SeedTile.h"
+#include "Space.h"
+#include "StepHistory.h"
+#include "TileTypeSet.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QorTileSpace : public QorSpace {
+public:
+    // The largest number of cells a space may span. Locations that would
+    // grow it further are refused, so no input can make it allocate without
+    // bound (2^27 cells: 11585 x 11585 in two dimensions).
+    static constexpr int64_t kMaxCells = int64_t(1) << 27;
+
+    explicit QorTileSpace(int dimension);
+
+    // --- Tile set -------------------------------------------------------
+    QorTileTypeSet& TileSet() { return tileSet_; }
+    const QorTileTypeSet& TileSet() const { return tileSet_; }
+
+    // --- Geometry -------------------------------------------------------
+    int32_t GetWidth() const override { return size_[0]; }
+    int32_t GetHeight() const override { return size_[1]; }
+    int32_t GetDepth() const override { return size_[2]; }
+    // -1 for a location the space refuses (see CanHold); grows otherwise.
+    int64_t CellIndex(const Location& location) override;
+    Location CellLocation(int64_t index) const override;
+    // True when the location is set, lies in the plane z = 0 in two
+    // dimensions, and the space could grow to include it within kMaxCells.
+    bool CanHold(const Location& location) const;
+
+    int32_t GetCellValue(const Location& location);
+    uint32_t GetCellStep(const Location& location);
+    // Cell value without growing the space (EmptyCell outside the bounds).
+    int32_t PeekCellValue(const Location& location) const;
+
+    void SetSpaceBounds(const Location& minimum, const Location& maximum);
+    void GrowToInclude(const Location& location);
+    void SetDimension(int dimension);
+    int Dimension() const { return dimension_; }
+    int LastDirection() const { return lastDirection_; }
+    Location MinCorner() const { return minCorner_; }
+    Location MaxCorner() const { return maxCorner_; }
+    const QorCellStore& Cells() const { return cells_; }
+
+    // --- Queries for the views and the frame ------------------------------
+    // Null when any coordinate is unset or the cell holds no tile; the empty
+    // tile type for a value beyond the tile set.
+    const QorTileType* TileAt(const Location& location);
+    bool IsFrontierOrDead(const Location& location);
+    bool IsDead(const Location& location);
+    const QorLocationSet& Frontier() const { return frontier_; }
+    const QorLocationSet& Dead() const { return dead_; }
+    uint32_t CurrentStep() const { return currentStep_; }
+    int32_t TileCount() const { return tileCount_; }
+    int32_t Temperature() const { return temperature_; }
+    bool IsReplay() const { return replay_; }
+
+    // --- Temperature and melting ------------------------------------------
+    bool ChangeTemperature(int32_t temperature);
+    bool IsBoundAt(const QorTileType& tileType, const Location& location);
+    bool IsSeedTauStable();
+    const std::vector<int32_t>& TemperatureProgram() const { return program_; }
+    uint32_t ProgramPosition() const { return programPosition_; }
+    // Replaces the program and its position (the temperature dialog and the
+    // assembly reader); the temperature itself is not applied here.
+    void SetTemperatureProgram(std::vector<int32_t> program, uint32_t position);
+    // How the assembly reader applies a temperature: the application's
+    // SetTemperature (which also refreshes its displays); ChangeTemperature
+    // when unset.
+    void SetTemperatureSetter(std::function<void(int32_t)> setter) { temperatureSetter_ = std::move(setter); }
+
+    // --- Growth -----------------------------------------------------------
+    // The tile types that fit at the location at the current temperature, or
+    // null when none does.
+    const QorFitList* FittingTileTypes(const Location& location);
+    bool AttachAt(const Location& location);
+    bool GrowStep(bool singleTile);
+
+    // --- Seed and assembly files ------------------------------------------
+    void ResetSpace(bool keepSeed);
+    bool LoadSeed();
+    std::string ValidateSeedNames();
+    void SeedFromStepZero();
+    const std::vector<QorSeedTile>& SeedList() const { return seedList_; }
+    Location SeedAnchor() const { return anchor_; }
+    // Writes the .tdp file after asking for the output options; false when the
+    // file cannot be written. Cancel writes nothing and returns true. The file
+    // is replaced only when the whole text was written.
+    bool WriteAssembly(const std::string& path);
+    // The .tdp text of the choice (seed only runs SeedFromStepZero first).
+    std::string AssemblyText(bool entireAssembly);
+    bool ReadAssembly(const std::string& path);
+    bool ParseAssembly(const std::string& text);
+
+    // --- Step history -----------------------------------------------------
+    const QorStepHistory& History() const { return history_; }
+    size_t ChangeCount(uint32_t step) const { return history_.ChangeCount(step); }
+    const QorCellChange* ChangeAt(uint32_t step, size_t i) const { return history_.ChangeAt(step, i); }
+    size_t GroupCount(uint32_t step, int group) const { return history_.GroupCount(step, group); }
+    const QorCellChange* GroupChangeAt(uint32_t step, size_t i, int group) const {
+        return history_.GroupChangeAt(step, i, group);
+    }
+    void EnsureStepRecord();
+    void RecordChange(const QorCellChange& change);
+    void TruncateHistory();
+    bool AdvanceOneStep();
+    bool UndoOneStep();
+    unsigned TileTypesNotPlaced(uint32_t lastStep, QorTileTypeSet& output) const;
+
+    // --- Placement and frontier upkeep ------------------------------------
+    int32_t BindingPotential(const Location& location);
+    bool AddTile(const Location& location, const QorTileType& tileType);
+    bool RemoveTile(const Location& location);
+    bool MarkDead(const Location& location);
+    void MarkFrontierAround(const Location& location);
+    void RecomputeAround(const Location& location);
+
+private:
+    Location Neighbour(const Location& l, int d) const {
+        const auto& o = kDirectionOffset[d];
+        return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
+    }
+    // Writes a cell and keeps the tile count equal to the number of tiles.
+    void WriteCell(int64_t index, int32_t value);
+    void ApplyTemperature(int32_t temperature);
+    void ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown);
+
+    QorTileTypeSet tileSet_;
+    Location minCorner_;
+    Location maxCorner_;
+    std::array<int32_t, 3> size_{0, 0, 0};
+    QorLocationSet frontier_;
+    QorLocationSet dead_;
+    uint32_t currentStep_ = 0;
+    int32_t tileCount_ = 0;
+    bool replay_ = false;
+    std::vector<QorSeedTile> seedList_;
+    Location anchor_;
+    int32_t temperature_ = 2;
+    std::vector<int32_t> program_;
+    uint32_t programPosition_ = UINT32_MAX;
+    QorCellStore cells_;
+    int dimension_ = 2;
+    int lastDirection_ = 3;
+    int32_t growthMargin_ = 200;
+    QorStepHistory history_;
+    std::function<void(int32_t)> temperatureSetter_;
+};

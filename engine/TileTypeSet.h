@@ -1,0 +1,71 @@
+// An ordered, uniquely named collection of tile types with the indexes the
+// simulator needs: name -> position, glue key -> glue id, and per side
+// glue id -> tile types, plus the fit cache of the growth step.
+//
+// Glue ids: the key "%d:%s" (strength, label) of a glue gets the id
+// d + 6 * p the first time it is seen, on side d of the tile type at position
+// p. As long as tile types are indexed in position order every new key gets a
+// fresh id, which is why an insertion in the middle rebuilds all indexes.
+#pragma once
+#include "FitCache.h"
+#include "TileType.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QorTileTypeSet {
+public:
+    QorTileTypeSet() = default;
+    virtual ~QorTileTypeSet() = default;
+    QorTileTypeSet(const QorTileTypeSet&) = delete;
+    QorTileTypeSet& operator=(const QorTileTypeSet&) = delete;
+
+    unsigned TileTypeCount() const { return unsigned(tileTypes_.size()); }
+    // The empty tile type when position >= count.
+    const QorTileType& TileTypeAt(size_t position) const {
+        return position < tileTypes_.size() ? *tileTypes_[position] : EmptyTileType();
+    }
+    int IndexOfName(const std::string& name) const;
+    const QorTileType& TileTypeByName(const std::string& name) const;
+
+    // Appends a copy; refused (with a message) when the name is present.
+    bool AddTileType(const QorTileType& tileType, bool fullRebuild);
+    // Inserts a copy at position (position == count appends) and rebuilds.
+    bool InsertTileType(const QorTileType& tileType, size_t position);
+    bool RemoveTileType(size_t position);
+    void ClearTileTypes();
+    void CopyTileTypes(const QorTileTypeSet& other);
+    // Replaces the set with the tile types parsed from .tds text.
+    void LoadTileTypes(const std::string& text);
+    // The first other tile type with the same glue on every side, or null.
+    const QorTileType* FindEquivalent(const QorTileType& tileType) const;
+
+    virtual void Rebuild();
+    virtual void IndexTileType(QorTileType& tileType, size_t position);
+
+    // Tile types carrying glue id on side d, in order of indexing (null if none).
+    const std::vector<const QorTileType*>* SideIndex(int side, int32_t glueId) const;
+    // The glue id of a glue key "%d:%s", or -1.
+    int32_t GlueIdOfKey(const std::string& key) const;
+
+    QorFitCache& FitCache() { return fitCache_; }
+    void ClearFitCache() { fitCache_.clear(); }
+
+    // Mutable access for callers that edit a tile type in place (and then Rebuild).
+    QorTileType* MutableTileTypeAt(size_t position) {
+        return position < tileTypes_.size() ? tileTypes_[position].get() : nullptr;
+    }
+
+protected:
+    void ClearIndexes();
+
+private:
+    std::vector<std::unique_ptr<QorTileType>> tileTypes_;
+    std::unordered_map<std::string, int> nameIndex_;
+    std::unordered_map<std::string, int32_t> glueKeyIndex_;
+    std::array<std::unordered_map<int32_t, std::vector<const QorTileType*>>, 6> sideIndexes_;
+    QorFitCache fitCache_;
+};
