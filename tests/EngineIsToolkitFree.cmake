@@ -1,0 +1,17 @@
+# Fails when any engine source includes a toolkit or OpenGL header: the engine
+# must build and run without a display.
+file(GLOB sources "${ENGINE_DIR}/*.h" "${ENGINE_DIR}/*.cpp")
+set(offenders "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](wx/|GL/|GLES|glut|freeglut|gtk)")
+  if(includes)
+    list(APPEND offenders "${source}: ${includes}")
+  endif()
+endforeach()
+list(LENGTH sources count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no engine sources found in ${ENGINE_DIR}")
+endif()
+if(offenders)
+  message(FATAL_ERROR "engine sources include toolkit or GL headers:\n${offenders}")
+endif()
