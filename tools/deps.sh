@@ -14,6 +14,7 @@ PACKAGES=(
   libbenchmark-dev     # Google Benchmark (bench/)
   clang                # libFuzzer targets (fuzz/)
   libclang-rt-14-dev   # clang's fuzzer and sanitizer runtimes
+  zlib1g-dev           # PNG pictures of Qor_grow (cli/)
 )
 
 # ---- GUI packages -----------------------------------------------------------

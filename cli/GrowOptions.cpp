@@ -1,0 +1,115 @@
+#include "GrowOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string GrowUsage() {
+    return "Usage: Qor_grow [options] SYSTEM.tdp\n"
+           "Grows a tile assembly system without a display.\n"
+           "  --tileset FILE.tds       use this tile set instead of the one SYSTEM.tdp names\n"
+           "  --steps N                stop after N steps (default: until no step can be made)\n"
+           "  --seed N                 seed the random generator with N (default: a fresh seed)\n"
+           "  --maximize               do maximum tile additions per step\n"
+           "  --concentrations on|off  use tile type concentrations (default: on when one is above 1)\n"
+           "  --report-nondeterminism  report locations where several tile types fit\n"
+           "  --report-ld              report violations of the first local determinism condition\n"
+           "  --debug                  print debug messages too\n"
+           "  --out FILE.tdp           save the entire assembly\n"
+           "  --picture FILE.png|FILE.svg  draw the assembly (plane z = 0, or --z K)\n"
+           "  --z K                    the plane the picture shows\n"
+           "  --size N                 the picture's longer side in pixels (default 1024)\n"
+           "  --check                  analyse local determinism after growing\n"
+           "  --json                   print the summary as one JSON object\n"
+           "  --quiet                  print only the summary\n"
+           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors.\n";
+}
+
+bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, std::string& error) {
+    auto value = [&](size_t& i, const std::string& name, std::string& into) {
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs a value";
+            return false;
+        }
+        into = args[++i];
+        return true;
+    };
+    bool systemSeen = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--tileset") {
+            if (!value(i, a, o.tileSet)) return false;
+        } else if (a == "--steps") {
+            uint64_t n;
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, n)) return error = "bad number for --steps: '" + v + "'", false;
+            o.steps = n;
+        } else if (a == "--seed") {
+            uint32_t n;
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, n)) return error = "bad number for --seed: '" + v + "' (0 to 4294967295)", false;
+            o.seed = n;
+        } else if (a == "--maximize") {
+            o.maximize = true;
+        } else if (a == "--concentrations") {
+            if (!value(i, a, v)) return false;
+            if (v == "on")
+                o.concentrations = true;
+            else if (v == "off")
+                o.concentrations = false;
+            else
+                return error = "--concentrations takes on or off, not '" + v + "'", false;
+        } else if (a == "--report-nondeterminism") {
+            o.reportNondeterminism = true;
+        } else if (a == "--report-ld") {
+            o.reportLD = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--out") {
+            if (!value(i, a, o.out)) return false;
+        } else if (a == "--picture") {
+            if (!value(i, a, o.picture)) return false;
+        } else if (a == "--z") {
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, o.z)) return error = "bad number for --z: '" + v + "'", false;
+        } else if (a == "--size") {
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, o.size) || o.size < 1 || o.size > 16384)
+                return error = "bad number for --size: '" + v + "' (1 to 16384)", false;
+        } else if (a == "--check") {
+            o.check = true;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option '" + a + "'";
+            return false;
+        } else {
+            if (systemSeen) {
+                error = "only one SYSTEM.tdp may be given (also got '" + a + "')";
+                return false;
+            }
+            systemSeen = true;
+            o.system = a;
+        }
+    }
+    if (!systemSeen && !o.help) {
+        error = "no SYSTEM.tdp given";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+// The command line of Qor_grow.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct QorGrowOptions {
+    std::string system;               // SYSTEM.tdp
+    std::string tileSet;              // --tileset, empty: the one the .tdp names
+    std::optional<uint64_t> steps;    // --steps
+    std::optional<uint32_t> seed;     // --seed
+    bool maximize = false;
+    std::optional<bool> concentrations;  // --concentrations on|off
+    bool reportNondeterminism = false;
+    bool reportLD = false;
+    bool debug = false;
+    std::string out;                  // --out
+    std::string picture;              // --picture
+    int z = 0;                        // --z
+    int size = 1024;                  // --size
+    bool check = false;
+    bool json = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses argv; false with a one-line reason in `error` for an unknown option,
+// a missing or bad value, or a missing or extra SYSTEM.tdp.
+bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& options, std::string& error);
+
+// The usage text printed by --help.
+std::string GrowUsage();

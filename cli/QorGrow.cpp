@@ -1,0 +1,195 @@
+// Qor_grow: grows a tile assembly system without a display, for batch runs,
+// scripting, benchmarks and checks. It drives the same engine operations as
+// the simulator: the tile set named by the .tdp file, the assembly reader,
+// forward steps until none can be made, and the "Entire assembly" writer.
+#include "AssemblyPicture.h"
+#include "AtomicFile.h"
+#include "ConsoleEnvironment.h"
+#include "GrowOptions.h"
+#include "LocalDeterminism.h"
+#include "SystemFiles.h"
+#include "TextUtil.h"
+#include "TileSpace.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Qor_grow: %s\n", message.c_str());
+    return 2;
+}
+
+// A text is taken for an assembly file when it holds no zero byte and at
+// least one line is a tile set line, a temperature line or a tile line.
+bool LooksLikeAssembly(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return false;
+    for (const std::string& line : SplitTokens(text, "\n")) {
+        std::string_view trimmed = Trim(line);
+        if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") return true;
+        std::vector<std::string> tokens = SplitTokens(line, " \t\r");
+        if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) return true;
+        if ((tokens.size() == 3 || tokens.size() == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
+    }
+    return false;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\', out += char(c);
+        else if (c < 0x20)
+            out += Format("\\u%04x", c);
+        else
+            out += char(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QorGrowOptions options;
+    std::string error;
+    if (!ParseGrowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Fail(error);
+    if (options.help) {
+        std::fputs(GrowUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.check && options.maximize)
+        return Fail("--check analyses growth one tile at a time; it cannot be combined with --maximize");
+
+    std::string assemblyText;
+    if (!ReadWholeFile(options.system, assemblyText)) return Fail("cannot read '" + options.system + "'");
+    if (!LooksLikeAssembly(assemblyText))
+        return Fail("'" + options.system + "' is not a tile assembly system (.tdp) file");
+    std::string tileSetPath = options.tileSet.empty() ? TileSetPathForAssembly(options.system) : options.tileSet;
+    std::string tileSetText;
+    if (!ReadWholeFile(tileSetPath, tileSetText)) return Fail("cannot read the tile set '" + tileSetPath + "'");
+    if (tileSetText.find('\0') != std::string::npos || tileSetText.find("TILENAME") == std::string::npos)
+        return Fail("'" + tileSetPath + "' is not a tile set (.tds) file");
+
+    QorConsoleSink sink;
+    QorConsolePrompts prompts;
+    QorConsoleSettings settings;
+    QorSfmtRandom random;
+    QorSignaturePictureLoader pictures;
+    std::mutex spaceMutex;
+    sink.quiet = prompts.quiet = options.quiet;
+    sink.debug = options.debug;
+    settings.tileSetFile = tileSetPath;
+    settings.reportNondeterminism = options.reportNondeterminism;
+    settings.report1stCondLD = options.reportLD;
+    settings.maximize = options.maximize;
+    QorEnvironment environment;
+    environment.messages = &sink;
+    environment.prompts = &prompts;
+    environment.settings = &settings;
+    environment.random = &random;
+    environment.pictures = &pictures;
+    environment.spaceMutex = &spaceMutex;
+    InstallEnvironment(environment);
+
+    // Set up as the simulator does, without printing the resets it makes on
+    // the way: the tile set goes into the space, the dimension follows it.
+    sink.enabled = false;
+    auto space = std::make_unique<QorTileSpace>(2);
+    sink.enabled = true;
+    space->TileSet().LoadTileTypes(tileSetText);
+    if (space->TileSet().TileTypeCount() == 0) return Fail("'" + tileSetPath + "' holds no tile types");
+    sink.enabled = false;
+    if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
+    sink.enabled = true;
+    bool concentrations = false;
+    for (unsigned i = 0; i < space->TileSet().TileTypeCount(); ++i)
+        if (space->TileSet().TileTypeAt(i).concentration > 1) concentrations = true;
+    settings.concentrations = options.concentrations.value_or(concentrations);
+    if (options.seed)
+        random.SeedRandom(*options.seed, false);
+    else
+        random.SeedRandom(0, true);
+
+    space->ParseAssembly(assemblyText);
+    const int32_t startTiles = space->TileCount();
+
+    const bool progress = !options.quiet && isatty(STDERR_FILENO);
+    auto start = std::chrono::steady_clock::now();
+    auto lastProgress = start;
+    uint64_t steps = 0;
+    bool growthEnded = false;
+    for (;;) {
+        if (options.steps && steps >= *options.steps) break;
+        if (!space->AdvanceOneStep()) {
+            growthEnded = true;
+            break;
+        }
+        ++steps;
+        if (progress && (steps & 0x3FF) == 0) {
+            auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress > std::chrono::milliseconds(250)) {
+                lastProgress = now;
+                double seconds = std::chrono::duration<double>(now - start).count();
+                std::fflush(stdout);
+                std::fprintf(stderr, "\rsteps=%llu tiles=%d rate=%.0f tiles/s   ", (unsigned long long)steps,
+                             space->TileCount(), seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0);
+            }
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (progress) std::fprintf(stderr, "\r\033[K");
+
+    int status = 0;
+    if (!options.out.empty()) {
+        QorAtomicFile file(options.out);
+        if (!file.IsOpen() || !file.Write(space->AssemblyText(true)) || !file.Commit())
+            return Fail("cannot write '" + options.out + "'");
+    }
+    if (!options.picture.empty()) {
+        QorPictureOptions pictureOptions;
+        pictureOptions.size = options.size;
+        pictureOptions.z = options.z;
+        if (!WriteAssemblyPicture(*space, options.picture, pictureOptions, error)) return Fail(error);
+    }
+    std::string checkVerdict;
+    if (options.check) {
+        QorLDReport report = AnalyseLocalDeterminism(*space, growthEnded);
+        if (!report.applicable) {
+            checkVerdict = "not analysed";
+            if (!options.quiet) std::printf("Local determinism: not analysed: %s\n", report.reason.c_str());
+        } else {
+            if (!options.quiet) {
+                for (const QorLDViolation& v : report.violations) std::fputs(v.text.c_str(), stdout);
+                if (report.violations.empty())
+                    std::printf("Local determinism: the assembly sequence is locally deterministic, so the system "
+                                "is directed\n");
+                else
+                    std::printf("Local determinism: %zu violation(s)\n", report.violations.size());
+            }
+            checkVerdict = report.violations.empty() ? "locally deterministic" : "violated";
+            if (!report.violations.empty()) status = 1;
+        }
+    }
+
+    double rate = seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0;
+    if (options.json) {
+        std::string json = Format("{\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"dead\":%zu,\"temperature\":%d,"
+                                  "\"seed\":%u,\"seconds\":%.6f,\"tiles_per_second\":%.0f",
+                                  space->CurrentStep(), space->TileCount(), space->Frontier().Size(),
+                                  space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate);
+        if (options.check) json += ",\"check\":" + JsonString(checkVerdict);
+        std::printf("%s}\n", json.c_str());
+    } else {
+        std::printf("steps=%u tiles=%d frontier=%zu dead=%zu temperature=%d seed=%u seconds=%.3f "
+                    "tiles_per_second=%.0f\n",
+                    space->CurrentStep(), space->TileCount(), space->Frontier().Size(), space->Dead().Size(),
+                    space->Temperature(), CurrentSeed(), seconds, rate);
+    }
+    std::fflush(stdout);
+    return status;
+}

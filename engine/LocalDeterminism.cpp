@@ -1,0 +1,175 @@
+#include "LocalDeterminism.h"
+
+#include "Environment.h"
+#include "TextUtil.h"
+#include "TileSpace.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+struct LocationHash {
+    size_t operator()(const Location& l) const noexcept {
+        uint64_t h = uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull;
+        h ^= uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full + (h >> 31);
+        h ^= uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull + (h >> 29);
+        return size_t(h ^ (h >> 32));
+    }
+};
+
+Location Step(const Location& l, int d) {
+    const auto& o = kDirectionOffset[d];
+    return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
+}
+
+}  // namespace
+
+QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
+    QorLDReport report;
+    const QorTileTypeSet& set = space.TileSet();
+    const int32_t tau = space.Temperature();
+    const int lastDirection = space.LastDirection();
+    const bool threeD = space.Dimension() == 3;
+    const uint32_t lastStep = space.CurrentStep();
+
+    // Attachment order of every tile of the assembly: -1 for the seed.
+    std::unordered_map<Location, int64_t, LocationHash> order;
+    int64_t next = 0;
+    for (uint32_t step = 0; step <= lastStep && space.History().HasRecord(step); ++step) {
+        int32_t recorded = space.History().Temperature(step);
+        if (step > 0 && recorded != -1 && recorded != tau) {
+            report.applicable = false;
+            report.reason = Format("the temperature changed at step %u", step);
+            return report;
+        }
+        size_t count = space.ChangeCount(step);
+        for (size_t i = 0; i < count; ++i) {
+            const QorCellChange& c = *space.ChangeAt(step, i);
+            if (c.oldValue >= 0 && step > 0) {
+                report.applicable = false;
+                report.reason = Format("a tile was removed at step %u", step);
+                return report;
+            }
+            if (c.newValue >= 0) order[c.At()] = step == 0 ? -1 : next++;
+        }
+    }
+
+    auto tileAt = [&](const Location& l) -> const QorTileType* { return space.TileAt(l); };
+    // The glue of t on side d binds the neighbour q when their glue ids match
+    // and the strength is positive.
+    auto binds = [&](const QorTileType& t, int d, const QorTileType& q) {
+        const Glue& g = t.glues[d];
+        return g.strength > 0 && g.glueId == q.glues[kOppositeDirection[d]].glueId;
+    };
+
+    for (const auto& [at, rank] : order) {
+        if (rank < 0) continue;
+        const QorTileType* t = tileAt(at);
+        if (!t) continue;
+        int32_t inputStrength = 0;
+        bool output[6] = {false, false, false, false, false, false};
+        const QorTileType* neighbours[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        for (int d = 0; d <= lastDirection; ++d) {
+            Location n = Step(at, d);
+            const QorTileType* q = tileAt(n);
+            neighbours[d] = q;
+            if (!q || !binds(*t, d, *q)) continue;
+            auto it = order.find(n);
+            int64_t neighbourRank = it == order.end() ? -1 : it->second;
+            if (neighbourRank < rank)
+                inputStrength += t->glues[d].strength;
+            else
+                output[d] = true;
+        }
+        if (inputStrength != tau) {
+            QorLDViolation v;
+            v.condition = 1;
+            v.at = at;
+            v.tileType = t->name;
+            v.strength = inputStrength;
+            v.text = Format("Condition 1 violated at %s: tile type '%s' binds through its input sides with "
+                            "strength %d, not tau = %d\n",
+                            LocationText(at, threeD).c_str(), t->name.c_str(), inputStrength, tau);
+            report.violations.push_back(std::move(v));
+        }
+        // Condition 2: candidates share a positive-strength glue with a
+        // neighbour on a side that is not an output side.
+        std::vector<int> candidates;  // positions in set order, so reports come in a fixed order
+        for (int d = 0; d <= lastDirection; ++d) {
+            if (output[d] || !neighbours[d]) continue;
+            const Glue& facing = neighbours[d]->glues[kOppositeDirection[d]];
+            if (const auto* list = set.SideIndex(d, facing.glueId))
+                for (const QorTileType* c : *list) candidates.push_back(set.IndexOfName(c->name));
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (int position : candidates) {
+            const QorTileType* other = &set.TileTypeAt(size_t(position));
+            if (other->name == t->name) continue;
+            int32_t sum = 0;
+            for (int d = 0; d <= lastDirection; ++d)
+                if (!output[d] && neighbours[d] && binds(*other, d, *neighbours[d])) sum += other->glues[d].strength;
+            if (sum >= tau) {
+                QorLDViolation v;
+                v.condition = 2;
+                v.at = at;
+                v.tileType = t->name;
+                v.otherType = other->name;
+                v.strength = sum;
+                v.text = Format("Condition 2 violated at %s: tile type '%s' could bind instead of '%s' with "
+                                "strength %d through sides that are not output sides\n",
+                                LocationText(at, threeD).c_str(), other->name.c_str(), t->name.c_str(), sum);
+                report.violations.push_back(std::move(v));
+            }
+        }
+    }
+
+    // Condition 3: no empty location next to the assembly takes a tile.
+    if (!growthEnded) {
+        QorLDViolation v;
+        v.condition = 3;
+        v.text = "Condition 3 not established: growth was stopped by the step limit, so the assembly is not "
+                 "known to be terminal\n";
+        report.violations.push_back(std::move(v));
+    } else {
+        std::unordered_set<Location, LocationHash> seen;
+        for (const auto& [at, rank] : order) {
+            for (int d = 0; d <= lastDirection; ++d) {
+                Location n = Step(at, d);
+                if (tileAt(n) || !seen.insert(n).second) continue;
+                for (unsigned p = 0; p < set.TileTypeCount(); ++p) {
+                    const QorTileType& candidate = set.TileTypeAt(p);
+                    int32_t sum = 0;
+                    // The attachment rule of the growth step: strengths of matching
+                    // glues, summed side by side until they reach tau.
+                    for (int e = 0; e <= lastDirection && sum < tau; ++e) {
+                        const QorTileType* q = tileAt(Step(n, e));
+                        if (q && candidate.glues[e].glueId == q->glues[kOppositeDirection[e]].glueId)
+                            sum += candidate.glues[e].strength;
+                    }
+                    if (sum >= tau) {
+                        QorLDViolation v;
+                        v.condition = 3;
+                        v.at = n;
+                        v.otherType = candidate.name;
+                        v.strength = sum;
+                        v.text = Format("Condition 3 violated: the assembly is not terminal: tile type '%s' can "
+                                        "still attach at %s\n",
+                                        candidate.name.c_str(), LocationText(n, threeD).c_str());
+                        report.violations.push_back(std::move(v));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // Report in a stable order: by condition, then location.
+    std::stable_sort(report.violations.begin(), report.violations.end(),
+                     [](const QorLDViolation& a, const QorLDViolation& b) {
+                         if (a.condition != b.condition) return a.condition < b.condition;
+                         return LocationLess()(a.at, b.at);
+                     });
+    return report;
+}

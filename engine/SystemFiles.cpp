@@ -1,0 +1,52 @@
+#include "SystemFiles.h"
+
+#include "TextUtil.h"
+#include "TileTypeSet.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string TileSetPathForAssembly(const std::string& tdpPath) {
+    std::string name;
+    std::ifstream in(tdpPath, std::ios::binary);
+    if (in) {
+        char head[500];
+        in.read(head, sizeof head);
+        std::string text(head, size_t(in.gcount()));
+        text = text.substr(0, std::strlen(text.c_str()));
+        size_t tds = text.find(".tds");
+        if (tds != std::string::npos) name = text.substr(0, tds) + ".tds";
+    }
+    if (name.empty()) name = ReplaceAll(tdpPath, ".tdp", ".tds");
+    if (name.empty() || name[0] != '/') {
+        std::string directory = DirectoryOf(tdpPath);
+        name = (directory.empty() ? std::string() : directory + "/") + FileNameOf(name);
+    }
+    return name;
+}
+
+bool TileSetIsThreeDimensional(const QorTileTypeSet& tileSet) {
+    for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i) {
+        const QorTileType& t = tileSet.TileTypeAt(i);
+        if (t.glues[Up].strength != 0 || t.glues[Down].strength != 0) return true;
+    }
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    text = buffer.str();
+    return true;
+}
