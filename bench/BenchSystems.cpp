@@ -1,0 +1,35 @@
+#include "BenchSystems.h"
+
+#include "TextUtil.h"
+
+namespace {
+std::string Tile(const std::string& name, int nb, const std::string& nl, int eb, const std::string& el, int sb,
+                 const std::string& sl, int wb, const std::string& wl) {
+    return "TILENAME " + name + "\nLABEL " + name + Format("\nNORTHBIND %d\nEASTBIND %d\nSOUTHBIND %d\nWESTBIND %d\n", nb, eb, sb, wb) +
+           "NORTHLABEL " + nl + "\nEASTLABEL " + el + "\nSOUTHLABEL " + sl + "\nWESTLABEL " + wl + "\nCREATE\n\n";
+}
+}  // namespace
+
+std::string SierpinskiTileSet(int extraTypes) {
+    std::string text = Tile("seed", 2, "arm", 2, "base", 0, "", 0, "");
+    text += Tile("arm", 2, "arm", 1, "1", 2, "arm", 0, "");
+    text += Tile("base", 1, "1", 2, "base", 0, "", 2, "base");
+    for (int s = 0; s < 2; ++s)
+        for (int w = 0; w < 2; ++w) {
+            std::string x = std::to_string(s ^ w);
+            text += Tile(Format("rule%d%d", s, w), 1, x, 1, x, 1, std::to_string(s), 1, std::to_string(w));
+        }
+    for (int i = 0; i < extraTypes; ++i) {
+        std::string g = Format("unused%d", i);
+        text += Tile(g, 1, g + "n", 1, g + "e", 1, g + "s", 1, g + "w");
+    }
+    return text;
+}
+
+std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes) {
+    auto space = std::make_unique<QorTileSpace>(2);
+    space->TileSet().LoadTileTypes(SierpinskiTileSet(extraTypes));
+    SeedRandom(seed, false);
+    space->ParseAssembly("sierpinski.tds\nTemperature=2\nseed 0 0\n");
+    return space;
+}

@@ -1,0 +1,53 @@
+// Tile assembly systems made up for the benchmarks, and a quiet environment
+// to grow them in.
+#pragma once
+#include "Environment.h"
+#include "SfmtRandom.h"
+#include "TileSpace.h"
+
+#include <memory>
+#include <string>
+
+// Settings, messages and prompts that do nothing.
+class QorQuietEnvironment : public QorMessageSink, public QorPrompts, public QorEngineSettings {
+public:
+    QorQuietEnvironment() {
+        QorEnvironment env;
+        env.messages = this;
+        env.prompts = this;
+        env.settings = this;
+        env.random = &random;
+        env.spaceMutex = &mutex;
+        previous_ = InstallEnvironment(env);
+    }
+    ~QorQuietEnvironment() override { InstallEnvironment(previous_); }
+
+    void PostOutput(const std::string&, bool, bool) override {}
+    void PostDebug(const std::string&, bool, bool) override {}
+    void PostEditor(const std::string&, bool, bool) override {}
+    void ShowMessageBox(const std::string&, const std::string&, QorBoxIcon) override {}
+    QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::EntireAssembly; }
+    bool IsThreeDimensional() const override { return false; }
+    void SetThreeDimensional(bool) override {}
+    bool ConcentrationsInUse() const override { return false; }
+    bool ReportNondeterminism() const override { return false; }
+    bool Report1stCondLD() const override { return false; }
+    bool MaximizeTileAdditions() const override { return false; }
+    std::string TileSetFileName() const override { return "sierpinski.tds"; }
+
+    QorSfmtRandom random;
+    std::mutex mutex;
+
+private:
+    QorEnvironment previous_;
+};
+
+// The unbounded Sierpinski triangle at temperature 2: a corner seed, two
+// boundary arms that grow without end, and four XOR rule tiles that bind
+// cooperatively with two strength-1 glues. `extraTypes` adds tile types with
+// glues nothing else carries, which never fit anywhere (to show that the
+// size of the tile set does not slow a warm step).
+std::string SierpinskiTileSet(int extraTypes = 0);
+
+// A space loaded with that tile set and the seed at (0, 0), seeded with `seed`.
+std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes = 0);
