@@ -9,8 +9,7 @@
 #include <unistd.h>
 
 QorAtomicFile::QorAtomicFile(const std::string& targetPath) : target_(targetPath) {
-    std::string dir = DirectoryOf(targetPath);
-    std::string pattern = (dir.empty() ? std::string() : dir + "/") + "." + FileNameOf(targetPath) + ".XXXXXX";
+    std::string pattern = JoinPath(DirectoryOf(targetPath), "." + FileNameOf(targetPath) + ".XXXXXX");
     if (targetPath.empty()) return;
     int fd = mkstemp(pattern.data());
     if (fd < 0) return;

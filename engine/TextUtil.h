@@ -23,5 +23,8 @@ std::vector<std::string> SplitTokens(std::string_view text, std::string_view sep
 
 // The name-and-extension part of a path (after the last '/').
 std::string FileNameOf(const std::string& path);
-// The directory part of a path (before the last '/'), empty when none.
+// The directory part of a path (before the last '/'), empty when none and
+// "/" for a file in the root folder.
 std::string DirectoryOf(const std::string& path);
+// The name inside the directory; just the name when the directory is empty.
+std::string JoinPath(const std::string& directory, const std::string& name);

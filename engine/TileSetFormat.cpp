@@ -51,7 +51,7 @@ void SetColour(QorColour& field, std::string_view value) {
 void LoadPicture(QorTileType& t, const std::string& value) {
     const QorEnvironment& env = CurrentEnvironment();
     std::string directory = env.settings ? DirectoryOf(env.settings->TileSetFileName()) : std::string();
-    std::string path = (directory.empty() ? std::string() : directory + "/") + FileNameOf(value);
+    std::string path = JoinPath(directory, FileNameOf(value));
     t.image = env.pictures ? env.pictures->Load(path) : nullptr;
     if (!t.HasValidImage()) {
         t.image = nullptr;
