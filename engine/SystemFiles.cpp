@@ -28,7 +28,7 @@ std::string TileSetPathForAssembly(const std::string& tdpPath) {
     if (name.empty()) name = ReplaceAll(tdpPath, ".tdp", ".tds");
     if (name.empty() || name[0] != '/') {
         std::string directory = DirectoryOf(tdpPath);
-        name = (directory.empty() ? std::string() : directory + "/") + FileNameOf(name);
+        name = JoinPath(directory, FileNameOf(name));
     }
     return name;
 }
