@@ -153,12 +153,10 @@ Assembly CounterExpected() {
     return a;
 }
 
-// A solid 5 x 5 x 5 block in [0, 4]^3: the origin; three arms of four tiles
-// along +x, +y and +z; three walls grown in rows from the arms (the wall
-// x = 0 in rows along +y from the z-arm, the wall y = 0 in rows along +z from
-// the x-arm, the floor z = 0 in rows along +x from the y-arm); and the filler
-// in the 4 x 4 x 4 interior, bound by two or three of the walls or fillers
-// below, behind and to the left of it.
+// A solid 5 x 5 x 5 block in [0, 4]^3: the origin; a row of four tiles
+// along +x from it (z = 0, y = 0); a column of four tiles along +y from every
+// tile of that row (the floor z = 0); and a pillar of four tiles along +z from
+// every floor tile. Every tile binds with one strength-2 glue.
 constexpr int kCubeSide = 5;
 
 Assembly CubeExpected() {
@@ -166,18 +164,15 @@ Assembly CubeExpected() {
     for (int x = 0; x < kCubeSide; ++x)
         for (int y = 0; y < kCubeSide; ++y)
             for (int z = 0; z < kCubeSide; ++z) {
-                const int zeros = (x == 0) + (y == 0) + (z == 0);
-                std::string name = "fill";
-                if (zeros == 3)
+                std::string name;
+                if (z > 0)
+                    name = "zpil" + std::to_string(z);
+                else if (y > 0)
+                    name = "ycol" + std::to_string(y);
+                else if (x > 0)
+                    name = "xarm" + std::to_string(x);
+                else
                     name = "origin";
-                else if (zeros == 2)
-                    name = x ? "xarm" + std::to_string(x) : y ? "yarm" + std::to_string(y) : "zarm" + std::to_string(z);
-                else if (x == 0)
-                    name = "wallx0_y" + std::to_string(y);
-                else if (y == 0)
-                    name = "wally0_z" + std::to_string(z);
-                else if (z == 0)
-                    name = "floorz0_x" + std::to_string(x);
                 a[{x, y, z}] = name;
             }
     return a;
