@@ -37,13 +37,17 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
     // Attachment order of every tile of the assembly: -1 for the seed.
     std::unordered_map<Location, int64_t, LocationHash> order;
     int64_t next = 0;
+    int32_t previous = -1;
     for (uint32_t step = 0; step <= lastStep && space.History().HasRecord(step); ++step) {
-        int32_t recorded = space.History().Temperature(step);
-        if (step > 0 && recorded != -1 && recorded != tau) {
+        // The seed's record keeps the temperature it was made with, which
+        // plays no part in growth; the growth steps must share one.
+        int32_t recorded = step == 0 ? -1 : space.History().Temperature(step);
+        if (recorded != -1 && previous != -1 && recorded != previous) {
             report.applicable = false;
-            report.reason = Format("the temperature changed at step %u", step);
+            report.reason = Format("the temperature changed from %d to %d at step %u", previous, recorded, step);
             return report;
         }
+        if (recorded != -1) previous = recorded;
         size_t count = space.ChangeCount(step);
         for (size_t i = 0; i < count; ++i) {
             const QorCellChange& c = *space.ChangeAt(step, i);
@@ -54,6 +58,12 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
             }
             if (c.newValue >= 0) order[c.At()] = step == 0 ? -1 : next++;
         }
+    }
+
+    if (previous != -1 && previous != tau) {
+        report.applicable = false;
+        report.reason = Format("the assembly grew at temperature %d but the temperature is now %d", previous, tau);
+        return report;
     }
 
     auto tileAt = [&](const Location& l) -> const QorTileType* { return space.TileAt(l); };
