@@ -136,7 +136,8 @@ void QorStepHistory::Seal() const {
     Header& h = headers_[openStep_];
     uint32_t count = 0;
     if (h.begin == pool_.size()) {
-        // The usual case: the open record is the last one, so append in place.
+        // The usual case: nothing follows the open record in the pool, so
+        // append in place.
         for (int g = 0; g < 4; ++g) {
             h.start[g] = count;
             for (const QorCellChange& c : groups_[g])
@@ -155,9 +156,13 @@ void QorStepHistory::Seal() const {
         }
         count = uint32_t(live.size());
         pool_.insert(pool_.begin() + h.begin, live.begin(), live.end());
-        for (size_t s = size_t(openStep_) + 1; s < headers_.size(); ++s) headers_[s].begin += count;
     }
     h.count = count;
+    // The records after this one start behind its changes. When it was
+    // appended in place those records are all empty, but they still have to
+    // move: otherwise the next change written to one of them would land
+    // inside this record.
+    for (size_t s = size_t(openStep_) + 1; s < headers_.size(); ++s) headers_[s].begin += count;
     for (auto& g : groups_) g.clear();
     index_.clear();
     openLive_ = 0;

@@ -86,6 +86,8 @@ void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maxim
                             LocationText(Location(size_[0], size_[1], size_[2]), dimension_ == 3).c_str()),
                      true);
     currentStep_ = 0;
+    // The store starts empty, so no cell holds a tile any more.
+    tileCount_ = 0;
     cells_ = QorCellStore();
     history_.Clear();
     frontier_.Clear();

@@ -1,0 +1,510 @@
+// The tile space's geometry: bounds after a reset, growth with its margin and
+// re-indexing, the index <-> location mapping, the cell store, the read-only
+// queries of the views, and the locations the space refuses.
+#include "CellStore.h"
+#include "TestEnvironment.h"
+#include "TileSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// S binds strongly to the north and east, A attaches east of S or A, P and Q
+// bind nothing.
+const char kTiles[] =
+    "TILENAME S\nNORTHBIND 2\nEASTBIND 2\nNORTHLABEL n\nEASTLABEL e\nCREATE\n\n"
+    "TILENAME A\nWESTBIND 2\nEASTBIND 2\nWESTLABEL e\nEASTLABEL e\nCREATE\n\n"
+    "TILENAME P\nCREATE\n\n"
+    "TILENAME Q\nLABEL q\nCREATE\n";
+
+// The same roles in three dimensions: U binds upwards too.
+const char kTiles3D[] =
+    "TILENAME U\nEASTBIND 2\nUPBIND 2\nEASTLABEL e\nUPLABEL u\nCREATE\n\n"
+    "TILENAME A\nWESTBIND 2\nEASTBIND 2\nWESTLABEL e\nEASTLABEL e\nCREATE\n\n"
+    "TILENAME P\nCREATE\n";
+
+using Key = std::tuple<int32_t, int32_t, int32_t>;
+using CellMap = std::map<Key, std::pair<int32_t, uint32_t>>;
+
+// Every cell that is not EmptyCell, by location, with its value and step.
+CellMap NonEmptyCells(const QorTileSpace& space) {
+    CellMap cells;
+    const QorCellStore& store = space.Cells();
+    for (size_t i = 0; i < store.Size(); ++i) {
+        int32_t value = store.Value(int64_t(i));
+        if (value == EmptyCell) continue;
+        Location at = space.CellLocation(int64_t(i));
+        cells[Key(at.x, at.y, at.z)] = {value, store.Step(int64_t(i))};
+    }
+    return cells;
+}
+
+std::vector<Location> Members(const QorLocationSet& set) { return {set.begin(), set.end()}; }
+
+int GrowthPosts(const QorTestEnvironment& env) { return env.sink.Count(QorPostedMessage::Debug, "Growing space"); }
+
+struct Bounds {
+    Location min, max;
+    int32_t width, height, depth;
+};
+Bounds BoundsOf(const QorTileSpace& space) {
+    return {space.MinCorner(), space.MaxCorner(), space.GetWidth(), space.GetHeight(), space.GetDepth()};
+}
+void ExpectSameBounds(const Bounds& a, const Bounds& b) {
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.depth, b.depth);
+}
+
+// Every linear index of the bounds maps to a location inside them and back.
+void ExpectIndexRoundTrip(QorTileSpace& space) {
+    const int64_t cells = int64_t(space.GetWidth()) * space.GetHeight() * space.GetDepth();
+    const Location lo = space.MinCorner(), hi = space.MaxCorner();
+    EXPECT_EQ(space.CellIndex(lo), 0);
+    EXPECT_EQ(space.CellIndex(hi), cells - 1);
+    for (int64_t i = 0; i < cells; ++i) {
+        Location at = space.CellLocation(i);
+        ASSERT_TRUE(at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y && at.z >= lo.z && at.z <= hi.z)
+            << "index " << i;
+        ASSERT_EQ(space.CellIndex(at), i) << "index " << i;
+    }
+}
+
+TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
+    QorTestEnvironment env;
+    QorTileSpace flat(2);
+    EXPECT_EQ(flat.MinCorner(), Location(-10, -10, 0));
+    EXPECT_EQ(flat.MaxCorner(), Location(20, 20, 0));
+    EXPECT_EQ(flat.GetWidth(), 31);
+    EXPECT_EQ(flat.GetHeight(), 31);
+    EXPECT_EQ(flat.GetDepth(), 1);
+    EXPECT_EQ(flat.LastDirection(), West);
+    EXPECT_EQ(flat.Temperature(), 2);
+    EXPECT_EQ(flat.CurrentStep(), 0u);
+    EXPECT_EQ(flat.TileCount(), 0);
+    EXPECT_FALSE(flat.IsReplay());
+    EXPECT_EQ(flat.History().RecordCount(), 0u);
+    EXPECT_EQ(flat.Cells().Size(), QorCellStore::kBlock);
+
+    env.settings.threeDimensional = true;
+    QorTileSpace deep(3);
+    EXPECT_EQ(deep.MinCorner(), Location(-5, -5, -5));
+    EXPECT_EQ(deep.MaxCorner(), Location(10, 10, 10));
+    EXPECT_EQ(deep.GetWidth(), 16);
+    EXPECT_EQ(deep.GetHeight(), 16);
+    EXPECT_EQ(deep.GetDepth(), 16);
+    EXPECT_EQ(deep.LastDirection(), Down);
+
+    auto sizes = env.sink.Texts(QorPostedMessage::Debug);
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), "Setting tile space size to (31,31)\n"), 1);
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), "Setting tile space size to (16,16,16)\n"), 1);
+    for (const auto& post : env.sink.posts)
+        if (post.text.rfind("Setting tile space size", 0) == 0) {
+            EXPECT_TRUE(post.append);
+        }
+}
+
+TEST(QorTileSpaceGeometry, ResetEmptiesCellsSetsAndHistory) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+    ASSERT_TRUE(space.AddTile(Location(300, 0, 0), space.TileSet().TileTypeByName("P")));
+    ASSERT_TRUE(space.MarkDead(Location(0, 1, 0)));
+    ASSERT_EQ(space.TileCount(), 2);
+
+    space.ResetSpace(false);
+    EXPECT_EQ(space.MinCorner(), Location(-10, -10, 0));
+    EXPECT_EQ(space.MaxCorner(), Location(20, 20, 0));
+    EXPECT_TRUE(NonEmptyCells(space).empty());
+    EXPECT_TRUE(space.Frontier().Empty());
+    EXPECT_TRUE(space.Dead().Empty());
+    EXPECT_EQ(space.TileCount(), 0);
+    EXPECT_EQ(space.History().RecordCount(), 0u);
+    EXPECT_TRUE(space.SeedList().empty());
+}
+
+// Setting the bounds directly also empties the space; the tile count has to
+// follow, since no cell holds a tile any more.
+TEST(QorTileSpaceGeometry, SetSpaceBoundsEmptiesTheSpace) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
+    ASSERT_EQ(space.TileCount(), 2);
+    env.sink.Clear();
+
+    space.SetSpaceBounds(Location(0, 0, 0), Location(4, 2, 0));
+    EXPECT_EQ(space.GetWidth(), 5);
+    EXPECT_EQ(space.GetHeight(), 3);
+    EXPECT_EQ(space.GetDepth(), 1);
+    ASSERT_EQ(env.sink.posts.size(), 1u);
+    EXPECT_EQ(env.sink.posts[0].text, "Setting tile space size to (5,3)\n");
+    EXPECT_EQ(env.sink.posts[0].pane, QorPostedMessage::Debug);
+    EXPECT_TRUE(env.sink.posts[0].append);
+    EXPECT_EQ(space.CurrentStep(), 0u);
+    EXPECT_TRUE(NonEmptyCells(space).empty());
+    EXPECT_TRUE(space.Frontier().Empty());
+    EXPECT_EQ(space.History().RecordCount(), 0u);
+    EXPECT_EQ(space.TileCount(), 0);
+}
+
+struct GrowthCase {
+    int dimension;
+    Location at;
+    Location min, max;
+    const char* message;
+};
+
+TEST(QorTileSpaceGeometry, GrowthAddsTheMarginOnTheOverflowingSidesOnly) {
+    const GrowthCase cases[] = {
+        {2, {25, 0, 0}, {-10, -10, 0}, {225, 20, 0}, "Growing space (31,31) -> (236,31) for coords (25,0)\n"},
+        {2, {-15, 3, 0}, {-215, -10, 0}, {20, 20, 0}, "Growing space (31,31) -> (236,31) for coords (-15,3)\n"},
+        {2, {0, 21, 0}, {-10, -10, 0}, {20, 221, 0}, "Growing space (31,31) -> (31,232) for coords (0,21)\n"},
+        {2, {25, -30, 0}, {-10, -230, 0}, {225, 20, 0}, "Growing space (31,31) -> (236,251) for coords (25,-30)\n"},
+        {3, {0, 0, 11}, {-5, -5, -5}, {10, 10, 51}, "Growing space (16,16,16) -> (16,16,57) for coords (0,0,11)\n"},
+        {3, {0, 0, -6}, {-5, -5, -46}, {10, 10, 10}, "Growing space (16,16,16) -> (16,16,57) for coords (0,0,-6)\n"},
+        {3, {-6, 12, 0}, {-46, -5, -5}, {10, 52, 10}, "Growing space (16,16,16) -> (57,58,16) for coords (-6,12,0)\n"},
+    };
+    for (const GrowthCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        QorTestEnvironment env;
+        env.settings.threeDimensional = c.dimension == 3;
+        QorTileSpace space(c.dimension);
+        env.sink.Clear();
+
+        EXPECT_EQ(space.GetCellValue(c.at), EmptyCell);
+        EXPECT_EQ(space.MinCorner(), c.min);
+        EXPECT_EQ(space.MaxCorner(), c.max);
+        EXPECT_EQ(space.GetWidth(), c.max.x - c.min.x + 1);
+        EXPECT_EQ(space.GetHeight(), c.max.y - c.min.y + 1);
+        EXPECT_EQ(space.GetDepth(), c.max.z - c.min.z + 1);
+        ASSERT_EQ(env.sink.posts.size(), 1u);
+        EXPECT_EQ(env.sink.posts[0].pane, QorPostedMessage::Debug);
+        EXPECT_EQ(env.sink.posts[0].text, c.message);
+        EXPECT_TRUE(env.sink.posts[0].append);
+    }
+}
+
+TEST(QorTileSpaceGeometry, LocationsInsideTheBoundsDoNotGrow) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    const Bounds before = BoundsOf(space);
+    for (Location at : {Location(-10, -10, 0), Location(20, 20, 0), Location(20, -10, 0), Location(0, 0, 0)}) {
+        EXPECT_GE(space.CellIndex(at), 0);
+        EXPECT_EQ(space.GetCellValue(at), EmptyCell);
+    }
+    ExpectSameBounds(BoundsOf(space), before);
+    EXPECT_EQ(GrowthPosts(env), 0);
+}
+
+TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
+    QorTestEnvironment env;
+    {
+        QorTileSpace space(2);
+        ExpectIndexRoundTrip(space);
+        space.GrowToInclude(Location(-40, 33, 0));
+        ASSERT_EQ(space.MinCorner(), Location(-240, -10, 0));
+        ExpectIndexRoundTrip(space);
+        // Row-major: x varies fastest.
+        EXPECT_EQ(space.CellIndex(Location(-239, -10, 0)), 1);
+        EXPECT_EQ(space.CellIndex(Location(-240, -9, 0)), space.GetWidth());
+    }
+    env.settings.threeDimensional = true;
+    {
+        QorTileSpace space(3);
+        ExpectIndexRoundTrip(space);
+        space.GrowToInclude(Location(-7, 0, 12));
+        ASSERT_EQ(space.MinCorner(), Location(-47, -5, -5));
+        ASSERT_EQ(space.MaxCorner(), Location(10, 10, 52));
+        ExpectIndexRoundTrip(space);
+        EXPECT_EQ(space.CellIndex(Location(-47, -5, -4)), int64_t(space.GetWidth()) * space.GetHeight());
+    }
+}
+
+// Tiles, frontier and dead marks written at different steps, on both sides of
+// the origin, keep value and step through growth in every direction.
+TEST(QorTileSpaceGeometry, GrowthKeepsEveryCellWithItsStep) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    env.random.SeedRandom(4242, false);
+    space.ParseAssembly("t.tds\nTemperature=2\nS -8 -9\nS 15 12\nP 0 0\n");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(space.AdvanceOneStep());
+    ASSERT_EQ(space.CurrentStep(), 4u);
+    ASSERT_TRUE(space.AddTile(Location(-9, 14, 0), space.TileSet().TileTypeByName("S")));
+    const Location first = *space.Frontier().begin();
+    ASSERT_TRUE(space.MarkDead(first));
+
+    const CellMap cells = NonEmptyCells(space);
+    const auto frontier = Members(space.Frontier());
+    const auto dead = Members(space.Dead());
+    const int32_t tiles = space.TileCount();
+    ASSERT_FALSE(frontier.empty());
+    ASSERT_FALSE(dead.empty());
+    std::set<uint32_t> steps;
+    for (const auto& [at, entry] : cells) steps.insert(entry.second);
+    ASSERT_GT(steps.size(), 2u) << "cells from several steps";
+
+    env.sink.Clear();
+    const Location targets[] = {{400, 0, 0}, {-500, 3, 0}, {2, 600, 0}, {-1, -700, 0}, {900, -900, 0}};
+    for (const Location& at : targets) {
+        SCOPED_TRACE(LocationText(at, false));
+        const Bounds before = BoundsOf(space);
+        EXPECT_EQ(space.GetCellValue(at), EmptyCell);
+        Location min = before.min, max = before.max;
+        if (at.x < min.x) min.x = at.x - 200;
+        if (at.x > max.x) max.x = at.x + 200;
+        if (at.y < min.y) min.y = at.y - 200;
+        if (at.y > max.y) max.y = at.y + 200;
+        EXPECT_EQ(space.MinCorner(), min);
+        EXPECT_EQ(space.MaxCorner(), max);
+        EXPECT_EQ(NonEmptyCells(space), cells);
+        EXPECT_EQ(Members(space.Frontier()), frontier);
+        EXPECT_EQ(Members(space.Dead()), dead);
+        EXPECT_EQ(space.TileCount(), tiles);
+        for (const auto& [key, entry] : cells) {
+            Location l(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+            EXPECT_EQ(space.GetCellValue(l), entry.first);
+            EXPECT_EQ(space.GetCellStep(l), entry.second);
+        }
+    }
+    EXPECT_EQ(GrowthPosts(env), int(std::size(targets)));
+}
+
+TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
+    QorTestEnvironment env;
+    env.settings.threeDimensional = true;
+    QorTileSpace space(3);
+    space.TileSet().LoadTileTypes(kTiles3D);
+    space.ParseAssembly("t.tds\nTemperature=2\nU -4 -4 -4\nU 9 8 9\nP 0 0 0\n");
+    ASSERT_TRUE(space.AdvanceOneStep());
+    const Location first = *space.Frontier().begin();
+    ASSERT_TRUE(space.MarkDead(first));
+    const CellMap cells = NonEmptyCells(space);
+    const auto frontier = Members(space.Frontier());
+    const auto dead = Members(space.Dead());
+    ASSERT_GE(cells.size(), 7u);
+
+    for (const Location& at : {Location(0, 0, 80), Location(0, 0, -90), Location(70, -60, 0)}) {
+        SCOPED_TRACE(LocationText(at, true));
+        const Bounds before = BoundsOf(space);
+        space.GrowToInclude(at);
+        Location min = before.min, max = before.max;
+        if (at.x < min.x) min.x = at.x - 40;
+        if (at.x > max.x) max.x = at.x + 40;
+        if (at.y < min.y) min.y = at.y - 40;
+        if (at.y > max.y) max.y = at.y + 40;
+        if (at.z < min.z) min.z = at.z - 40;
+        if (at.z > max.z) max.z = at.z + 40;
+        EXPECT_EQ(space.MinCorner(), min);
+        EXPECT_EQ(space.MaxCorner(), max);
+        EXPECT_EQ(NonEmptyCells(space), cells);
+        EXPECT_EQ(Members(space.Frontier()), frontier);
+        EXPECT_EQ(Members(space.Dead()), dead);
+    }
+}
+
+TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
+    const int32_t unset = Location::kUnset;
+    struct Case {
+        int dimension;
+        Location at;
+        const char* why;
+    };
+    const Case cases[] = {
+        {2, {0, 0, 1}, "z above the plane"},
+        {2, {3, 4, -1}, "z below the plane"},
+        {2, {unset, 0, 0}, "unset x"},
+        {2, {0, unset, 0}, "unset y"},
+        {2, {0, 0, unset}, "unset z"},
+        {2, {}, "unset location"},
+        {2, {5000000, 0, 0}, "too many cells"},
+        {2, {-5000000, 3, 0}, "too many cells below"},
+        {2, {std::numeric_limits<int32_t>::max(), 0, 0}, "margin beyond the coordinate range"},
+        {3, {0, 0, 1000000}, "too many cells in depth"},
+        {3, {0, unset, 0}, "unset y in three dimensions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QorTestEnvironment env;
+        env.settings.threeDimensional = c.dimension == 3;
+        QorTileSpace space(c.dimension);
+        space.TileSet().LoadTileTypes(kTiles);
+        const Bounds before = BoundsOf(space);
+        const size_t storeSize = space.Cells().Size();
+
+        EXPECT_FALSE(space.CanHold(c.at));
+        EXPECT_EQ(space.CellIndex(c.at), -1);
+        EXPECT_EQ(space.GetCellValue(c.at), EmptyCell);
+        EXPECT_EQ(space.GetCellStep(c.at), UINT32_MAX);
+        EXPECT_FALSE(space.AddTile(c.at, space.TileSet().TileTypeByName("S")));
+        EXPECT_TRUE(space.RemoveTile(c.at));
+        EXPECT_FALSE(space.MarkDead(c.at));
+        EXPECT_EQ(space.TileAt(c.at), nullptr);
+        EXPECT_FALSE(space.IsFrontierOrDead(c.at));
+        EXPECT_FALSE(space.IsDead(c.at));
+        space.GrowToInclude(c.at);
+
+        ExpectSameBounds(BoundsOf(space), before);
+        EXPECT_EQ(space.Cells().Size(), storeSize);
+        EXPECT_EQ(space.TileCount(), 0);
+        EXPECT_TRUE(NonEmptyCells(space).empty());
+        EXPECT_EQ(space.History().RecordCount(), 0u);
+        EXPECT_EQ(GrowthPosts(env), 0);
+    }
+}
+
+TEST(QorTileSpaceGeometry, FarButAllowedLocationsGrow) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    ASSERT_TRUE(space.CanHold(Location(100000, 0, 0)));
+    ASSERT_TRUE(space.AddTile(Location(100000, 0, 0), space.TileSet().TileTypeByName("P")));
+    EXPECT_EQ(space.MaxCorner().x, 100200);
+    EXPECT_EQ(space.GetCellValue(Location(100000, 0, 0)), space.TileSet().IndexOfName("P"));
+    EXPECT_EQ(space.TileCount(), 1);
+}
+
+TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+    ASSERT_TRUE(space.MarkDead(Location(1, 0, 0)));
+    const Bounds before = BoundsOf(space);
+    const size_t storeSize = space.Cells().Size();
+    env.sink.Clear();
+
+    const QorTileType* seed = space.TileAt(Location(0, 0, 0));
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->name, "S");
+    EXPECT_FALSE(space.IsFrontierOrDead(Location(0, 0, 0)));
+
+    struct Case {
+        Location at;
+        bool frontierOrDead, dead;
+    };
+    const Case cases[] = {
+        {{0, 1, 0}, true, false},    // frontier
+        {{1, 0, 0}, true, true},     // dead
+        {{5, 5, 0}, false, false},   // empty
+        {{500, 0, 0}, false, false}, // outside the bounds
+        {{0, -300, 0}, false, false},
+        {{}, false, false},
+        {{0, Location::kUnset, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LocationText(c.at, false));
+        EXPECT_EQ(space.TileAt(c.at), nullptr);
+        EXPECT_EQ(space.IsFrontierOrDead(c.at), c.frontierOrDead);
+        EXPECT_EQ(space.IsDead(c.at), c.dead);
+    }
+    ExpectSameBounds(BoundsOf(space), before);
+    EXPECT_EQ(space.Cells().Size(), storeSize);
+    EXPECT_TRUE(env.sink.posts.empty());
+}
+
+TEST(QorTileSpaceGeometry, CellValueBeyondTheTileSetGivesTheEmptyTileType) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    ASSERT_TRUE(space.AddTile(Location(3, 3, 0), space.TileSet().TileTypeByName("Q")));
+    ASSERT_EQ(space.GetCellValue(Location(3, 3, 0)), 3);
+    ASSERT_TRUE(space.TileSet().RemoveTileType(3));
+
+    const QorTileType* tile = space.TileAt(Location(3, 3, 0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile, &EmptyTileType());
+    EXPECT_TRUE(tile->name.empty());
+}
+
+TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
+    QorTestEnvironment env;
+    QorTileSpace space(2);
+    space.TileSet().LoadTileTypes(kTiles);
+    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
+    ASSERT_TRUE(space.AddTile(Location(5, 5, 0), space.TileSet().TileTypeByName("P")));  // not in the seed list
+    env.sink.Clear();
+
+    space.SetDimension(3);
+    EXPECT_EQ(space.Dimension(), 3);
+    EXPECT_EQ(space.LastDirection(), Down);
+    EXPECT_TRUE(env.settings.threeDimensional);
+    EXPECT_EQ(space.MinCorner(), Location(-5, -5, -5));
+    EXPECT_EQ(space.MaxCorner(), Location(10, 10, 10));
+    EXPECT_EQ(space.SeedList().size(), 2u);
+    EXPECT_EQ(space.TileCount(), 2);
+    EXPECT_NE(space.TileAt(Location(1, 0, 0)), nullptr);
+    EXPECT_EQ(space.TileAt(Location(5, 5, 0)), nullptr);
+    EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Reseting tile assembly space.\n"), 1);
+
+    env.sink.Clear();
+    space.SetDimension(3);
+    EXPECT_TRUE(env.sink.posts.empty());
+    EXPECT_EQ(space.TileCount(), 2);
+
+    space.SetDimension(2);
+    EXPECT_FALSE(env.settings.threeDimensional);
+    EXPECT_EQ(space.LastDirection(), West);
+    EXPECT_EQ(space.MinCorner(), Location(-10, -10, 0));
+}
+
+TEST(QorCellStoreTest, ReadsBeyondTheEndGiveEmptyWithoutGrowing) {
+    QorCellStore store;
+    ASSERT_EQ(store.Size(), 50000u);
+    for (int64_t index : {int64_t(-1), int64_t(50000), int64_t(50001), int64_t(1) << 40}) {
+        EXPECT_EQ(store.Value(index), EmptyCell) << index;
+        EXPECT_EQ(store.Step(index), UINT32_MAX) << index;
+    }
+    EXPECT_EQ(store.Value(49999), EmptyCell);
+    EXPECT_EQ(store.Step(49999), 0u);
+    EXPECT_EQ(store.Size(), 50000u);
+}
+
+TEST(QorCellStoreTest, SetGrowsInBlocksWithEmptyEntriesBetween) {
+    QorCellStore store;
+    store.Set(7, FrontierCell, 3);
+    store.Set(120000, 5, 9);
+    EXPECT_EQ(store.Size(), 150000u);
+    EXPECT_EQ(store.Value(7), FrontierCell);
+    EXPECT_EQ(store.Step(7), 3u);
+    EXPECT_EQ(store.Value(120000), 5);
+    EXPECT_EQ(store.Step(120000), 9u);
+    EXPECT_EQ(store.Value(100000), EmptyCell);
+    EXPECT_EQ(store.Step(100000), 0u);
+    EXPECT_EQ(store.Value(149999), EmptyCell);
+    EXPECT_EQ(store.Step(150000), UINT32_MAX);
+
+    store.Set(150000, DeadCell, 1);  // exactly at the end: one more block
+    EXPECT_EQ(store.Size(), 200000u);
+    EXPECT_EQ(store.Value(150000), DeadCell);
+    EXPECT_EQ(store.Value(120000), 5);  // earlier entries survive the move
+
+    store.Set(-1, 4, 4);  // ignored
+    EXPECT_EQ(store.Value(-1), EmptyCell);
+    EXPECT_EQ(store.Size(), 200000u);
+
+    store.Set(7, EmptyCell, 11);  // writing EmptyCell keeps its step
+    EXPECT_EQ(store.Value(7), EmptyCell);
+    EXPECT_EQ(store.Step(7), 11u);
+
+    QorCellStore moved(std::move(store));
+    EXPECT_EQ(moved.Value(120000), 5);
+    EXPECT_EQ(moved.Size(), 200000u);
+}
+
+}  // namespace
