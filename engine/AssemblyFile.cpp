@@ -180,19 +180,24 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
             ChangeTemperature(t);
     };
     // Whether the space may grow to the box spanned by the seed so far and one
-    // more location (so that no file can make it allocate without bound).
+    // more location (so that no file can make it allocate without bound). The
+    // corners are worked out exactly as the growth to the box's two corners at
+    // the end of the load will set them: the box's side plus the margin where
+    // the box reaches past the current bounds, the current bound elsewhere.
     auto boxFits = [&](const Location& at) {
         if (!threeD && at.z != 0) return false;
-        int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
+        const int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
         const int32_t c[3] = {at.x, at.y, at.z};
-        const int32_t lo[3] = {std::min(boxMin.x, minCorner_.x), std::min(boxMin.y, minCorner_.y),
-                               std::min(boxMin.z, minCorner_.z)};
-        const int32_t hi[3] = {std::max(boxMax.x, maxCorner_.x), std::max(boxMax.y, maxCorner_.y),
-                               std::max(boxMax.z, maxCorner_.z)};
+        const int32_t boxLo[3] = {boxMin.x, boxMin.y, boxMin.z};
+        const int32_t boxHi[3] = {boxMax.x, boxMax.y, boxMax.z};
+        const int32_t lo[3] = {minCorner_.x, minCorner_.y, minCorner_.z};
+        const int32_t hi[3] = {maxCorner_.x, maxCorner_.y, maxCorner_.z};
         int64_t cells = 1;
         for (int a = 0; a < (threeD ? 3 : 2); ++a) {
-            int64_t low = std::min<int64_t>(lo[a], int64_t(c[a]) - margin);
-            int64_t high = std::max<int64_t>(hi[a], int64_t(c[a]) + margin);
+            const int64_t newLo = std::min(boxLo[a], c[a]);
+            const int64_t newHi = std::max(boxHi[a], c[a]);
+            const int64_t low = newLo < lo[a] ? newLo - margin : lo[a];
+            const int64_t high = newHi > hi[a] ? newHi + margin : hi[a];
             if (low < INT32_MIN + 1 || high > INT32_MAX) return false;
             cells *= high - low + 1;
             if (cells > kMaxCells) return false;
