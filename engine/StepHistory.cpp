@@ -42,8 +42,10 @@ void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
 }
 
 void QorStepHistory::TruncateAfter(uint32_t step) {
-    Seal();
+    // Nothing to drop: leave the open record open, so that placing a seed of
+    // many tiles (each placement truncates) stays linear.
     if (size_t(step) + 1 >= headers_.size()) return;
+    Seal();
     pool_.resize(headers_[step + 1].begin);
     headers_.resize(size_t(step) + 1);
 }
@@ -108,18 +110,27 @@ void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
     if (group < 0 || step >= headers_.size()) return;
     Open(step);
     Location at = change.At();
+    QorCellChange merged = change;
     Slot slot;
     if (FindInOpen(at, slot)) {
         QorCellChange& existing = groups_[slot.group][slot.index];
-        if ((existing.newValue >= 0 && change.newValue >= 0) || existing.newValue == change.newValue) {
-            existing = change;
+        // One change per location, from the value before the step to the
+        // latest one: undoing the step must restore what was there before
+        // it, also when the location changed twice (frontier, dead, and
+        // frontier again). A location back at its old value has no change.
+        merged.oldValue = existing.oldValue;
+        bool unchanged = merged.oldValue == merged.newValue;
+        if (!unchanged &&
+            ((existing.newValue >= 0 && change.newValue >= 0) || existing.newValue == change.newValue)) {
+            existing = merged;
             return;
         }
         existing.newValue = kRemoved;
         if (!index_.empty()) index_.erase(at);
         --openLive_;
+        if (unchanged) return;
     }
-    groups_[group].push_back(change);
+    groups_[group].push_back(merged);
     ++openLive_;
     if (!index_.empty()) {
         index_[at] = Slot{group, uint32_t(groups_[group].size() - 1)};

@@ -42,10 +42,13 @@ public:
     void TruncateAfter(uint32_t step);
     void Clear();
 
-    // Records c into the record of step (which must exist): a change for the
-    // same location is overwritten when both new values are tile positions or
-    // they are equal, otherwise it leaves its group; then c goes to the end of
-    // its group. New values below DeadCell are not recorded.
+    // Records c into the record of step (which must exist). A record holds
+    // one change per location, from the value before the step to the latest
+    // value: an earlier change of the same location keeps its old value and
+    // is overwritten in place when both new values are tile positions or they
+    // are equal; otherwise it leaves its group and the merged change goes to
+    // the end of the group of its new value. A location back at its old value
+    // has no change. New values below DeadCell are not recorded.
     void RecordChange(uint32_t step, const QorCellChange& change);
 
     size_t ChangeCount(uint32_t step) const;

@@ -209,7 +209,7 @@ TEST_F(QorTileSpacePlacement, MarkFrontierAroundVisitsTheSidesInDirectionOrder) 
     EXPECT_EQ(Group(space, 0, DeadGroup), std::vector<Fields>{});
     EXPECT_EQ(Group(space, 0, FrontierGroup),
               (std::vector<Fields>{F(1, 0, 0, EmptyCell, FrontierCell), F(0, -1, 0, EmptyCell, FrontierCell),
-                                   F(0, 1, 0, DeadCell, FrontierCell)}));
+                                   F(0, 1, 0, EmptyCell, FrontierCell)}));
     const size_t changes = space.ChangeCount(0);
     space.MarkFrontierAround(Location(0, 0, 0));
     EXPECT_EQ(space.ChangeCount(0), changes);
@@ -228,7 +228,7 @@ TEST_F(QorTileSpacePlacement, AddTileTakesMarkersButNotTiles) {
     EXPECT_EQ(space.GetCellValue(Location(1, 0, 0)), P("P"));
     EXPECT_EQ(Group(space, 0, DeadGroup), std::vector<Fields>{});
     EXPECT_EQ(Group(space, 0, TileGroup),
-              (std::vector<Fields>{F(0, 0, 0, EmptyCell, P("BIG")), F(1, 0, 0, DeadCell, P("P"))}));
+              (std::vector<Fields>{F(0, 0, 0, EmptyCell, P("BIG")), F(1, 0, 0, EmptyCell, P("P"))}));
 
     ASSERT_TRUE(Add(0, 1, "P"));  // a frontier location
     EXPECT_FALSE(space.Frontier().Contains(Location(0, 1, 0)));
@@ -288,12 +288,11 @@ TEST_F(QorTileSpacePlacement, RemoveTileClearsTheMarksItSupported) {
     EXPECT_TRUE(space.Frontier().Empty());
     EXPECT_TRUE(space.Dead().Empty());
     EXPECT_EQ(space.GetCellValue(Location(-1, 0, 0)), P("P"));
-    EXPECT_EQ(Group(space, 0, TileGroup), (std::vector<Fields>{F(-1, 0, 0, FrontierCell, P("P"))}));
+    EXPECT_EQ(Group(space, 0, TileGroup), (std::vector<Fields>{F(-1, 0, 0, EmptyCell, P("P"))}));
     EXPECT_EQ(Group(space, 0, DeadGroup), std::vector<Fields>{});
     EXPECT_EQ(Group(space, 0, FrontierGroup), std::vector<Fields>{});
-    EXPECT_EQ(Group(space, 0, EmptyGroup),
-              (std::vector<Fields>{F(0, 0, 0, P("BIG"), EmptyCell), F(1, 0, 0, FrontierCell, EmptyCell),
-                                   F(0, 1, 0, DeadCell, EmptyCell), F(0, -1, 0, FrontierCell, EmptyCell)}));
+    // Everything BIG brought and took away again within step 0 leaves no change.
+    EXPECT_EQ(Group(space, 0, EmptyGroup), std::vector<Fields>{});
     EXPECT_TRUE(Consistent(space));
     EXPECT_TRUE(StepZeroRecordMatchesCells(space));
 }
@@ -324,7 +323,7 @@ TEST_F(QorTileSpacePlacement, RemovingANegativeGlueRevivesADeadNeighbour) {
     EXPECT_EQ(space.GetCellValue(Location(1, 0, 0)), FrontierCell);
     EXPECT_TRUE(space.Dead().Empty());
     EXPECT_EQ(Members(space.Frontier()), std::vector<Location>{Location(1, 0, 0)});
-    EXPECT_EQ(Group(space, 0, FrontierGroup), (std::vector<Fields>{F(1, 0, 0, DeadCell, FrontierCell)}));
+    EXPECT_EQ(Group(space, 0, FrontierGroup), (std::vector<Fields>{F(1, 0, 0, EmptyCell, FrontierCell)}));
     EXPECT_EQ(Group(space, 0, DeadGroup), std::vector<Fields>{});
     EXPECT_TRUE(Consistent(space));
     EXPECT_TRUE(StepZeroRecordMatchesCells(space));
@@ -359,7 +358,7 @@ TEST_F(QorTileSpacePlacement, RecomputeAroundChangesOnlyMarksThatDisagreeWithThe
     EXPECT_EQ(space.GetCellValue(Location(4, 3, 0)), FrontierCell);
     EXPECT_TRUE(space.Dead().Empty());
     EXPECT_EQ(Group(space, 0, FrontierGroup),
-              (std::vector<Fields>{F(0, 1, 0, EmptyCell, FrontierCell), F(4, 3, 0, DeadCell, FrontierCell)}));
+              (std::vector<Fields>{F(0, 1, 0, EmptyCell, FrontierCell), F(4, 3, 0, EmptyCell, FrontierCell)}));
     EXPECT_TRUE(Consistent(space));
 }
 
@@ -384,7 +383,7 @@ TEST_F(QorTileSpacePlacement, MarkDeadRetiresOnlyFrontierLocations) {
     EXPECT_EQ(Members(space.Dead()), (std::vector<Location>{Location(-1, 0, 0), Location(0, 1, 0)}));
     EXPECT_EQ(Members(space.Frontier()), std::vector<Location>{Location(1, 0, 0)});
     EXPECT_EQ(Group(space, 0, DeadGroup),
-              (std::vector<Fields>{F(-1, 0, 0, FrontierCell, DeadCell), F(0, 1, 0, FrontierCell, DeadCell)}));
+              (std::vector<Fields>{F(-1, 0, 0, EmptyCell, DeadCell), F(0, 1, 0, EmptyCell, DeadCell)}));
     ASSERT_EQ(env.sink.posts.size(), 1u);
     EXPECT_EQ(env.sink.posts[0].pane, QorPostedMessage::Debug);
     EXPECT_EQ(env.sink.posts[0].text, "Location (0,1) being removed from frontier - no fitting tile type\n");
@@ -411,11 +410,9 @@ TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
               std::vector<std::string>{"Location (0,0) being removed from frontier - no fitting tile type\n"});
 
     ASSERT_TRUE(space.RemoveTile(Location(0, 0, 0)));
-    EXPECT_EQ(Group(space, 0, EmptyGroup),
-              (std::vector<Fields>{F(0, 0, 0, big, EmptyCell), F(1, 0, 0, FrontierCell, EmptyCell),
-                                   F(0, 1, 0, FrontierCell, EmptyCell), F(-1, 0, 0, FrontierCell, EmptyCell),
-                                   F(0, -1, 0, FrontierCell, EmptyCell), F(0, 0, 1, DeadCell, EmptyCell),
-                                   F(0, 0, -1, FrontierCell, EmptyCell)}));
+    // Placed and removed within step 0: no change is left.
+    EXPECT_EQ(Changes(space, 0), std::vector<Fields>{});
+    (void)big;
     EXPECT_EQ(space.TileCount(), 0);
     EXPECT_TRUE(space.Frontier().Empty());
     EXPECT_TRUE(space.Dead().Empty());
@@ -483,3 +480,37 @@ TEST(QorTileSpacePlacementMix, CountsAndSetsFollowEveryOperation) {
 }
 
 }  // namespace
+
+// The order in which a removal rechecks its surroundings shows in the record
+// of a step after the seed: the tile's own location, then East, North, West,
+// South (and Up, Down in three dimensions). The hub's glues fit no tile type,
+// so one growth step only marks its four neighbours dead; removing the hub
+// at step 1 then empties them again, in that order.
+TEST(QorTileSpacePlacementOrder, RemovalAtALaterStepRechecksInOffsetOrder) {
+    for (int dimension : {2, 3}) {
+        SCOPED_TRACE(dimension);
+        QorTestEnvironment env;
+        env.settings.threeDimensional = dimension == 3;
+        QorTileSpace space(dimension);
+        std::string hub = "TILENAME hub\nNORTHBIND 2\nNORTHLABEL a\nEASTBIND 2\nEASTLABEL b\nSOUTHBIND 2\n"
+                          "SOUTHLABEL c\nWESTBIND 2\nWESTLABEL d\n";
+        if (dimension == 3) hub += "UPBIND 2\nUPLABEL u\nDOWNBIND 2\nDOWNLABEL v\n";
+        space.TileSet().LoadTileTypes(hub + "CREATE\n\nTILENAME plain\nCREATE\n");
+        space.ParseAssembly("h.tds\nTemperature=2\nhub 0 0 0\n");
+        ASSERT_FALSE(space.AdvanceOneStep());
+        ASSERT_EQ(space.CurrentStep(), 1u);
+        ASSERT_EQ(space.Dead().Size(), dimension == 3 ? 6u : 4u);
+
+        ASSERT_TRUE(space.RemoveTile(Location(0, 0, 0)));
+        std::vector<Fields> expected{F(0, 0, 0, 0, EmptyCell), F(1, 0, 0, FrontierCell, EmptyCell),
+                                     F(0, 1, 0, FrontierCell, EmptyCell), F(-1, 0, 0, FrontierCell, EmptyCell),
+                                     F(0, -1, 0, FrontierCell, EmptyCell)};
+        if (dimension == 3) {
+            expected.push_back(F(0, 0, 1, FrontierCell, EmptyCell));
+            expected.push_back(F(0, 0, -1, FrontierCell, EmptyCell));
+        }
+        EXPECT_EQ(Group(space, 1, EmptyGroup), expected);
+        EXPECT_EQ(Group(space, 1, DeadGroup), std::vector<Fields>{});
+        EXPECT_TRUE(Consistent(space));
+    }
+}

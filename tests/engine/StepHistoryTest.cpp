@@ -41,9 +41,11 @@ std::vector<Fields> Group(const QorStepHistory& history, uint32_t step, int grou
 }
 
 // A step record as a plain list per group, written by the recording rule
-// directly: the earlier change of a location is overwritten when both new
-// values are tile positions or they are equal, otherwise it leaves its group,
-// and the new change goes to the end of the group of its new value.
+// directly: a later change of a location keeps the earlier change's old
+// value; it overwrites the earlier change when both new values are tile
+// positions or they are equal, otherwise the earlier change leaves its group
+// and the merged change goes to the end of the group of its new value; a
+// location back at its old value has no change.
 struct ModelRecord {
     std::array<std::vector<QorCellChange>, 4> groups;
     int32_t temperature = -1;
@@ -62,12 +64,18 @@ struct ModelRecord {
             for (size_t i = 0; i < group.size(); ++i) {
                 const QorCellChange& e = group[i];
                 if (e.x != c.x || e.y != c.y || e.z != c.z) continue;
+                QorCellChange merged = c;
+                merged.oldValue = e.oldValue;
+                if (merged.oldValue == merged.newValue) {
+                    group.erase(group.begin() + std::ptrdiff_t(i));
+                    return;
+                }
                 if ((e.newValue >= 0 && c.newValue >= 0) || e.newValue == c.newValue) {
-                    group[i] = c;
+                    group[i] = merged;
                     return;
                 }
                 group.erase(group.begin() + std::ptrdiff_t(i));
-                groups[target].push_back(c);
+                groups[target].push_back(merged);
                 return;
             }
         }
@@ -122,16 +130,18 @@ TEST(QorStepHistoryRecord, SameLocationIsOverwrittenOrMoved) {
     const QorCellChange a = C(0, 9, EmptyCell, 2);        // group 0
     const QorCellChange b = C(0, 8, FrontierCell, DeadCell);  // group 1
     const Case cases[] = {
-        {"two tile positions overwrite in place", C(5, 5, FrontierCell, 1), C(5, 5, 1, 3),
-         {F(a), F(C(5, 5, 1, 3)), F(b)}},
-        {"equal markers overwrite all five fields", C(5, 5, EmptyCell, FrontierCell), C(5, 5, DeadCell, FrontierCell),
-         {F(a), F(b), F(C(5, 5, DeadCell, FrontierCell))}},
+        {"two tile positions overwrite in place, keeping the old value", C(5, 5, FrontierCell, 1), C(5, 5, 1, 3),
+         {F(a), F(C(5, 5, FrontierCell, 3)), F(b)}},
+        {"equal markers overwrite in place, keeping the old value", C(5, 5, EmptyCell, FrontierCell),
+         C(5, 5, DeadCell, FrontierCell), {F(a), F(b), F(C(5, 5, EmptyCell, FrontierCell))}},
         {"frontier to dead moves to the dead group", C(5, 5, EmptyCell, FrontierCell), C(5, 5, FrontierCell, DeadCell),
-         {F(a), F(b), F(C(5, 5, FrontierCell, DeadCell))}},
-        {"tile to empty leaves the tile group", C(5, 5, EmptyCell, 1), C(5, 5, 1, EmptyCell),
-         {F(a), F(b), F(C(5, 5, 1, EmptyCell))}},
+         {F(a), F(b), F(C(5, 5, EmptyCell, DeadCell))}},
+        {"a tile placed and removed again leaves no change", C(5, 5, EmptyCell, 1), C(5, 5, 1, EmptyCell),
+         {F(a), F(b)}},
+        {"frontier, dead and frontier again leaves no change", C(5, 5, FrontierCell, DeadCell),
+         C(5, 5, DeadCell, FrontierCell), {F(a), F(b)}},
         {"empty to tile enters the tile group at its end", C(5, 5, FrontierCell, EmptyCell), C(5, 5, EmptyCell, 0),
-         {F(a), F(C(5, 5, EmptyCell, 0)), F(b)}},
+         {F(a), F(C(5, 5, FrontierCell, 0)), F(b)}},
         {"a different z is a different location", C(5, 5, EmptyCell, 1, 1), C(5, 5, EmptyCell, 3),
          {F(a), F(C(5, 5, EmptyCell, 1, 1)), F(C(5, 5, EmptyCell, 3)), F(b)}},
         {"an unrecordable value leaves the earlier change", C(5, 5, EmptyCell, 1), C(5, 5, 1, -7),
@@ -161,7 +171,7 @@ TEST(QorStepHistoryRecord, ReadingBetweenChangesDoesNotAlterTheRecord) {
     ASSERT_EQ(history.GroupCount(0, DeadGroup), 1u);
     history.RecordChange(0, C(2, 2, 0, 1));
     history.RecordChange(0, C(3, 3, EmptyCell, FrontierCell));
-    EXPECT_EQ(Changes(history, 0), (std::vector<Fields>{F(C(2, 2, 0, 1)), F(C(1, 1, FrontierCell, DeadCell)),
+    EXPECT_EQ(Changes(history, 0), (std::vector<Fields>{F(C(2, 2, EmptyCell, 1)), F(C(1, 1, EmptyCell, DeadCell)),
                                                          F(C(3, 3, EmptyCell, FrontierCell))}));
 }
 
@@ -542,14 +552,15 @@ TEST(QorTileSpaceHistory, TileAddedAndRemovedAtStepZeroLeavesNoPlacement) {
     ASSERT_TRUE(space.AddTile(Location(1, 0, 0), space.TileSet().TileTypeByName("A")));
     ASSERT_TRUE(space.AddTile(Location(-4, 6, 0), space.TileSet().TileTypeByName("Q")));
     EXPECT_EQ(Group(space.History(), 0, TileGroup),
-              (std::vector<Fields>{F(C(0, 0, EmptyCell, s)), F(C(1, 0, FrontierCell, a)),
+              (std::vector<Fields>{F(C(0, 0, EmptyCell, s)), F(C(1, 0, EmptyCell, a)),
                                    F(C(-4, 6, EmptyCell, space.TileSet().IndexOfName("Q")))}));
     ASSERT_TRUE(space.RemoveTile(Location(1, 0, 0)));
 
     EXPECT_EQ(Group(space.History(), 0, TileGroup),
               (std::vector<Fields>{F(C(0, 0, EmptyCell, s)), F(C(-4, 6, EmptyCell, space.TileSet().IndexOfName("Q")))}));
     EXPECT_EQ(Group(space.History(), 0, FrontierGroup), (std::vector<Fields>{F(C(1, 0, EmptyCell, FrontierCell))}));
-    EXPECT_EQ(Group(space.History(), 0, EmptyGroup), (std::vector<Fields>{F(C(2, 0, FrontierCell, EmptyCell))}));
+    // (2, 0) was made frontier by A and emptied again: no change is left.
+    EXPECT_EQ(Group(space.History(), 0, EmptyGroup), std::vector<Fields>{});
 
     space.SeedFromStepZero();
     ASSERT_EQ(space.SeedList().size(), 2u);
@@ -591,3 +602,35 @@ TEST(QorTileSpaceHistory, TileTypesNotPlacedListsTheUnusedOnes) {
 }
 
 }  // namespace
+
+// In single-tile mode a step can mark a location dead and then, by placing a
+// tile next to it, make it frontier again. Undoing that step must leave it a
+// frontier location, as it was before the step.
+TEST(QorTileSpaceHistory, UndoRestoresALocationThatWentDeadAndBackWithinTheStep) {
+    const char tiles[] =
+        "TILENAME left\nNORTHBIND 2\nNORTHLABEL nothing\nEASTBIND 2\nEASTLABEL s\nCREATE\n\n"
+        "TILENAME right\nNORTHBIND 2\nNORTHLABEL live\nWESTBIND 2\nWESTLABEL s\nCREATE\n\n"
+        "TILENAME top\nSOUTHBIND 2\nSOUTHLABEL live\nCREATE\n";
+    int revived = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        QorTestEnvironment env;
+        QorTileSpace space(2);
+        space.TileSet().LoadTileTypes(tiles);
+        env.random.SeedRandom(seed, false);
+        space.ParseAssembly("d.tds\nTemperature=2\nleft 1 0\nright 2 0\n");
+        ASSERT_EQ(space.Frontier().Size(), 2u);
+        env.sink.Clear();
+        ASSERT_TRUE(space.AdvanceOneStep());
+        if (env.sink.Count(QorPostedMessage::Debug, "being removed from frontier") == 0) continue;
+        // (1,1) was tried first, died, and came back when "top" went to (2,1).
+        ++revived;
+        ASSERT_EQ(space.GetCellValue(Location(1, 1, 0)), FrontierCell);
+        ASSERT_TRUE(space.UndoOneStep());
+        EXPECT_EQ(space.GetCellValue(Location(1, 1, 0)), FrontierCell);
+        EXPECT_EQ(space.GetCellValue(Location(2, 1, 0)), FrontierCell);
+        EXPECT_EQ(space.Frontier().Size(), 2u);
+        EXPECT_TRUE(space.Dead().Empty());
+        EXPECT_EQ(space.TileCount(), 2);
+    }
+    EXPECT_GT(revived, 0) << "no seed tried the dead location first";
+}
