@@ -1,5 +1,6 @@
 #include "GrowOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -11,6 +12,15 @@ bool ParseNumber(const std::string& text, T& value) {
     const char* end = begin + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// True when the name ends with the extension, in any letter case.
+bool HasExtension(const std::string& name, const std::string& extension) {
+    if (name.size() < extension.size()) return false;
+    for (size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - extension.size() + i])) != extension[i])
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -82,6 +92,9 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             if (!value(i, a, o.out)) return false;
         } else if (a == "--picture") {
             if (!value(i, a, o.picture)) return false;
+            // Refused here rather than after a long run.
+            if (!HasExtension(o.picture, ".png") && !HasExtension(o.picture, ".svg"))
+                return error = "--picture takes a .png or .svg file name, not '" + o.picture + "'", false;
         } else if (a == "--z") {
             if (!value(i, a, v)) return false;
             if (!ParseNumber(v, o.z)) return error = "bad number for --z: '" + v + "'", false;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ bool LooksLikeAssembly(const std::string& text) {
     return false;
 }
 
+// Reads a whole input file; a folder counts as unreadable (opening one
+// succeeds on some systems and reads as empty text).
+bool ReadInput(const std::string& path, std::string& text) {
+    std::error_code ignored;
+    return !std::filesystem::is_directory(path, ignored) && ReadWholeFile(path, text);
+}
+
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -62,16 +70,14 @@ int main(int argc, char** argv) {
         std::fputs(GrowUsage().c_str(), stdout);
         return 0;
     }
-    if (options.check && options.maximize)
-        return Fail("--check analyses growth one tile at a time; it cannot be combined with --maximize");
 
     std::string assemblyText;
-    if (!ReadWholeFile(options.system, assemblyText)) return Fail("cannot read '" + options.system + "'");
+    if (!ReadInput(options.system, assemblyText)) return Fail("cannot read '" + options.system + "'");
     if (!LooksLikeAssembly(assemblyText))
         return Fail("'" + options.system + "' is not a tile assembly system (.tdp) file");
     std::string tileSetPath = options.tileSet.empty() ? TileSetPathForAssembly(options.system) : options.tileSet;
     std::string tileSetText;
-    if (!ReadWholeFile(tileSetPath, tileSetText)) return Fail("cannot read the tile set '" + tileSetPath + "'");
+    if (!ReadInput(tileSetPath, tileSetText)) return Fail("cannot read the tile set '" + tileSetPath + "'");
     if (tileSetText.find('\0') != std::string::npos || tileSetText.find("TILENAME") == std::string::npos)
         return Fail("'" + tileSetPath + "' is not a tile set (.tds) file");
 

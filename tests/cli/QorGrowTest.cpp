@@ -1,0 +1,648 @@
+// Qor_grow run as a program: exit status, standard output, standard error and
+// the files it writes, for small tile assembly systems written into a
+// temporary folder by each test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One .tds block. Glues are written as side letter, strength and label,
+// separated by blanks: "E2x N1a" is an East glue 2:x and a North glue 1:a.
+std::string Tile(const std::string& name, const std::string& glues, int concentration = 1) {
+    std::string text = "TILENAME " + name + "\nLABEL " + name + "\n";
+    if (concentration > 1) text += "CONCENTRATION " + std::to_string(concentration) + "\n";
+    std::istringstream in(glues);
+    std::string glue;
+    while (in >> glue) {
+        const char* side = glue[0] == 'N' ? "NORTH" : glue[0] == 'E' ? "EAST" : glue[0] == 'S' ? "SOUTH" : "WEST";
+        size_t labelStart = glue.find_first_not_of("0123456789", 1);
+        text += std::string(side) + "BIND " + glue.substr(1, labelStart - 1) + "\n";
+        text += std::string(side) + "LABEL " + glue.substr(labelStart) + "\n";
+    }
+    return text + "TILECOLOR rgb(10, 200, 30)\nCREATE\n\n";
+}
+
+// S at (0,0) holds H and V with strength 2; F needs both of them (1 + 1).
+// Directed, terminal after three steps with four tiles.
+const std::string kSquare = Tile("S", "E2h N2v") + Tile("H", "W2h N1a") + Tile("V", "S2v E1b") + Tile("F", "S1a W1b");
+// M between two seed tiles binds with 2 + 1 at tau 2.
+const std::string kOverStrength = Tile("L", "E2x") + Tile("R", "W1y") + Tile("M", "W2x E1y");
+// A and B both fit east of S.
+std::string TwoFit(int concentrationOfB = 1) {
+    return Tile("S", "E2x") + Tile("A", "W2x") + Tile("B", "W2x", concentrationOfB);
+}
+// A row of eight places east of S, each taking A<i> or B<i> at random.
+std::string RandomRow() {
+    std::string text = Tile("S", "E2c0");
+    for (int i = 1; i <= 8; ++i) {
+        std::string glues = "W2c" + std::to_string(i - 1) + (i < 8 ? " E2c" + std::to_string(i) : std::string());
+        text += Tile("A" + std::to_string(i), glues) + Tile("B" + std::to_string(i), glues);
+    }
+    return text;
+}
+
+struct Outcome {
+    bool exited = false;  // false: killed by a signal
+    int status = -1;
+    std::string out, err;
+
+    std::vector<std::string> OutLines() const { return Lines(out); }
+    std::vector<std::string> ErrLines() const { return Lines(err); }
+    std::string Summary() const {
+        std::vector<std::string> lines = OutLines();
+        return lines.empty() ? std::string() : lines.back();
+    }
+    // One field of the summary line.
+    std::string Field(const std::string& key) const {
+        std::smatch m;
+        std::string summary = Summary();
+        if (std::regex_search(summary, m, std::regex("(^| )" + key + "=([^ ]*)"))) return m[2];
+        return "";
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Output with the timing fields of the summary taken out: everything else
+// must repeat byte for byte.
+std::string WithoutTiming(const std::string& out) {
+    return std::regex_replace(out, std::regex(" seconds=[^ \n]+ tiles_per_second=[^ \n]+"), "");
+}
+
+const std::regex kSummaryLine(
+    "steps=[0-9]+ tiles=[0-9]+ frontier=[0-9]+ dead=[0-9]+ temperature=[0-9]+ seed=[0-9]+ "
+    "seconds=[0-9]+\\.[0-9]+ tiles_per_second=[0-9]+");
+
+// A flat JSON object of strings and numbers; false when the text is not one.
+bool ParseFlatJson(const std::string& text, std::map<std::string, std::string>& fields) {
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    auto string = [&](std::string& s) {
+        if (i >= text.size() || text[i] != '"') return false;
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\') ++i;
+            if (i < text.size()) s += text[i];
+        }
+        return i++ < text.size();
+    };
+    skip();
+    if (i >= text.size() || text[i++] != '{') return false;
+    for (;;) {
+        skip();
+        std::string key, value;
+        if (!string(key)) return false;
+        skip();
+        if (i >= text.size() || text[i++] != ':') return false;
+        skip();
+        if (i < text.size() && text[i] == '"') {
+            if (!string(value)) return false;
+        } else {
+            std::smatch m;
+            std::string rest = text.substr(i);
+            if (!std::regex_search(rest, m, std::regex("^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?"))) return false;
+            value = m[0];
+            i += value.size();
+        }
+        if (!fields.emplace(key, value).second) return false;
+        skip();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (i >= text.size() || text[i++] != '}') return false;
+        skip();
+        return i == text.size();
+    }
+}
+
+class QorGrowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qor-grow-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // name.tds with the tile set and name.tdp naming it, with the given lines after.
+    std::string System(const std::string& name, const std::string& tileSet, const std::string& seedLines) {
+        Write(name + ".tds", tileSet);
+        return Write(name + ".tdp", name + ".tds\n" + seedLines).string();
+    }
+
+    Outcome Grow(const std::vector<std::string>& args) {
+        const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{QOR_GROW_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        Outcome run;
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, QOR_GROW_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0) << "cannot start " << QOR_GROW_PATH;
+        if (spawned != 0) return run;
+        int wstatus = 0;
+        EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+        run.exited = WIFEXITED(wstatus);
+        run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    fs::path dir;
+};
+
+// --- Errors ------------------------------------------------------------------
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the temporary folder
+    std::string fragment;           // part of the one line on standard error
+};
+
+TEST_F(QorGrowTest, EachErrorGivesOneLineOnStandardErrorAndExitStatusTwo) {
+    System("good", kSquare, "Temperature=2\nS 0 0\n");
+    Write("absent-set.tdp", "absent.tds\nTemperature=2\nS 0 0\n");
+    static const char kBinary[] =
+        "\x7f"
+        "ELF\0\0\x01\x02 S 0 0\n";
+    Write("binary.tdp", std::string(kBinary, sizeof kBinary - 1));
+    Write("notaset.tds", "just some words\nand more\n");
+    Write("empty.tds", "");
+    fs::create_directory(dir / "folder.tdp");
+    const std::vector<ErrorCase> cases = {
+        {"no system", {}, "no SYSTEM.tdp"},
+        {"missing system", {"@/nothing-here.tdp"}, "nothing-here.tdp"},
+        {"system is a folder", {"@/folder.tdp"}, "folder.tdp"},
+        {"binary system", {"@/binary.tdp"}, "binary.tdp"},
+        {"tile set given as system", {"@/good.tds"}, "good.tds"},
+        {"named tile set missing", {"@/absent-set.tdp"}, "absent.tds"},
+        {"--tileset missing", {"--tileset", "@/nope.tds", "@/good.tdp"}, "nope.tds"},
+        {"--tileset not a tile set", {"--tileset", "@/notaset.tds", "@/good.tdp"}, "notaset.tds"},
+        {"--tileset empty", {"--tileset", "@/empty.tds", "@/good.tdp"}, "empty.tds"},
+        {"unknown option", {"--colour", "@/good.tdp"}, "--colour"},
+        {"two systems", {"@/good.tdp", "@/good.tdp"}, "good.tdp"},
+        {"--steps not a number", {"--steps", "ten", "@/good.tdp"}, "ten"},
+        {"--steps negative", {"--steps", "-1", "@/good.tdp"}, "-1"},
+        {"--steps trailing text", {"--steps", "5x", "@/good.tdp"}, "5x"},
+        {"--seed beyond 32 bits", {"--seed", "4294967296", "@/good.tdp"}, "4294967296"},
+        {"--size zero", {"--size", "0", "--picture", "@/p.png", "@/good.tdp"}, "--size"},
+        {"--z not a number", {"--z", "up", "@/good.tdp"}, "up"},
+        {"value missing at the end", {"@/good.tdp", "--steps"}, "--steps"},
+        {"--concentrations neither on nor off", {"--concentrations", "maybe", "@/good.tdp"}, "maybe"},
+        {"--picture of another kind", {"--picture", "@/p.jpg", "@/good.tdp"}, "p.jpg"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(a[0] == '@' ? dir.string() + a.substr(1) : a);
+        Outcome run = Grow(args);
+        ASSERT_TRUE(run.exited) << "killed by a signal";
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.fragment)) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "p.png"));
+}
+
+TEST_F(QorGrowTest, UnwritableOutputFileIsAnErrorAfterTheRun) {
+    std::string system = System("good", kSquare, "Temperature=2\nS 0 0\n");
+    for (const char* option : {"--out", "--picture"}) {
+        SCOPED_TRACE(option);
+        Outcome run = Grow({option, (dir / "no-such-folder" / "x.svg").string(), system});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2);
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_TRUE(Contains(run.err, "no-such-folder")) << run.err;
+        EXPECT_FALSE(std::regex_search(run.out, kSummaryLine)) << run.out;
+    }
+}
+
+// --- Load problems the engine reports ------------------------------------------
+
+TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        std::string seedLines;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"name missing from the tile set", "Temperature=2\nS 0 0\nGhost 5 5\n",
+         "Load of assembly failed:  No tile types matching the following names were found in the current tile set, "
+         "so they were skipped: 'Ghost'\n"},
+        {"invalid line", "Temperature=2\nS 0 0\nthis line is no tile\n",
+         "Load of assembly failed:  The following line was invalid:\nthis line is no tile\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome run = Grow({"--seed", "3", System("sys", kSquare, c.seedLines)});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(Contains(run.out, c.message)) << run.out;
+        EXPECT_EQ(run.Field("tiles"), "4") << "the rest of the seed grows as usual";
+        // The engine's error box becomes one line on standard error.
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Error loading assembly")) << run.err;
+    }
+}
+
+// --- Growing and the summary -------------------------------------------------
+
+TEST_F(QorGrowTest, PrintsEngineMessagesThenTheSummaryLine) {
+    Outcome run = Grow({"--seed", "9", System("square", kSquare, "Temperature=2\nS 0 0\n")});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithoutTiming(run.out),
+              "Reseting tile assembly space.\n"
+              "Temperature value (tau) set to 2\n"
+              "No more tiles can be added:  the frontier is empty!\n"
+              "steps=3 tiles=4 frontier=0 dead=0 temperature=2 seed=9\n");
+    EXPECT_TRUE(std::regex_match(run.Summary(), kSummaryLine)) << run.Summary();
+}
+
+TEST_F(QorGrowTest, StepsOptionStopsAfterThatManySteps) {
+    std::string system = System("row", RandomRow(), "Temperature=2\nS 0 0\n");
+    for (int n : {0, 1, 5}) {
+        Outcome run = Grow({"--steps", std::to_string(n), "--seed", "1", system});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.Field("steps"), std::to_string(n));
+        EXPECT_EQ(run.Field("tiles"), std::to_string(n + 1));
+        EXPECT_EQ(run.Field("frontier"), "1");
+    }
+}
+
+TEST_F(QorGrowTest, MaximizeAddsEveryFittingTileInOneStep) {
+    std::string system = System("square", kSquare, "Temperature=2\nS 0 0\n");
+    Outcome one = Grow({"--seed", "2", system});
+    Outcome many = Grow({"--seed", "2", "--maximize", system});
+    EXPECT_EQ(one.Field("steps"), "3");
+    EXPECT_EQ(many.Field("steps"), "2") << "H and V attach in the same step";
+    EXPECT_EQ(many.Field("tiles"), "4");
+}
+
+TEST_F(QorGrowTest, SameSeedRepeatsOutputAndAssemblyByteForByte) {
+    std::string system = System("row", RandomRow(), "Temperature=2\nS 0 0\n");
+    auto grow = [&](const std::vector<std::string>& extra, const std::string& outName) {
+        std::vector<std::string> args = {"--report-nondeterminism", "--debug", "--out", (dir / outName).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(system);
+        Outcome run = Grow(args);
+        EXPECT_EQ(run.status, 0);
+        return std::make_pair(run, ReadFile(dir / outName));
+    };
+    auto [first, firstAssembly] = grow({"--seed", "7"}, "a.tdp");
+    auto [second, secondAssembly] = grow({"--seed", "7"}, "b.tdp");
+    ASSERT_TRUE(Contains(first.out, "Nondeterminism detected:")) << "the choices should show in the messages";
+    EXPECT_EQ(WithoutTiming(first.out), WithoutTiming(second.out));
+    EXPECT_EQ(first.err, second.err);
+    EXPECT_EQ(firstAssembly, secondAssembly);
+
+    // The seed is what makes them equal: another one chooses differently.
+    auto [other, otherAssembly] = grow({"--seed", "8"}, "c.tdp");
+    EXPECT_NE(firstAssembly, otherAssembly);
+    EXPECT_NE(WithoutTiming(first.out), WithoutTiming(other.out));
+
+    // A run without --seed names the fresh seed it took, and that seed repeats it.
+    auto [fresh, freshAssembly] = grow({}, "d.tdp");
+    const std::string seed = fresh.Field("seed");
+    ASSERT_FALSE(seed.empty()) << fresh.out;
+    auto [again, againAssembly] = grow({"--seed", seed}, "e.tdp");
+    EXPECT_EQ(freshAssembly, againAssembly);
+    EXPECT_EQ(WithoutTiming(fresh.out), WithoutTiming(again.out));
+}
+
+// --- Output modes ------------------------------------------------------------
+
+TEST_F(QorGrowTest, QuietPrintsOnlyTheSummary) {
+    // A load problem too, whose messages and error line quiet suppresses.
+    std::string system = System("square", kSquare, "Temperature=2\nS 0 0\nGhost 1 1\n");
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--check", "--debug", "--report-nondeterminism"}}) {
+        std::vector<std::string> args = {"--quiet", "--seed", "4"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(system);
+        Outcome run = Grow(args);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.OutLines().size(), 1u) << run.out;
+        EXPECT_TRUE(std::regex_match(run.Summary(), kSummaryLine)) << run.Summary();
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(QorGrowTest, DebugAddsTheDebugMessagesAroundTheSameOutput) {
+    std::string system = System("square", kSquare, "Temperature=2\nS 0 0\n");
+    Outcome plain = Grow({"--seed", "5", system});
+    Outcome debug = Grow({"--seed", "5", "--debug", system});
+    EXPECT_FALSE(Contains(plain.out, "Attempting load of the following tile assembly:"));
+    EXPECT_TRUE(Contains(debug.out, "Attempting load of the following tile assembly:\nTemperature=2\nS 0 0\n"));
+    EXPECT_TRUE(Contains(debug.out, "Setting tile space size to (31,31)\n"));
+    // Every line of the plain output appears in the debug output, in order.
+    std::vector<std::string> debugLines = debug.OutLines();
+    size_t at = 0;
+    for (const std::string& line : Outcome::Lines(WithoutTiming(plain.out))) {
+        while (at < debugLines.size() && WithoutTiming(debugLines[at]) != line) ++at;
+        EXPECT_LT(at, debugLines.size()) << "missing or out of order: " << line;
+    }
+    EXPECT_GT(debugLines.size(), plain.OutLines().size());
+}
+
+TEST_F(QorGrowTest, JsonPrintsTheSummaryAsOneObject) {
+    std::string system = System("square", kSquare, "Temperature=2\nS 0 0\n");
+    const std::set<std::string> summaryKeys = {"steps",       "tiles", "frontier", "dead",
+                                               "temperature", "seed",  "seconds",  "tiles_per_second"};
+    for (bool check : {false, true}) {
+        SCOPED_TRACE(check ? "with --check" : "without --check");
+        std::vector<std::string> args = {"--json", "--seed", "6", system};
+        if (check) args.insert(args.begin(), "--check");
+        Outcome run = Grow(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(std::regex_search(run.out, kSummaryLine)) << "the JSON object replaces the summary line";
+        std::map<std::string, std::string> fields;
+        ASSERT_TRUE(ParseFlatJson(run.Summary(), fields)) << run.Summary();
+        std::set<std::string> keys;
+        for (const auto& [key, value] : fields) keys.insert(key);
+        std::set<std::string> expected = summaryKeys;
+        if (check) expected.insert("check");
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(fields["steps"], "3");
+        EXPECT_EQ(fields["tiles"], "4");
+        EXPECT_EQ(fields["frontier"], "0");
+        EXPECT_EQ(fields["dead"], "0");
+        EXPECT_EQ(fields["temperature"], "2");
+        EXPECT_EQ(fields["seed"], "6");
+        if (check) {
+            EXPECT_EQ(fields["check"], "locally deterministic");
+        }
+    }
+}
+
+TEST_F(QorGrowTest, OutSavesTheEntireAssemblyThatReadsBackAsTheSeed) {
+    std::string system = System("row", RandomRow(), "Temperature=2\nS 0 0\n");
+    const fs::path saved = dir / "grown.tdp";
+    Outcome run = Grow({"--seed", "11", "--out", saved.string(), system});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.Field("tiles"), "9");
+
+    std::vector<std::string> lines = Outcome::Lines(ReadFile(saved));
+    ASSERT_EQ(lines.size(), 2u + 9u);
+    EXPECT_EQ(lines[0], "row.tds");
+    EXPECT_EQ(lines[1], "Temperature=2");
+    std::set<std::string> places;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, std::regex("([A-Z][0-9]?) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)")));
+        EXPECT_EQ(m[3], "0");
+        EXPECT_EQ(m[4], "0");
+        const int x = std::stoi(m[2]);
+        EXPECT_EQ(m[1] == "S" ? 0 : std::stoi(std::string(m[1]).substr(1)), x) << "tile type at its place";
+        places.insert(m[2]);
+    }
+    EXPECT_EQ(places.size(), 9u);
+
+    // Read back, the saved assembly is the whole seed and nothing is left to grow.
+    Outcome back = Grow({"--seed", "1", "--out", (dir / "again.tdp").string(), saved.string()});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.err, "");
+    EXPECT_FALSE(Contains(back.out, "Load of assembly failed"));
+    EXPECT_EQ(back.Field("tiles"), "9");
+    EXPECT_EQ(back.Field("steps"), "0");
+    EXPECT_EQ(ReadFile(dir / "again.tdp"), ReadFile(saved));
+}
+
+TEST_F(QorGrowTest, TilesetOptionReplacesTheTileSetTheSystemNames) {
+    Write("mine.tds", kSquare);
+    const fs::path system = Write("sys.tdp", "elsewhere.tds\nTemperature=2\nS 0 0\n");
+    ASSERT_EQ(Grow({system.string()}).status, 2) << "the named tile set does not exist";
+
+    const fs::path saved = dir / "out.tdp";
+    Outcome run =
+        Grow({"--tileset", (dir / "mine.tds").string(), "--seed", "1", "--out", saved.string(), system.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Field("tiles"), "4");
+    EXPECT_EQ(Outcome::Lines(ReadFile(saved)).at(0), "mine.tds") << "the save names the tile set in use";
+}
+
+TEST_F(QorGrowTest, PicturesArePngOrSvgScaledToTheSize) {
+    std::string system = System("row", RandomRow(), "Temperature=2\nS 0 0\n");
+    const fs::path png = dir / "row.png", svg = dir / "row.svg";
+    Outcome run = Grow({"--seed", "1", "--picture", png.string(), "--size", "90", system});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string data = ReadFile(png);
+    ASSERT_GE(data.size(), 24u);
+    EXPECT_EQ(data.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(data.substr(12, 4), "IHDR");
+    auto bigEndian = [&](size_t at) {
+        return (uint32_t(uint8_t(data[at])) << 24) | (uint32_t(uint8_t(data[at + 1])) << 16) |
+               (uint32_t(uint8_t(data[at + 2])) << 8) | uint32_t(uint8_t(data[at + 3]));
+    };
+    // Nine tiles in a row: the longer side takes the size.
+    EXPECT_EQ(bigEndian(16), 90u);
+    EXPECT_EQ(bigEndian(20), 10u);
+
+    run = Grow({"--seed", "1", "--picture", svg.string(), system});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = ReadFile(svg);
+    EXPECT_EQ(text.rfind("<svg", 0), 0u) << text.substr(0, 80);
+    EXPECT_TRUE(Contains(text, "width=\"1024\"")) << "default size";
+    const std::regex tileColour("fill=\"#0AC81E\"");
+    std::ptrdiff_t tiles =
+        std::distance(std::sregex_iterator(text.begin(), text.end(), tileColour), std::sregex_iterator());
+    EXPECT_EQ(tiles, 9) << "one square per tile in the tile colour";
+}
+
+// --- Engine reports switched on from the command line ------------------------
+
+TEST_F(QorGrowTest, OptionsSwitchEngineReportsOnAndOff) {
+    struct Case {
+        const char* name;
+        std::string tileSet;
+        std::string seedLines;
+        std::vector<std::string> args;
+        std::string message;
+        bool printed;
+        std::string tiles;
+    };
+    const std::string twoFit = "Temperature=2\nS 0 0\n";
+    const std::string nondeterminism =
+        "Nondeterminism detected:  2 possible tiletypes fit into location (1,0): 'A', 'B'\n";
+    const std::vector<Case> cases = {
+        {"nondeterminism reported", TwoFit(), twoFit, {"--report-nondeterminism"}, nondeterminism, true, "2"},
+        {"nondeterminism not asked for", TwoFit(), twoFit, {}, nondeterminism, false, "2"},
+        // Concentrations in use choose by weight and report no nondeterminism.
+        {"concentrations on by option",
+         TwoFit(),
+         twoFit,
+         {"--report-nondeterminism", "--concentrations", "on"},
+         nondeterminism,
+         false,
+         "2"},
+        {"concentrations on by default when one is above 1",
+         TwoFit(3),
+         twoFit,
+         {"--report-nondeterminism"},
+         nondeterminism,
+         false,
+         "2"},
+        {"concentrations off by option",
+         TwoFit(3),
+         twoFit,
+         {"--report-nondeterminism", "--concentrations", "off"},
+         nondeterminism,
+         true,
+         "2"},
+        {"first condition reported",
+         kOverStrength,
+         "Temperature=2\nL 0 0\nR 2 0\n",
+         {"--report-ld"},
+         "Tile type 'M' can bind with strength 3 (greater than tau = 2), detected at step 1\n",
+         true,
+         "3"},
+        {"first condition not asked for",
+         kOverStrength,
+         "Temperature=2\nL 0 0\nR 2 0\n",
+         {},
+         "can bind with strength",
+         false,
+         "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seed", "1", System("sys", c.tileSet, c.seedLines)});
+        Outcome run = Grow(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Contains(run.out, c.message), c.printed) << run.out;
+        EXPECT_EQ(run.Field("tiles"), c.tiles);
+    }
+}
+
+// --- Local determinism check -------------------------------------------------
+
+TEST_F(QorGrowTest, CheckReportsEachViolationAndSetsTheExitStatus) {
+    struct Case {
+        const char* name;
+        std::string tileSet;
+        std::string seedLines;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;  // each must appear in standard output
+    };
+    const std::string square = "Temperature=2\nS 0 0\n";
+    const std::vector<Case> cases = {
+        {"directed",
+         kSquare,
+         square,
+         {},
+         0,
+         {"Local determinism: the assembly sequence is locally deterministic, so the system is directed\n"}},
+        {"directed grown several tiles a step",
+         kSquare,
+         square,
+         {"--maximize"},
+         0,
+         {"Local determinism: the assembly sequence is locally deterministic, so the system is directed\n"}},
+        {"strength above tau",
+         kOverStrength,
+         "Temperature=2\nL 0 0\nR 2 0\n",
+         {},
+         1,
+         {"Condition 1 violated at (1,0): tile type 'M' binds through its input sides with strength 3, not tau = 2\n",
+          "Local determinism: 1 violation(s)\n"}},
+        {"stopped by the step limit",
+         kSquare,
+         square,
+         {"--steps", "2"},
+         1,
+         {"Condition 3 not established: growth was stopped by the step limit, so the assembly is not known to be "
+          "terminal\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--check", "--seed", "1", System("sys", c.tileSet, c.seedLines)});
+        Outcome run = Grow(args);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, c.status);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Contains(run.out, line)) << run.out;
+        EXPECT_TRUE(std::regex_match(run.Summary(), kSummaryLine)) << run.Summary();
+    }
+}
+
+TEST_F(QorGrowTest, CheckNamesBothTileTypesThatFitTheSamePlace) {
+    std::string system = System("two", TwoFit(), "Temperature=2\nS 0 0\n");
+    std::set<std::string> placed;
+    for (const char* seed : {"1", "2", "3", "4"}) {
+        Outcome run = Grow({"--check", "--seed", seed, system});
+        EXPECT_EQ(run.status, 1);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(run.out, m,
+                                      std::regex("Condition 2 violated at \\(1,0\\): tile type '([AB])' could bind "
+                                                 "instead of '([AB])' with strength 2")))
+            << run.out;
+        EXPECT_NE(m[1], m[2]);
+        placed.insert(m[2]);
+    }
+    EXPECT_EQ(placed.size(), 2u) << "the seeds should have placed each of A and B";
+}
+
+TEST_F(QorGrowTest, ExampleSystemsRunAndSierpinskiChecksOut) {
+    Outcome run = Grow({"--check", "--seed", "1", QOR_EXAMPLES_DIR "/sierpinski.tdp"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.Field("frontier"), "0");
+    EXPECT_GT(std::stoi("0" + run.Field("tiles")), 100);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
