@@ -39,3 +39,16 @@ void QorCellStore::GrowTo(size_t minimumSize) {
     if (newSize > capacity_) Reserve(newSize > 2 * capacity_ ? newSize : 2 * capacity_);
     size_ = newSize;
 }
+
+void QorCellStore::CopyNonEmptyRun(const QorCellStore& from, size_t fromIndex, size_t toIndex, size_t count) {
+    if (fromIndex >= from.size_) return;
+    if (count > from.size_ - fromIndex) count = from.size_ - fromIndex;
+    const Entry* source = from.entries_ + fromIndex;
+    size_t last = count;
+    while (last > 0 && source[last - 1].biasedValue == 0) --last;
+    if (last == 0) return;
+    if (toIndex + last > size_) GrowTo(toIndex + last);
+    Entry* target = entries_ + toIndex;
+    for (size_t i = 0; i < last; ++i)
+        if (source[i].biasedValue != 0) target[i] = source[i];
+}

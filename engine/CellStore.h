@@ -43,6 +43,12 @@ public:
     }
     size_t Size() const { return size_; }
 
+    // Copies the entries of `count` consecutive cells of another store that
+    // hold a value other than EmptyCell, as Set would one by one (the logical
+    // size grows to cover the last one copied). Used to re-index a store row
+    // by row when the space grows.
+    void CopyNonEmptyRun(const QorCellStore& from, size_t fromIndex, size_t toIndex, size_t count);
+
 private:
     struct Entry {
         int32_t biasedValue;  // value + 1, so that zero memory reads as EmptyCell

@@ -24,10 +24,11 @@ bool Report1stCondLD() {
 
 const QorFitList* QorTileSpace::FittingTileTypes(const Location& l) {
     QorNeighbourhoodKey key;
+    const int64_t base = InteriorIndex(l);
     for (int d = 0; d <= lastDirection_; ++d) {
-        int32_t v = GetCellValue(Neighbour(l, d));
+        int32_t v = NeighbourValue(l, base, d);
         if (v >= 0) {
-            const Glue& glue = tileSet_.TileTypeAt(size_t(v)).glues[kOppositeDirection[d]];
+            const QorSideGlue& glue = tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]];
             key.strength[d] = glue.strength;
             key.glueId[d] = glue.glueId;
         }
@@ -93,7 +94,8 @@ bool QorTileSpace::AttachAt(const Location& l) {
         }
         chosen = (*fits)[size_t(RandomBelow(int64_t(fits->size())))];
     }
-    return AddTile(l, tileSet_.TileTypeAt(size_t(chosen)));
+    // The chosen position is the tile type's own: no name look-up needed.
+    return AddTileAt(l, chosen);
 }
 
 bool QorTileSpace::GrowStep(bool singleTile) {

@@ -7,10 +7,11 @@
 #include "TileSpace.h"
 
 int32_t QorTileSpace::BindingPotential(const Location& l) {
+    const int64_t base = InteriorIndex(l);
     int32_t sum = 0;
     for (int d = 0; d <= lastDirection_; ++d) {
-        int32_t v = GetCellValue(Neighbour(l, d));
-        if (v >= 0) sum += tileSet_.TileTypeAt(size_t(v)).glues[kOppositeDirection[d]].strength;
+        int32_t v = NeighbourValue(l, base, d);
+        if (v >= 0) sum += tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]].strength;
     }
     return sum;
 }
@@ -25,6 +26,7 @@ void QorTileSpace::MarkFrontierAround(const Location& l) {
             if (v == DeadCell) dead_.Erase(n);
             frontier_.Insert(n);
             RecordChange(QorCellChange{n.x, n.y, n.z, v, FrontierCell});
+            // The binding potential may have grown the space: index again.
             WriteCell(CellIndex(n), FrontierCell);
         }
     }
@@ -58,18 +60,21 @@ void QorTileSpace::RecomputeAround(const Location& l) {
 }
 
 bool QorTileSpace::AddTile(const Location& l, const QorTileType& tileType) {
+    int position = tileSet_.IndexOfName(tileType.name);
+    return position >= 0 && AddTileAt(l, position);
+}
+
+bool QorTileSpace::AddTileAt(const Location& l, int32_t position) {
     int64_t index = CellIndex(l);
     if (index < 0) return false;
     int32_t old = cells_.Value(index);
     if (old != EmptyCell && old != FrontierCell && old != DeadCell) return false;
-    int position = tileSet_.IndexOfName(tileType.name);
-    if (position < 0) return false;
     EnsureStepRecord();
     // Records after the current step are discarded anyway; dropping them first
     // keeps the record written to at the end of the history.
     TruncateHistory();
     RecordChange(QorCellChange{l.x, l.y, l.z, old, position});
-    WriteCell(CellIndex(l), position);
+    WriteCell(index, position);
     if (old == FrontierCell) frontier_.Erase(l);
     if (old == DeadCell) dead_.Erase(l);
     MarkFrontierAround(l);

@@ -36,21 +36,10 @@ bool QorTileSpace::CanHold(const Location& l) const {
     return true;
 }
 
-int64_t QorTileSpace::CellIndex(const Location& l) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (l.x >= minCorner_.x && l.x <= maxCorner_.x && l.y >= minCorner_.y && l.y <= maxCorner_.y &&
-            l.z >= minCorner_.z && l.z <= maxCorner_.z && !l.AnyUnset()) {
-            int64_t index = int64_t(l.x - minCorner_.x) + int64_t(size_[0]) * int64_t(l.y - minCorner_.y);
-            if (dimension_ == 3)
-                index += int64_t(size_[0]) * int64_t(size_[1]) * int64_t(l.z - minCorner_.z);
-            return index;
-        }
-        if (attempt == 0) {
-            if (!CanHold(l)) return -1;
-            GrowToInclude(l);
-        }
-    }
-    return -1;
+int64_t QorTileSpace::GrowAndIndex(const Location& l) {
+    if (!CanHold(l)) return -1;
+    GrowToInclude(l);
+    return IndexInBounds(l);
 }
 
 Location QorTileSpace::CellLocation(int64_t index) const {
@@ -65,23 +54,13 @@ Location QorTileSpace::CellLocation(int64_t index) const {
     return Location(x, int32_t(minCorner_.y + index / width), 0);
 }
 
-int32_t QorTileSpace::GetCellValue(const Location& l) { return cells_.Value(CellIndex(l)); }
-
-uint32_t QorTileSpace::GetCellStep(const Location& l) { return cells_.Step(CellIndex(l)); }
-
-int32_t QorTileSpace::PeekCellValue(const Location& l) const {
-    if (l.AnyUnset() || l.x < minCorner_.x || l.x > maxCorner_.x || l.y < minCorner_.y || l.y > maxCorner_.y ||
-        l.z < minCorner_.z || l.z > maxCorner_.z)
-        return EmptyCell;
-    int64_t index = int64_t(l.x - minCorner_.x) + int64_t(size_[0]) * int64_t(l.y - minCorner_.y);
-    if (dimension_ == 3) index += int64_t(size_[0]) * int64_t(size_[1]) * int64_t(l.z - minCorner_.z);
-    return cells_.Value(index);
-}
+int32_t QorTileSpace::PeekCellValue(const Location& l) const { return cells_.Value(IndexInBounds(l)); }
 
 void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maximum) {
     minCorner_ = minimum;
     maxCorner_ = maximum;
     size_ = {maximum.x - minimum.x + 1, maximum.y - minimum.y + 1, maximum.z - minimum.z + 1};
+    UpdateStrides();
     PostDebugMessage(Format("Setting tile space size to %s\n",
                             LocationText(Location(size_[0], size_[1], size_[2]), dimension_ == 3).c_str()),
                      true);
@@ -109,6 +88,7 @@ void QorTileSpace::GrowToInclude(const Location& l) {
     }
     if (minCorner_ == oldMin && maxCorner_ == oldMax) return;
     size_ = {maxCorner_.x - minCorner_.x + 1, maxCorner_.y - minCorner_.y + 1, maxCorner_.z - minCorner_.z + 1};
+    UpdateStrides();
     bool threeD = dimension_ == 3;
     PostDebugMessage(Format("Growing space %s -> %s for coords %s\n",
                             LocationText(Location(oldSize[0], oldSize[1], oldSize[2]), threeD).c_str(),
@@ -120,23 +100,15 @@ void QorTileSpace::GrowToInclude(const Location& l) {
     // comes zero-filled from the system, so only the cells written cost.
     QorCellStore grown;
     grown.Reserve(size_t(int64_t(size_[0]) * size_[1] * (threeD ? size_[2] : 1)));
-    const int64_t oldWidth = oldSize[0], oldHeight = oldSize[1];
-    const size_t oldCount = cells_.Size();
-    for (size_t i = 0; i < oldCount; ++i) {
-        int32_t value = cells_.Value(int64_t(i));
-        if (value == EmptyCell) continue;
-        int64_t ox = oldMin.x + int64_t(i) % oldWidth;
-        int64_t oy, oz;
-        if (threeD) {
-            oy = oldMin.y + (int64_t(i) / oldWidth) % oldHeight;
-            oz = oldMin.z + int64_t(i) / (oldWidth * oldHeight);
-        } else {
-            oy = oldMin.y + int64_t(i) / oldWidth;
-            oz = 0;
+    // Row by row: a row of the old bounds stays one run of cells in the new.
+    const int64_t oldWidth = oldSize[0], oldHeight = oldSize[1], oldDepth = threeD ? oldSize[2] : 1;
+    for (int64_t z = 0; z < oldDepth; ++z) {
+        for (int64_t y = 0; y < oldHeight; ++y) {
+            int64_t from = oldWidth * (y + oldHeight * z);
+            int64_t to = (oldMin.x - minCorner_.x) + int64_t(size_[0]) * (oldMin.y + y - minCorner_.y);
+            if (threeD) to += int64_t(size_[0]) * int64_t(size_[1]) * (oldMin.z + z - minCorner_.z);
+            grown.CopyNonEmptyRun(cells_, size_t(from), size_t(to), size_t(oldWidth));
         }
-        int64_t index = (ox - minCorner_.x) + int64_t(size_[0]) * (oy - minCorner_.y);
-        if (threeD) index += int64_t(size_[0]) * int64_t(size_[1]) * (oz - minCorner_.z);
-        grown.Set(index, value, cells_.Step(int64_t(i)));
     }
     cells_ = std::move(grown);
 }
@@ -170,9 +142,3 @@ bool QorTileSpace::IsDead(const Location& l) {
     return !l.AnyUnset() && PeekCellValue(l) == DeadCell;
 }
 
-void QorTileSpace::WriteCell(int64_t index, int32_t value) {
-    int32_t old = cells_.Value(index);
-    if (old < 0 && value >= 0) ++tileCount_;
-    if (old >= 0 && value < 0) --tileCount_;
-    cells_.Set(index, value, currentStep_);
-}

@@ -40,14 +40,17 @@ public:
     int32_t GetHeight() const override { return size_[1]; }
     int32_t GetDepth() const override { return size_[2]; }
     // -1 for a location the space refuses (see CanHold); grows otherwise.
-    int64_t CellIndex(const Location& location) override;
+    int64_t CellIndex(const Location& location) override {
+        int64_t index = IndexInBounds(location);
+        return index >= 0 ? index : GrowAndIndex(location);
+    }
     Location CellLocation(int64_t index) const override;
     // True when the location is set, lies in the plane z = 0 in two
     // dimensions, and the space could grow to include it within kMaxCells.
     bool CanHold(const Location& location) const;
 
-    int32_t GetCellValue(const Location& location);
-    uint32_t GetCellStep(const Location& location);
+    int32_t GetCellValue(const Location& location) { return cells_.Value(CellIndex(location)); }
+    uint32_t GetCellStep(const Location& location) { return cells_.Step(CellIndex(location)); }
     // Cell value without growing the space (EmptyCell outside the bounds).
     int32_t PeekCellValue(const Location& location) const;
 
@@ -138,8 +141,42 @@ private:
         const auto& o = kDirectionOffset[d];
         return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
     }
+    // The linear index of a location inside the bounds, or -1 outside them
+    // (an unset coordinate always lies outside).
+    int64_t IndexInBounds(const Location& l) const {
+        if (l.x < minCorner_.x || l.x > maxCorner_.x || l.y < minCorner_.y || l.y > maxCorner_.y ||
+            l.z < minCorner_.z || l.z > maxCorner_.z || l.AnyUnset())
+            return -1;
+        int64_t index = int64_t(l.x - minCorner_.x) + int64_t(size_[0]) * int64_t(l.y - minCorner_.y);
+        if (dimension_ == 3) index += int64_t(size_[0]) * int64_t(size_[1]) * int64_t(l.z - minCorner_.z);
+        return index;
+    }
+    // The linear index of a location whose six (or four) neighbours all lie
+    // inside the bounds, or -1. Most locations the growth step visits are
+    // such, and their neighbours are then found by index arithmetic.
+    int64_t InteriorIndex(const Location& l) const {
+        if (l.x <= minCorner_.x || l.x >= maxCorner_.x || l.y <= minCorner_.y || l.y >= maxCorner_.y) return -1;
+        if (dimension_ == 3 ? (l.z <= minCorner_.z || l.z >= maxCorner_.z) : l.z != 0) return -1;
+        return IndexInBounds(l);
+    }
+    // The value of the neighbour of l in direction d; base is InteriorIndex(l).
+    int32_t NeighbourValue(const Location& l, int64_t base, int d) {
+        return base >= 0 ? cells_.Value(base + stride_[d]) : GetCellValue(Neighbour(l, d));
+    }
+    void UpdateStrides() {
+        const int64_t w = size_[0], plane = int64_t(size_[0]) * size_[1];
+        stride_ = {w, 1, -w, -1, plane, -plane};
+    }
+    // Grows the space to the location (when it may) and indexes it; -1 when refused.
+    int64_t GrowAndIndex(const Location& location);
+    // Places the tile type at a position of the set (AddTile after its name look-up).
+    bool AddTileAt(const Location& location, int32_t position);
     // Writes a cell and keeps the tile count equal to the number of tiles.
-    void WriteCell(int64_t index, int32_t value);
+    void WriteCell(int64_t index, int32_t value) {
+        int32_t old = cells_.Value(index);
+        tileCount_ += int32_t(old < 0 && value >= 0) - int32_t(old >= 0 && value < 0);
+        cells_.Set(index, value, currentStep_);
+    }
     void ApplyTemperature(int32_t temperature);
     void ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown);
 
@@ -147,6 +184,7 @@ private:
     Location minCorner_;
     Location maxCorner_;
     std::array<int32_t, 3> size_{0, 0, 0};
+    std::array<int64_t, 6> stride_{0, 0, 0, 0, 0, 0};  // index step to the neighbour in each direction
     QorLocationSet frontier_;
     QorLocationSet dead_;
     uint32_t currentStep_ = 0;

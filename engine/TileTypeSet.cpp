@@ -96,6 +96,7 @@ void QorTileTypeSet::ClearIndexes() {
     nameIndex_.clear();
     glueKeyIndex_.clear();
     fitCache_.clear();
+    sideGlues_.clear();
     for (auto& index : sideIndexes_) index.clear();
 }
 
@@ -115,6 +116,9 @@ void QorTileTypeSet::IndexTileType(QorTileType& tileType, size_t position) {
         sideIndexes_[d][glue.glueId].push_back(&tileType);
     }
     for (int d = lastSide + 1; d < kDirectionCount; ++d) tileType.glues[d].glueId = -1;
+    if (sideGlues_.size() <= position) sideGlues_.resize(position + 1);
+    for (int d = 0; d < kDirectionCount; ++d)
+        sideGlues_[position][d] = QorSideGlue{tileType.glues[d].strength, tileType.glues[d].glueId};
 }
 
 const std::vector<const QorTileType*>* QorTileTypeSet::SideIndex(int side, int32_t glueId) const {

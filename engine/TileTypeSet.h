@@ -16,6 +16,15 @@
 #include <unordered_map>
 #include <vector>
 
+// Strength and glue id of one side of a tile type, kept packed per position
+// so that the growth step reads the glues of a neighbouring tile without
+// chasing into the tile type record.
+struct QorSideGlue {
+    int32_t strength = 0;
+    int32_t glueId = -1;
+};
+using QorSideGlues = std::array<QorSideGlue, 6>;
+
 class QorTileTypeSet {
 public:
     QorTileTypeSet() = default;
@@ -51,6 +60,13 @@ public:
     // The glue id of a glue key "%d:%s", or -1.
     int32_t GlueIdOfKey(const std::string& key) const;
 
+    // The packed glues of the tile type at a position (all default beyond the
+    // end, like the empty tile type). Current after every indexing.
+    const QorSideGlues& SideGluesAt(size_t position) const {
+        static const QorSideGlues kNone{};
+        return position < sideGlues_.size() ? sideGlues_[position] : kNone;
+    }
+
     QorFitCache& FitCache() { return fitCache_; }
     void ClearFitCache() { fitCache_.clear(); }
 
@@ -68,4 +84,5 @@ private:
     std::unordered_map<std::string, int32_t> glueKeyIndex_;
     std::array<std::unordered_map<int32_t, std::vector<const QorTileType*>>, 6> sideIndexes_;
     QorFitCache fitCache_;
+    std::vector<QorSideGlues> sideGlues_;
 };
