@@ -139,8 +139,17 @@ bool QorTileSpace::GrowStep(bool singleTile) {
     if (!program_.empty() && programPosition_ < program_.size() - 1) {
         PostOutputMessage("Switching to next temperature value\n", true, true);
         ++programPosition_;
-        if (currentStep_ > 0) --currentStep_;
-        ChangeTemperature(program_[programPosition_]);
+        const int32_t next = program_[programPosition_];
+        if (next >= 1) {
+            // The temperature change takes the number of the step that failed
+            // to grow, and with it what that step recorded (dead marks).
+            ChangeTemperature(next, true);
+        } else if (currentStep_ > 0 && history_.ChangeCount(currentStep_) == 0) {
+            // A value the temperature refuses changes nothing, and a failed
+            // step that changed nothing is no step.
+            --currentStep_;
+            history_.TruncateAfter(currentStep_);
+        }
         return true;
     }
     return false;

@@ -38,6 +38,10 @@ public:
     void Resize(size_t count);
     // Makes the record of step an empty record with the temperature.
     void ResetRecord(uint32_t step, int32_t temperature);
+    // Gives the record of step another temperature, keeping its changes.
+    void SetTemperature(uint32_t step, int32_t temperature) {
+        if (step < headers_.size()) headers_[step].temperature = temperature;
+    }
     // Drops every record after step.
     void TruncateAfter(uint32_t step);
     void Clear();

@@ -17,12 +17,20 @@ struct LocationKeyHash {
 };
 }  // namespace
 
-bool QorTileSpace::ChangeTemperature(int32_t t) {
+bool QorTileSpace::ChangeTemperature(int32_t t) { return ChangeTemperature(t, false); }
+
+bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
     if (t < 1) return false;
     int32_t old = temperature_;
     temperature_ = t;
     tileSet_.ClearFitCache();
-    if (currentStep_ > 0) {
+    if (currentStep_ > 0 && takeOverStep) {
+        // The failed growth step becomes the temperature change. The dead
+        // marks it made stay in its record, so that undoing the step takes
+        // them back too.
+        history_.Resize(size_t(currentStep_) + 1);
+        history_.SetTemperature(currentStep_, t);
+    } else if (currentStep_ > 0) {
         ++currentStep_;
         history_.Resize(size_t(currentStep_) + 1);
         history_.ResetRecord(currentStep_, t);
@@ -58,8 +66,16 @@ bool QorTileSpace::ChangeTemperature(int32_t t) {
                                  old, t, total),
                           true);
     } else {
-        for (const Location& at : frontier_) cells_.Set(CellIndex(at), EmptyCell, currentStep_);
-        for (const Location& at : dead_) cells_.Set(CellIndex(at), EmptyCell, currentStep_);
+        // The frontier is rebuilt from scratch. Its old marks are cleared as
+        // recorded changes: a location that is not marked again must get its
+        // mark back when the step is undone.
+        for (const QorLocationSet* marks : {&frontier_, &dead_}) {
+            const int32_t mark = marks == &frontier_ ? FrontierCell : DeadCell;
+            for (const Location& at : *marks) {
+                RecordChange(QorCellChange{at.x, at.y, at.z, mark, EmptyCell});
+                WriteCell(CellIndex(at), EmptyCell);
+            }
+        }
         frontier_.Clear();
         dead_.Clear();
         std::vector<Location> placed;

@@ -178,6 +178,11 @@ private:
         cells_.Set(index, value, currentStep_);
     }
     void ApplyTemperature(int32_t temperature);
+    // ChangeTemperature; takeOverStep (at a step after the seed) makes the
+    // change the current step itself instead of a new one, keeping what the
+    // step recorded: the temperature program moving on after a growth step
+    // that failed, which may have marked locations dead.
+    bool ChangeTemperature(int32_t temperature, bool takeOverStep);
     void ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown);
 
     QorTileTypeSet tileSet_;

@@ -30,15 +30,7 @@ constexpr int kGrowthSteps = 50;
 constexpr int kMaximizedGrowthSteps = 15;
 constexpr int64_t kLargeSpaceCells = int64_t(1) << 20;
 
-// When a temperature program moves on after a single-tile step that only
-// marked frontier locations dead, the temperature change takes over that
-// step's record and drops its Frontier-to-Dead changes, while the cells and
-// the dead set keep them. Undoing past that step then leaves locations in
-// the dead set whose cells are no longer dead (corpus/tdp/
-// program_switch_drops_dead_marks.tdp). Until that is fixed, the set checks
-// are skipped after undo and redo once the program has moved; undo and redo
-// still run. Set to true to check them.
-constexpr bool kCheckSetsAfterProgramMoved = false;
+
 
 // A seed S with a strength-2 column (V) to the north and row (H) to the
 // east; F and G both fit cooperatively (two strength-1 glues) in the quadrant
@@ -205,17 +197,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint32_t grownStep = space.CurrentStep();
     const std::string grown = space.AssemblyText(true);
-    const bool programMoved = !space.TemperatureProgram().empty() && space.ProgramPosition() > 0;
-    const bool checkSets = kCheckSetsAfterProgramMoved || !programMoved;
     int undone = 0;
     for (int i = 0; i < undoSteps; ++i) undone += space.UndoOneStep() ? 1 : 0;
     QOR_FUZZ_CHECK(space.CurrentStep() == grownStep - uint32_t(undone));
-    if (checkSets) CheckCells(space);
+    CheckCells(space);
     for (int i = 0; i < undone; ++i) QOR_FUZZ_CHECK(space.AdvanceOneStep());
     QOR_FUZZ_CHECK(space.CurrentStep() == grownStep);
     if (undone > 0) {
         QOR_FUZZ_CHECK(space.AssemblyText(true) == grown);
-        if (checkSets) CheckCells(space);
+        CheckCells(space);
     }
 
     // The seed-only text rebuilds the seed from step 0; the entire assembly

@@ -304,4 +304,70 @@ TEST_F(TemperatureTest, ReplayingOrUndoingAcrossATemperatureChangeMatchesAtTheRe
     EXPECT_TRUE(FitNames(At(2, 0)).empty());
 }
 
+// The frontier and dead marks of a space, with the cells behind them.
+struct Marks {
+    std::vector<Location> frontier, dead;
+    int32_t tiles;
+    friend bool operator==(const Marks&, const Marks&) = default;
+};
+Marks MarksOf(const QorTileSpace& space) {
+    return Marks{{space.Frontier().begin(), space.Frontier().end()}, {space.Dead().begin(), space.Dead().end()},
+                 space.TileCount()};
+}
+
+// Lowering the temperature rebuilds the frontier; undoing that step must
+// bring back the frontier and dead marks as they were, and replaying it the
+// rebuilt ones.
+TEST_F(TemperatureTest, UndoingALoweringRestoresTheMarksItCleared) {
+    AddTypes({MakeTile("S", {{East, 2, "a"}, {North, 1, "up"}}), MakeTile("A", {{West, 2, "a"}, {East, 2, "nothing"}})});
+    LoadSeed("Temperature=2\nS 0 0\n");
+    ASSERT_TRUE(space.AdvanceOneStep());  // A at (1,0)
+    ASSERT_FALSE(space.AdvanceOneStep()); // (2,0) fits nothing: marked dead
+    ASSERT_EQ(space.Dead().Size(), 1u);
+    const uint32_t step = space.CurrentStep();
+    const Marks before = MarksOf(space);
+
+    ASSERT_TRUE(space.ChangeTemperature(1));
+    ASSERT_EQ(space.CurrentStep(), step + 1);
+    const Marks after = MarksOf(space);
+    EXPECT_TRUE(after.dead.empty());
+    EXPECT_EQ(after.frontier, (std::vector<Location>{At(2, 0), At(0, 1)}));
+
+    ASSERT_TRUE(space.UndoOneStep());
+    EXPECT_EQ(MarksOf(space), before);
+    EXPECT_EQ(space.GetCellValue(At(2, 0)), DeadCell);
+    ASSERT_TRUE(space.AdvanceOneStep());
+    EXPECT_EQ(MarksOf(space), after);
+}
+
+// When growth fails and the temperature program moves on, the failed step
+// becomes the temperature change and keeps the dead marks it made: undoing it
+// gives back the frontier the step started from, also for the very first step.
+TEST_F(TemperatureTest, AProgramSwitchAfterAFailedStepIsUndoneWithItsDeadMarks) {
+    AddTypes({MakeTile("S", {{East, 2, "a"}, {North, 1, "up"}}), MakeTile("A", {{West, 2, "a"}, {East, 2, "nothing"}}),
+              MakeTile("D", {{West, 2, "dead end"}})});
+    for (bool firstStep : {false, true}) {
+        SCOPED_TRACE(firstStep ? "switch at the first step" : "switch at a later step");
+        // A seed that already holds A fails at its first step.
+        LoadSeed(firstStep ? "Temperature=2;1\nS 0 0\nA 1 0\n" : "Temperature=2;1\nS 0 0\n");
+        if (!firstStep) ASSERT_TRUE(space.AdvanceOneStep());
+        const uint32_t step = space.CurrentStep();
+        const Marks before = MarksOf(space);
+        ASSERT_EQ(before.frontier, std::vector<Location>{At(2, 0)});
+
+        ASSERT_TRUE(space.AdvanceOneStep());  // (2,0) dies, the program switches to 1
+        EXPECT_EQ(space.Temperature(), 1);
+        EXPECT_EQ(space.CurrentStep(), step + 1) << "the switch takes the failed step's number";
+        EXPECT_EQ(space.History().Temperature(step + 1), 1);
+        const Marks after = MarksOf(space);
+        EXPECT_EQ(after.frontier, (std::vector<Location>{At(2, 0), At(0, 1)}));
+
+        ASSERT_TRUE(space.UndoOneStep());
+        EXPECT_EQ(MarksOf(space), before);
+        ASSERT_TRUE(space.AdvanceOneStep());
+        EXPECT_EQ(MarksOf(space), after);
+        EXPECT_EQ(space.Temperature(), 1);
+    }
+}
+
 }  // namespace
