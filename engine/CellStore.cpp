@@ -4,33 +4,65 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <sys/mman.h>
 
-QorCellStore::~QorCellStore() { std::free(entries_); }
+namespace {
+// Stores of at least this many bytes are mapped from the kernel: its pages
+// are zero until written and cost no memory until then. (A large calloc may
+// instead reuse freed heap memory and clear it all.)
+constexpr size_t kMapThresholdBytes = size_t(1) << 20;
+}  // namespace
+
+QorCellStore::Entry* QorCellStore::Allocate(size_t count, bool& mapped) {
+    size_t bytes = count * sizeof(Entry);
+    if (bytes >= kMapThresholdBytes) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        mapped = true;
+        return static_cast<Entry*>(memory);
+    }
+    auto* entries = static_cast<Entry*>(std::calloc(count, sizeof(Entry)));
+    if (!entries) throw std::bad_alloc();
+    mapped = false;
+    return entries;
+}
+
+void QorCellStore::Release(Entry* entries, size_t count, bool mapped) {
+    if (!entries) return;
+    if (mapped)
+        munmap(entries, count * sizeof(Entry));
+    else
+        std::free(entries);
+}
+
+QorCellStore::~QorCellStore() { Release(entries_, capacity_, mapped_); }
 
 QorCellStore::QorCellStore(QorCellStore&& other) noexcept
     : entries_(std::exchange(other.entries_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+      capacity_(std::exchange(other.capacity_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
 
 QorCellStore& QorCellStore::operator=(QorCellStore&& other) noexcept {
     if (this != &other) {
-        std::free(entries_);
+        Release(entries_, capacity_, mapped_);
         entries_ = std::exchange(other.entries_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
     }
     return *this;
 }
 
 void QorCellStore::Reserve(size_t count) {
     if (count <= capacity_) return;
-    // calloc hands out zero pages that cost nothing until written.
-    auto* fresh = static_cast<Entry*>(std::calloc(count, sizeof(Entry)));
-    if (!fresh) throw std::bad_alloc();
+    bool mapped = false;
+    Entry* fresh = Allocate(count, mapped);
     if (entries_) std::memcpy(fresh, entries_, size_ * sizeof(Entry));
-    std::free(entries_);
+    Release(entries_, capacity_, mapped_);
     entries_ = fresh;
     capacity_ = count;
+    mapped_ = mapped;
 }
 
 void QorCellStore::GrowTo(size_t minimumSize) {

@@ -4,7 +4,8 @@
 // The store behaves as a growable array that starts with 50000 entries and
 // grows by 50000 at a time, each new entry being (EmptyCell, 0); reading at or
 // beyond its end gives (EmptyCell, step -1). Behind that, the memory is taken
-// zero-filled from the system (calloc), with the value kept biased by one so
+// zero-filled from the system (large stores are mapped straight from the
+// kernel, small ones come from calloc), with the value kept biased by one so
 // that a zero entry reads as (EmptyCell, 0). A store of millions of cells
 // therefore costs nothing until cells are written: pages the assembly never
 // touches are never initialised, which matters when the space grows and a
@@ -55,8 +56,11 @@ private:
         uint32_t step;
     };
     void GrowTo(size_t minimumSize);
+    static Entry* Allocate(size_t count, bool& mapped);
+    static void Release(Entry* entries, size_t count, bool mapped);
 
     Entry* entries_ = nullptr;
     size_t size_ = 0;      // logical size: a multiple of kBlock
     size_t capacity_ = 0;  // allocated, zero-filled entries
+    bool mapped_ = false;  // entries_ is a private anonymous mapping
 };

@@ -10,8 +10,8 @@ void QorStepHistory::EnsureRecord(uint32_t step, int32_t temperature) {
     if (step < headers_.size()) return;
     Seal();
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < step) headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, -1});
-    headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, temperature});
+    while (headers_.size() < step) headers_.push_back(Header{begin, {0, 0, 0}, -1});
+    headers_.push_back(Header{begin, {0, 0, 0}, temperature});
 }
 
 void QorStepHistory::Resize(size_t count) {
@@ -25,19 +25,19 @@ void QorStepHistory::Resize(size_t count) {
         return;
     }
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < count) headers_.push_back(Header{begin, {0, 0, 0, 0}, 0, -1});
+    while (headers_.size() < count) headers_.push_back(Header{begin, {0, 0, 0}, -1});
 }
 
 void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
     if (step >= headers_.size()) return;
     Seal();
     Header& h = headers_[step];
-    if (h.count > 0) {
-        pool_.erase(pool_.begin() + h.begin, pool_.begin() + h.begin + h.count);
-        for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= h.count;
+    uint32_t count = CountOf(step);
+    if (count > 0) {
+        pool_.erase(h.begin, count);
+        for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
     }
-    h.count = 0;
-    h.start = {0, 0, 0, 0};
+    h.start = {0, 0, 0};
     h.temperature = temperature;
 }
 
@@ -46,8 +46,8 @@ void QorStepHistory::TruncateAfter(uint32_t step) {
     // many tiles (each placement truncates) stays linear.
     if (size_t(step) + 1 >= headers_.size()) return;
     Seal();
-    pool_.resize(headers_[step + 1].begin);
-    headers_.resize(size_t(step) + 1);
+    pool_.truncate(headers_[step + 1].begin);
+    headers_.truncate(size_t(step) + 1);
 }
 
 void QorStepHistory::Clear() {
@@ -65,17 +65,17 @@ void QorStepHistory::Open(uint32_t step) {
     Header& h = headers_[step];
     for (auto& g : groups_) g.clear();
     index_.clear();
-    openLive_ = h.count;
-    if (h.count > 0) {
+    const uint32_t count = CountOf(step);
+    openLive_ = count;
+    if (count > 0) {
         for (int g = 0; g < 4; ++g) {
-            uint32_t from = h.begin + h.start[g];
-            uint32_t to = h.begin + (g < 3 ? h.start[g + 1] : h.count);
-            groups_[g].assign(pool_.begin() + from, pool_.begin() + to);
+            uint32_t from = h.begin + GroupStart(h, g);
+            uint32_t to = h.begin + (g < 3 ? GroupStart(h, g + 1) : count);
+            for (uint32_t i = from; i < to; ++i) groups_[g].push_back(pool_[i]);
         }
-        pool_.erase(pool_.begin() + h.begin, pool_.begin() + h.begin + h.count);
-        for (size_t s = size_t(step) + 1; s < headers_.size(); ++s) headers_[s].begin -= h.count;
-        h.count = 0;
-        h.start = {0, 0, 0, 0};
+        pool_.erase(h.begin, count);
+        for (size_t s = size_t(step) + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
+        h.start = {0, 0, 0};
         if (openLive_ > kIndexThreshold) {
             for (int g = 0; g < 4; ++g)
                 for (uint32_t i = 0; i < groups_[g].size(); ++i) index_[groups_[g][i].At()] = Slot{g, i};
@@ -150,7 +150,7 @@ void QorStepHistory::Seal() const {
         // The usual case: nothing follows the open record in the pool, so
         // append in place.
         for (int g = 0; g < 4; ++g) {
-            h.start[g] = count;
+            if (g > 0) h.start[size_t(g - 1)] = count;
             for (const QorCellChange& c : groups_[g])
                 if (c.newValue != kRemoved) {
                     pool_.push_back(c);
@@ -161,14 +161,13 @@ void QorStepHistory::Seal() const {
         std::vector<QorCellChange> live;
         live.reserve(openLive_);
         for (int g = 0; g < 4; ++g) {
-            h.start[g] = uint32_t(live.size());
+            if (g > 0) h.start[size_t(g - 1)] = uint32_t(live.size());
             for (const QorCellChange& c : groups_[g])
                 if (c.newValue != kRemoved) live.push_back(c);
         }
         count = uint32_t(live.size());
-        pool_.insert(pool_.begin() + h.begin, live.begin(), live.end());
+        pool_.insert(h.begin, live.data(), live.size());
     }
-    h.count = count;
     // The records after this one start behind its changes. When it was
     // appended in place those records are all empty, but they still have to
     // move: otherwise the next change written to one of them would land
@@ -182,30 +181,30 @@ void QorStepHistory::Seal() const {
 size_t QorStepHistory::ChangeCount(uint32_t step) const {
     if (step >= headers_.size()) return 0;
     Seal();
-    return headers_[step].count;
+    return CountOf(step);
 }
 
 const QorCellChange* QorStepHistory::ChangeAt(uint32_t step, size_t i) const {
     if (step >= headers_.size()) return nullptr;
     Seal();
     const Header& h = headers_[step];
-    return i < h.count ? &pool_[h.begin + i] : nullptr;
+    return i < CountOf(step) ? &pool_[h.begin + i] : nullptr;
 }
 
 size_t QorStepHistory::GroupCount(uint32_t step, int group) const {
     if (step >= headers_.size() || group < 0 || group > 3) return 0;
     Seal();
     const Header& h = headers_[step];
-    uint32_t end = group < 3 ? h.start[group + 1] : h.count;
-    return end - h.start[group];
+    uint32_t end = group < 3 ? GroupStart(h, group + 1) : CountOf(step);
+    return end - GroupStart(h, group);
 }
 
 const QorCellChange* QorStepHistory::GroupChangeAt(uint32_t step, size_t i, int group) const {
     if (i >= GroupCount(step, group)) return nullptr;
     const Header& h = headers_[step];
-    return &pool_[h.begin + h.start[group] + i];
+    return &pool_[h.begin + GroupStart(h, group) + i];
 }
 
 size_t QorStepHistory::MemoryBytes() const {
-    return pool_.capacity() * sizeof(QorCellChange) + headers_.capacity() * sizeof(Header);
+    return pool_.CapacityBytes() + headers_.CapacityBytes();
 }

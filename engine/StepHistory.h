@@ -5,7 +5,8 @@
 //
 // Design. A long run has millions of small records, so sealed records live
 // back to back in one pool of changes with a small header per record: no heap
-// allocation per change or per step. The record being written ("open") keeps
+// allocation per change or per step, and both grow in chunks, never by
+// copying what they hold. The record being written ("open") keeps
 // its four groups in separate vectors so that a change lands at the end of its
 // group in O(1), and, once it grows past a few dozen changes, a hash index from
 // location to slot so that finding the earlier change of the same location
@@ -15,6 +16,7 @@
 // is the only representation readers ever see.
 #pragma once
 #include "CellChange.h"
+#include "ChunkedVector.h"
 
 #include <array>
 #include <cstddef>
@@ -72,10 +74,15 @@ public:
 private:
     struct Header {
         uint32_t begin;                 // first change in the pool
-        std::array<uint32_t, 4> start;  // group starts relative to begin; start[0] == 0
-        uint32_t count;
+        std::array<uint32_t, 3> start;  // starts of groups 1 to 3, relative to begin (group 0 starts at 0)
         int32_t temperature;
     };
+    // Changes of a sealed record: they run up to the next record's begin.
+    uint32_t CountOf(size_t step) const {
+        uint32_t end = step + 1 < headers_.size() ? headers_[step + 1].begin : uint32_t(pool_.size());
+        return end - headers_[step].begin;
+    }
+    uint32_t GroupStart(const Header& h, int group) const { return group == 0 ? 0 : h.start[size_t(group - 1)]; }
     struct Slot {
         int group;
         uint32_t index;
@@ -94,8 +101,8 @@ private:
     void Open(uint32_t step);
     bool FindInOpen(const Location& at, Slot& slot);
 
-    mutable std::vector<QorCellChange> pool_;
-    mutable std::vector<Header> headers_;
+    mutable QorChunkedVector<QorCellChange> pool_;
+    mutable QorChunkedVector<Header> headers_;
     // The open record, if any.
     mutable bool open_ = false;
     mutable uint32_t openStep_ = 0;
