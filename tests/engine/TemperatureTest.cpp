@@ -350,7 +350,9 @@ TEST_F(TemperatureTest, AProgramSwitchAfterAFailedStepIsUndoneWithItsDeadMarks) 
         SCOPED_TRACE(firstStep ? "switch at the first step" : "switch at a later step");
         // A seed that already holds A fails at its first step.
         LoadSeed(firstStep ? "Temperature=2;1\nS 0 0\nA 1 0\n" : "Temperature=2;1\nS 0 0\n");
-        if (!firstStep) ASSERT_TRUE(space.AdvanceOneStep());
+        if (!firstStep) {
+            ASSERT_TRUE(space.AdvanceOneStep());
+        }
         const uint32_t step = space.CurrentStep();
         const Marks before = MarksOf(space);
         ASSERT_EQ(before.frontier, std::vector<Location>{At(2, 0)});
