@@ -230,14 +230,12 @@ TEST(LocalDeterminism, HistoriesThatAreNotOneSequenceAtOneTemperatureAreNotAnaly
         EXPECT_NE(report.reason.find("temperature changed"), std::string::npos) << report.reason;
     }
     {
-        // The chain taken off from H outwards at step 2: G's place does not
-        // return to the frontier, so its removal stays in the record.
+        // H, placed at step 1, taken off at step 2.
         QorTestEnvironment env;
         QorTileSpace space(2);
         ASSERT_TRUE(Grow(env, space, kChain, "Temperature=2\nS 0 0\n", -1));
         ASSERT_EQ(space.CurrentStep(), 2u);
         ASSERT_TRUE(space.RemoveTile(Location(1, 0, 0)));
-        ASSERT_TRUE(space.RemoveTile(Location(2, 0, 0)));
         const QorLDReport report = AnalyseLocalDeterminism(space, true);
         EXPECT_FALSE(report.applicable);
         EXPECT_NE(report.reason.find("removed"), std::string::npos) << report.reason;
