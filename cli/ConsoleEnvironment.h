@@ -5,6 +5,7 @@
 // them).
 #pragma once
 #include "Environment.h"
+#include "PlainSettings.h"
 #include "SfmtRandom.h"
 
 #include <cstdio>
@@ -29,24 +30,6 @@ public:
 
     bool quiet = false;
     int boxesShown = 0;
-};
-
-class QorConsoleSettings : public QorEngineSettings {
-public:
-    bool IsThreeDimensional() const override { return threeDimensional; }
-    void SetThreeDimensional(bool on) override { threeDimensional = on; }
-    bool ConcentrationsInUse() const override { return concentrations; }
-    bool ReportNondeterminism() const override { return reportNondeterminism; }
-    bool Report1stCondLD() const override { return report1stCondLD; }
-    bool MaximizeTileAdditions() const override { return maximize; }
-    std::string TileSetFileName() const override { return tileSetFile; }
-
-    bool threeDimensional = false;
-    bool concentrations = false;
-    bool reportNondeterminism = false;
-    bool report1stCondLD = false;
-    bool maximize = false;
-    std::string tileSetFile = "untitled.tds";
 };
 
 // Accepts a file as a picture when it starts with the signature of a format

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     QorConsoleSink sink;
     QorConsolePrompts prompts;
-    QorConsoleSettings settings;
+    QorPlainSettings settings;
     QorSfmtRandom random;
     QorSignaturePictureLoader pictures;
     std::mutex spaceMutex;

@@ -10,15 +10,6 @@
 
 namespace {
 
-struct LocationHash {
-    size_t operator()(const Location& l) const noexcept {
-        uint64_t h = uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull;
-        h ^= uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full + (h >> 31);
-        h ^= uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull + (h >> 29);
-        return size_t(h ^ (h >> 32));
-    }
-};
-
 Location Step(const Location& l, int d) {
     const auto& o = kDirectionOffset[d];
     return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
@@ -35,7 +26,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
     const uint32_t lastStep = space.CurrentStep();
 
     // Attachment order of every tile of the assembly: -1 for the seed.
-    std::unordered_map<Location, int64_t, LocationHash> order;
+    std::unordered_map<Location, int64_t, QorLocationHash> order;
     int64_t next = 0;
     int32_t previous = -1;
     for (uint32_t step = 0; step <= lastStep && space.History().HasRecord(step); ++step) {
@@ -144,7 +135,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
                  "known to be terminal\n";
         report.violations.push_back(std::move(v));
     } else {
-        std::unordered_set<Location, LocationHash> seen;
+        std::unordered_set<Location, QorLocationHash> seen;
         for (const auto& [at, rank] : order) {
             for (int d = 0; d <= lastDirection; ++d) {
                 Location n = Step(at, d);

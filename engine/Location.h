@@ -1,6 +1,7 @@
 // A cell address in the tile space: three signed 32-bit coordinates.
 // All three equal to INT32_MIN is the unset location ("none").
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -29,6 +30,16 @@ struct Location {
 struct LocationLess {
     constexpr bool operator()(const Location& a, const Location& b) const {
         return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
+    }
+};
+
+// A hash of a location, for unordered containers keyed by location.
+struct QorLocationHash {
+    size_t operator()(const Location& l) const noexcept {
+        uint64_t h = uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull;
+        h ^= uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full + (h >> 31);
+        h ^= uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull + (h >> 29);
+        return size_t(h ^ (h >> 32));
     }
 };
 

@@ -87,14 +87,6 @@ private:
         int group;
         uint32_t index;
     };
-    struct LocationHash {
-        size_t operator()(const Location& l) const noexcept {
-            uint64_t h = uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull;
-            h ^= uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full + (h >> 31);
-            h ^= uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull + (h >> 29);
-            return size_t(h ^ (h >> 32));
-        }
-    };
     static constexpr size_t kIndexThreshold = 48;
     static constexpr int32_t kRemoved = INT32_MIN;  // newValue of a change that left its group
 
@@ -107,6 +99,6 @@ private:
     mutable bool open_ = false;
     mutable uint32_t openStep_ = 0;
     mutable std::array<std::vector<QorCellChange>, 4> groups_;
-    mutable std::unordered_map<Location, Slot, LocationHash> index_;
+    mutable std::unordered_map<Location, Slot, QorLocationHash> index_;
     mutable size_t openLive_ = 0;
 };

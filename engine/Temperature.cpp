@@ -8,15 +8,6 @@
 
 #include <unordered_set>
 
-namespace {
-struct LocationKeyHash {
-    size_t operator()(const Location& l) const noexcept {
-        return size_t(uint64_t(uint32_t(l.x)) * 0x9e3779b97f4a7c15ull ^ uint64_t(uint32_t(l.y)) * 0xc2b2ae3d27d4eb4full ^
-                      uint64_t(uint32_t(l.z)) * 0x165667b19e3779f9ull);
-    }
-};
-}  // namespace
-
 bool QorTileSpace::ChangeTemperature(int32_t t) { return ChangeTemperature(t, false); }
 
 bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
@@ -38,7 +29,7 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
     PostOutputMessage(Format("Temperature value (tau) set to %d\n", t), true);
 
     if (t > old) {
-        std::unordered_set<Location, LocationKeyHash> seedLocations;
+        std::unordered_set<Location, QorLocationHash> seedLocations;
         for (const QorSeedTile& s : seedList_) seedLocations.insert(s.at);
         int total = 0;
         for (;;) {

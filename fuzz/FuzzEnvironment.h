@@ -9,6 +9,7 @@
 // what went wrong, and libFuzzer sees an ordinary crash.
 #pragma once
 #include "Environment.h"
+#include "PlainSettings.h"
 #include "SfmtRandom.h"
 
 #include <cstdint>
@@ -30,21 +31,11 @@ public:
     QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::EntireAssembly; }
 };
 
-class QorFuzzSettings : public QorEngineSettings {
+// The fuzz targets' settings: plain fields, with tile set pictures looked
+// up in a folder that holds none.
+class QorFuzzSettings : public QorPlainSettings {
 public:
-    bool IsThreeDimensional() const override { return threeDimensional; }
-    void SetThreeDimensional(bool on) override { threeDimensional = on; }
-    bool ConcentrationsInUse() const override { return concentrations; }
-    bool ReportNondeterminism() const override { return reportNondeterminism; }
-    bool Report1stCondLD() const override { return report1stCondLD; }
-    bool MaximizeTileAdditions() const override { return maximize; }
-    std::string TileSetFileName() const override { return "fuzz/untitled.tds"; }
-
-    bool threeDimensional = false;
-    bool concentrations = false;
-    bool reportNondeterminism = false;
-    bool report1stCondLD = false;
-    bool maximize = false;
+    QorFuzzSettings() { tileSetFile = "fuzz/untitled.tds"; }
 };
 
 class QorNullPictureLoader : public QorPictureLoader {

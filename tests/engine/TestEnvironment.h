@@ -5,6 +5,7 @@
 // them for its lifetime.
 #pragma once
 #include "Environment.h"
+#include "PlainSettings.h"
 #include "SfmtRandom.h"
 
 #include <algorithm>
@@ -62,24 +63,6 @@ public:
     std::vector<QorShownBox> boxes;
     QorAssemblyOutputChoice outputChoice = QorAssemblyOutputChoice::EntireAssembly;
     int outputOptionQuestions = 0;
-};
-
-class QorPlainSettings : public QorEngineSettings {
-public:
-    bool IsThreeDimensional() const override { return threeDimensional; }
-    void SetThreeDimensional(bool on) override { threeDimensional = on; }
-    bool ConcentrationsInUse() const override { return concentrations; }
-    bool ReportNondeterminism() const override { return reportNondeterminism; }
-    bool Report1stCondLD() const override { return report1stCondLD; }
-    bool MaximizeTileAdditions() const override { return maximize; }
-    std::string TileSetFileName() const override { return tileSetFile; }
-
-    bool threeDimensional = false;
-    bool concentrations = false;
-    bool reportNondeterminism = false;
-    bool report1stCondLD = false;
-    bool maximize = false;
-    std::string tileSetFile = "untitled.tds";
 };
 
 class QorFakePicture : public QorPicture {

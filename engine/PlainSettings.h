@@ -1,0 +1,25 @@
+// Engine settings held in plain fields: what the headless tool, the tests,
+// the benchmarks and the fuzz targets hand the engine instead of the
+// application's settings object.
+#pragma once
+#include "EngineSettings.h"
+
+#include <string>
+
+class QorPlainSettings : public QorEngineSettings {
+public:
+    bool IsThreeDimensional() const override { return threeDimensional; }
+    void SetThreeDimensional(bool on) override { threeDimensional = on; }
+    bool ConcentrationsInUse() const override { return concentrations; }
+    bool ReportNondeterminism() const override { return reportNondeterminism; }
+    bool Report1stCondLD() const override { return report1stCondLD; }
+    bool MaximizeTileAdditions() const override { return maximize; }
+    std::string TileSetFileName() const override { return tileSetFile; }
+
+    bool threeDimensional = false;
+    bool concentrations = false;
+    bool reportNondeterminism = false;
+    bool report1stCondLD = false;
+    bool maximize = false;
+    std::string tileSetFile = "untitled.tds";
+};
