@@ -43,6 +43,21 @@ void QorTileSpace::ApplyTemperature(int32_t temperature) {
     tileSet_.ClearFitCache();
 }
 
+void QorTileSpace::ApplyRecord(uint32_t step, bool forward) {
+    size_t count = history_.ChangeCount(step);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange& c = *history_.ChangeAt(step, i);
+        const int32_t from = forward ? c.oldValue : c.newValue;
+        const int32_t to = forward ? c.newValue : c.oldValue;
+        Location at = c.At();
+        WriteCell(CellIndex(at), to);
+        if (to == FrontierCell) frontier_.Insert(at);
+        if (to == DeadCell) dead_.Insert(at);
+        if (from == FrontierCell) frontier_.Erase(at);
+        if (from == DeadCell) dead_.Erase(at);
+    }
+}
+
 bool QorTileSpace::AdvanceOneStep() {
     SpaceLock lock;
     if (currentStep_ == 0) SeedFromStepZero();
@@ -56,16 +71,7 @@ bool QorTileSpace::AdvanceOneStep() {
     }
     replay_ = true;
     ApplyTemperature(history_.Temperature(currentStep_));
-    size_t count = history_.ChangeCount(currentStep_);
-    for (size_t i = 0; i < count; ++i) {
-        const QorCellChange& c = *history_.ChangeAt(currentStep_, i);
-        Location at = c.At();
-        WriteCell(CellIndex(at), c.newValue);
-        if (c.newValue == FrontierCell) frontier_.Insert(at);
-        if (c.newValue == DeadCell) dead_.Insert(at);
-        if (c.oldValue == FrontierCell) frontier_.Erase(at);
-        if (c.oldValue == DeadCell) dead_.Erase(at);
-    }
+    ApplyRecord(currentStep_, true);
     return true;
 }
 
@@ -74,16 +80,7 @@ bool QorTileSpace::UndoOneStep() {
     if (currentStep_ < 1) return false;
     replay_ = true;
     ApplyTemperature(history_.Temperature(currentStep_));
-    size_t count = history_.ChangeCount(currentStep_);
-    for (size_t i = 0; i < count; ++i) {
-        const QorCellChange& c = *history_.ChangeAt(currentStep_, i);
-        Location at = c.At();
-        WriteCell(CellIndex(at), c.oldValue);
-        if (c.oldValue == FrontierCell) frontier_.Insert(at);
-        if (c.oldValue == DeadCell) dead_.Insert(at);
-        if (c.newValue == FrontierCell) frontier_.Erase(at);
-        if (c.newValue == DeadCell) dead_.Erase(at);
-    }
+    ApplyRecord(currentStep_, false);
     --currentStep_;
     return true;
 }

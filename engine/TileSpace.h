@@ -178,6 +178,9 @@ private:
         cells_.Set(index, value, currentStep_);
     }
     void ApplyTemperature(int32_t temperature);
+    // Replays the record of a step (forward) or takes it back: every cell to
+    // its new (old) value, with the frontier and dead sets following.
+    void ApplyRecord(uint32_t step, bool forward);
     // ChangeTemperature; takeOverStep (at a step after the seed) makes the
     // change the current step itself instead of a new one, keeping what the
     // step recorded: the temperature program moving on after a growth step
