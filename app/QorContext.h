@@ -1,0 +1,95 @@
+// The one settings object: every stored setting with its default, the current
+// tile set and assembly file names, and the run-time flags the engine reads.
+// It is also the settings store: a per-user wxFileConfig file,
+// $XDG_CONFIG_HOME/Qor/Qor.conf (default ~/.config/Qor/Qor.conf), every key in
+// its root group. Settings are read once at start and written only at a
+// confirmed exit.
+#pragma once
+#include "EngineSettings.h"
+
+#include <wx/colour.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+
+#include <atomic>
+
+// Where one main frame sits on the screen; keys are the prefix followed by
+// "LocX", "LocY", "SizeX", "SizeY", "Vis", "Maxd".
+struct WindowPlacement {
+    wxFrame* frame = nullptr;  // non-owning; empty while the frame does not exist
+    wxString prefix;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool visible = true;
+    bool maximized = false;
+};
+
+class QorContext : public wxFileConfig, public QorEngineSettings {
+public:
+    // Opens (the file is created on the first save) the per-user store and
+    // makes this the process's settings object.
+    QorContext();
+    ~QorContext() override;
+
+    // The process's settings object; only valid while one exists.
+    static QorContext& Get();
+    static bool Exists();
+    // Full path of the store file, following XDG_CONFIG_HOME.
+    static wxString StorePath();
+
+    WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 700, 700, true, false};
+    WindowPlacement editorPlacement{nullptr, "editorWin", 320, 20, 700, 700, true, false};
+    std::atomic<int> dimensionMode{0};         // 0 two-dimensional, 1 three-dimensional
+    std::atomic<int> enhancementsEnabled{1};   // 0 while the editor's set is very large
+    const int largeTileSetThreshold = 500;
+    std::atomic<int> concentrationMode{0};     // 1: concentrations weight the choice
+    wxFileName tileSetFile{"untitled.tds"};
+    wxFileName assemblyFile{"untitled.tdp"};
+    wxString simLayout;     // docking perspectives
+    wxString editorLayout;
+    wxColour bgColour;      // not IsOk() while unset
+    wxColour tileColour;
+    wxColour textColour;
+    std::atomic<int> simDisplayMask{15};
+    std::atomic<int> editorDisplayMask{15};
+    bool useEditor = true;
+    std::atomic<bool> debugMsgs{false};
+    std::atomic<bool> reportNondeterminism{false};
+    std::atomic<bool> report1stCondLD{false};
+    std::atomic<bool> maximizeTileAdditions{true};
+    std::atomic<bool> asyncDisplay{false};
+    bool settingsLoaded = false;
+
+    // Reads every key in the documented order, then sets settingsLoaded.
+    void LoadSettings();
+    // Writes every setting (file names made absolute first). The perspectives
+    // are the frames' current docking layouts; a null editor perspective leaves
+    // "editorFramePersp" unwritten (no editor frame). Returns false when the
+    // store could not be written.
+    bool SaveSettings(const wxString& simPerspective, const wxString* editorPerspective);
+    // Removes the stored settings at once; the values in memory stay.
+    bool DeleteAllStored();
+
+    bool HasTileSetFile() const { return HasFile(tileSetFile, "untitled.tds"); }
+    bool HasAssemblyFile() const { return HasFile(assemblyFile, "untitled.tdp"); }
+
+    // Colours with their defaults applied where unset.
+    wxColour BackgroundColour() const;
+    wxColour DefaultTileColour() const;
+    wxColour DefaultTextColour() const;
+
+    // QorEngineSettings
+    bool IsThreeDimensional() const override { return dimensionMode.load() == 1; }
+    void SetThreeDimensional(bool on) override { dimensionMode = on ? 1 : 0; }
+    bool ConcentrationsInUse() const override { return concentrationMode.load() == 1; }
+    bool ReportNondeterminism() const override { return reportNondeterminism.load(); }
+    bool Report1stCondLD() const override { return report1stCondLD.load(); }
+    bool MaximizeTileAdditions() const override { return maximizeTileAdditions.load(); }
+    std::string TileSetFileName() const override;
+
+private:
+    static bool HasFile(const wxFileName& file, const wxString& untitled);
+    void ReadPlacement(WindowPlacement& placement);
+    void WritePlacement(WindowPlacement& placement);
+    wxColour ReadColour(const wxString& key, const wxString& fallback);
+};

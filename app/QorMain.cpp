@@ -1,0 +1,4 @@
+// The Qor program's entry point.
+#include "QorApp.h"
+
+wxIMPLEMENT_APP(QorApp);

@@ -1,0 +1,66 @@
+// Starts the toolkit once per test process (on the display given by DISPLAY),
+// then runs the tests. Listing the tests needs no display.
+#include "GuiTestSupport.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <thread>
+
+void PumpEvents(int milliseconds, const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (std::chrono::steady_clock::now() < end) {
+        if (done && done()) return;
+        if (wxTheApp) wxTheApp->ProcessPendingEvents();
+        if (loop) {
+            while (loop->Pending()) loop->Dispatch();
+            loop->ProcessIdle();
+        } else {
+            wxYield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+wxString ScratchFolder(const std::string& name) {
+    wxString base = wxFileName::GetTempDir() + "/qor-gui-tests-" + wxString::Format("%ld", long(wxGetProcessId()));
+    wxString folder = base + "/" + wxString::FromUTF8(name);
+    if (wxFileName::DirExists(folder)) wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+namespace {
+// The test process's application object: a plain wxApp with an active event loop.
+class QorTestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // Settings never go to the user's real store.
+    wxString scratch = ScratchFolder("default-config");
+    setenv("XDG_CONFIG_HOME", scratch.utf8_str(), 1);
+    wxApp::SetInstance(new QorTestApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "gui_tests: cannot start the toolkit (is DISPLAY set?)\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    int result;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        result = RUN_ALL_TESTS();
+    }
+    wxEntryCleanup();
+    return result;
+}

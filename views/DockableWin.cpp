@@ -1,0 +1,8 @@
+#include "DockableWin.h"
+
+#include "ViewHost.h"
+
+bool QorDockableWin::OnPaneClose() {
+    if (dockHost) dockHost->OnPaneClosed(dockMenuItemId);
+    return true;
+}
