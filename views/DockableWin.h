@@ -3,18 +3,24 @@
 #pragma once
 
 class QorViewHost;
+class wxFrame;
 
 class QorDockableWin {
 public:
     // host: the frame that owns the pane; menuItemId: its show-window item.
-    QorDockableWin(QorViewHost* host, int menuItemId) : dockHost(host), dockMenuItemId(menuItemId) {}
+    // A window whose frame is no view host (the tile set editor) gives that
+    // frame as menuFrame instead; its menu bar's item is then unchecked here.
+    QorDockableWin(QorViewHost* host, int menuItemId, wxFrame* menuFrame = nullptr)
+        : dockHost(host), dockMenuItemId(menuItemId), dockMenuFrame(menuFrame) {}
     virtual ~QorDockableWin() = default;
     // Called by the docking manager when the user closes the pane: unchecks the
-    // menu item (through the host) and returns true.
+    // menu item (through the host) and returns true. Returning false keeps the
+    // pane open.
     virtual bool OnPaneClose();
     int MenuItemId() const { return dockMenuItemId; }
 
 protected:
     QorViewHost* dockHost;
     int dockMenuItemId;
+    wxFrame* dockMenuFrame;
 };
