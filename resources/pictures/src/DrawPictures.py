@@ -268,16 +268,16 @@ def tool_xpms():
     c = Canvas(16, 16); curved_arrow(c, True); write(c, PICTURES, "undo.xpm")
     c = Canvas(16, 16); curved_arrow(c, False); write(c, PICTURES, "redo.xpm")
 
-    # Reset: back to the start of the assembly (a bar and a double triangle).
+    # Reset: back to the start of the assembly (a bar and two triangles
+    # pointing at it).
     c = Canvas(16, 15)
     c.box(1, 2, 3, 12, "r")
-    for i in range(5):
-        for x0 in (4, 9):
-            c.fill(x0 + 5 - i, 7 - i, x0 + 5 - i, 7 + i, "r")
-            c.put(x0 + 5 - i, 7 - i, "k"); c.put(x0 + 5 - i, 7 + i, "k")
-    c.fill(9, 2, 9, 12, "k"); c.fill(14, 2, 14, 12, "k")
-    for x0 in (4, 9):
-        c.put(x0 + 1, 7, "k")
+    for x0 in (4, 10):
+        for i in range(6):
+            c.fill(x0 + i, 7 - i, x0 + i, 7 + i, "r")
+            c.put(x0 + i, 7 - i, "k")
+            c.put(x0 + i, 7 + i, "k")
+        c.fill(x0 + 5, 2, x0 + 5, 12, "k")
     write(c, PICTURES, "reset.xpm")
 
     # Rectangle selection: a dashed frame around frontier dots.

@@ -1,0 +1,141 @@
+// The embedded resources: every picture loads by name through the resource
+// loader with its size, the icons load, the resource description sits in the
+// in-memory file system, and the built help book opens in the help controller.
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <wx/xrc/xmlres.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+struct PictureCase {
+    const char* name;
+    int width, height;
+};
+
+// Toolbar pictures are 18x18, the XPM tools 16x16 (reset 16x15), the hand
+// cursors 16x16.
+const PictureCase kBitmaps[] = {
+    {"loadTemp.gif", 18, 18},  {"saveTemp.gif", 18, 18},  {"newCA.gif", 18, 18},    {"saveCA.gif", 18, 18},
+    {"loadCA.gif", 18, 18},    {"fastleft.gif", 18, 18},  {"left.gif", 18, 18},     {"pause.gif", 18, 18},
+    {"right.gif", 18, 18},     {"fastright.gif", 18, 18}, {"compile.gif", 18, 18},  {"zoomin.xpm", 16, 16},
+    {"zoomout.xpm", 16, 16},   {"undo.xpm", 16, 16},      {"redo.xpm", 16, 16},     {"reset.xpm", 16, 15},
+    {"grab.gif", 16, 16},      {"grabbing.gif", 16, 16},  {"rectangle.xpm", 16, 16},
+};
+
+const char* const kIcons[] = {"Qor.xpm", "Qor.ico"};
+
+class ResourcesTest : public testing::Test {
+protected:
+    void SetUp() override { QorRegisterResources(); }
+};
+
+TEST_F(ResourcesTest, EveryBitmapLoadsByNameWithItsSize) {
+    for (const auto& picture : kBitmaps) {
+        SCOPED_TRACE(picture.name);
+        wxBitmap bitmap = QorResourceBitmap(picture.name);
+        ASSERT_TRUE(bitmap.IsOk());
+        EXPECT_EQ(bitmap.GetWidth(), picture.width);
+        EXPECT_EQ(bitmap.GetHeight(), picture.height);
+        // The same picture straight from the loader (what the frames call).
+        EXPECT_TRUE(wxXmlResource::Get()->LoadBitmap(picture.name).IsOk());
+    }
+}
+
+TEST_F(ResourcesTest, PicturesHaveTransparentGround) {
+    for (const auto& picture : kBitmaps) {
+        SCOPED_TRACE(picture.name);
+        wxImage image = QorResourceBitmap(picture.name).ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_TRUE(image.HasMask() || image.HasAlpha());
+        int transparent = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) transparent += image.IsTransparent(x, y);
+        // Some ground shows through, and something is drawn.
+        EXPECT_GT(transparent, 0);
+        EXPECT_LT(transparent, image.GetWidth() * image.GetHeight());
+    }
+}
+
+TEST_F(ResourcesTest, IconsLoadByName) {
+    for (const char* name : kIcons) {
+        SCOPED_TRACE(name);
+        wxIcon icon = QorResourceIcon(name);
+        ASSERT_TRUE(icon.IsOk());
+        EXPECT_GE(icon.GetWidth(), 16);
+        EXPECT_EQ(icon.GetWidth(), icon.GetHeight());
+    }
+}
+
+TEST_F(ResourcesTest, UnknownNameGivesNoBitmap) {
+    wxLogNull quiet;  // the loader reports the missing name
+    EXPECT_FALSE(QorResourceBitmap("nosuch.gif").IsOk());
+}
+
+TEST_F(ResourcesTest, DescriptionIsInTheMemoryFileSystemAndRegisteringTwiceIsHarmless) {
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> description(fs.OpenFile("memory:._Qor.xrc"));
+    ASSERT_TRUE(description);
+    wxString text;
+    {
+        wxInputStream* in = description->GetStream();
+        char buffer[1024];
+        while (in->Read(buffer, sizeof buffer).LastRead() > 0) text += wxString::FromUTF8(buffer, in->LastRead());
+    }
+    EXPECT_TRUE(text.Contains("<resource"));
+    for (const auto& picture : kBitmaps) EXPECT_TRUE(text.Contains(picture.name)) << picture.name;
+
+    QorRegisterResources();
+    EXPECT_TRUE(QorResourceBitmap("pause.gif").IsOk());
+}
+
+TEST_F(ResourcesTest, HelpToolPictureIsTwelveByElevenInTwoColours) {
+    wxBitmap bitmap = QorHelpToolBitmap();
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetWidth(), 12);
+    EXPECT_EQ(bitmap.GetHeight(), 11);
+    // One drawing colour on a transparent ground.
+    wxImage image = bitmap.ConvertToImage();
+    int drawn = 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.IsTransparent(x, y)) continue;
+            ++drawn;
+            colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(colours.size(), 1u);
+}
+
+TEST_F(ResourcesTest, BuiltHelpBookOpensInTheHelpController) {
+    wxString book = wxString(QOR_BINARY_DIR) + "/QorHelp.zip";
+    ASSERT_TRUE(wxFileName::FileExists(book)) << book;
+    if (!wxFileSystem::HasHandlerForPath(book + "#zip:QorHelp.hhp")) wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxHtmlHelpController help;
+    ASSERT_TRUE(help.AddBook(wxFileName(book)));
+    // The book's project brought its title, contents and index along.
+    const wxHtmlHelpData& data = *help.GetHelpData();
+    ASSERT_EQ(data.GetBookRecArray().size(), 1u);
+    EXPECT_EQ(data.GetBookRecArray()[0].GetTitle(), "Qor Help");
+    EXPECT_GE(data.GetContentsArray().size(), 5u);
+    EXPECT_GE(data.GetIndexArray().size(), 10u);
+    // Every contents entry names a page that the book holds.
+    wxFileSystem fs;
+    const wxHtmlHelpDataItems& contents = data.GetContentsArray();
+    for (size_t i = 0; i < contents.size(); ++i) {
+        SCOPED_TRACE(contents[i].name.utf8_string());
+        std::unique_ptr<wxFSFile> page(fs.OpenFile(contents[i].GetFullPath()));
+        EXPECT_TRUE(page);
+    }
+}
+
+}  // namespace
