@@ -4,11 +4,14 @@
 #include "Resources.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <memory>
@@ -136,6 +139,27 @@ TEST_F(ResourcesTest, BuiltHelpBookOpensInTheHelpController) {
         std::unique_ptr<wxFSFile> page(fs.OpenFile(contents[i].GetFullPath()));
         EXPECT_TRUE(page);
     }
+}
+
+TEST_F(ResourcesTest, HelpBookIsLookedUpInTheWorkingDirectoryThenBesideTheProgram) {
+    const wxString previous = wxGetCwd();
+    const wxString root = wxFileName::GetTempDir() + wxString::Format("/qor-help-lookup-%ld", long(wxGetProcessId()));
+    const wxString withBook = root + "/with-book", withoutBook = root + "/without-book";
+    wxFileName::Mkdir(withBook, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(withoutBook, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFile(withBook + "/QorHelp.zip", wxFile::write).Write("zip");
+
+    ASSERT_TRUE(wxSetWorkingDirectory(withBook));
+    EXPECT_EQ(QorFindHelpBook(), withBook + "/QorHelp.zip");
+
+    // Without one in the working directory: the one beside the program, if any.
+    ASSERT_TRUE(wxSetWorkingDirectory(withoutBook));
+    wxFileName besideProgram(wxStandardPaths::Get().GetExecutablePath());
+    besideProgram.SetFullName("QorHelp.zip");
+    EXPECT_EQ(QorFindHelpBook(), besideProgram.FileExists() ? besideProgram.GetFullPath() : wxString());
+
+    wxSetWorkingDirectory(previous);
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
 }
 
 }  // namespace
