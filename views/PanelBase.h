@@ -15,9 +15,13 @@ enum class DisplayMode { Range, Neighbourhood, EntireSpace };
 class QorPanelBase : public wxScrolledWindow {
 public:
     QorPanelBase(wxWindow* parent, QorViewHost& host, wxWindowID id, const wxString& name);
+    QorPanelBase(wxWindow* parent, QorViewHost& host, wxWindowID id, const wxPoint& position, const wxSize& size,
+                 const wxString& name);
 
     virtual void HandleMouse(wxMouseEvent& event);
     virtual wxString MouseOverText() const;
+    // Range: the box between the two corners; Neighbourhood: first is the
+    // centre; EntireSpace: the whole space (the corners follow its bounds).
     virtual void SetDisplayRange(const Location& first, const Location& second, DisplayMode mode, bool refresh);
     virtual double GetZoom() const = 0;
     virtual double ZoomStep() const = 0;

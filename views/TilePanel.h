@@ -1,13 +1,22 @@
 // The two-dimensional tile view: the plane z = 0 of the tile space as a grid of
 // painted cells, with zoom, panning, mouse-over and pinning, seed editing by
 // right click and rectangle selection of frontier locations.
+//
+// Geometry works on a copy of the space bounds that the view takes while it
+// holds the space mutex (paint, DrawStep, UpdateCanvasSize), so that mapping
+// pixels and locations never reads the space itself.
 #pragma once
 #include "PanelBase.h"
 #include "TileType.h"
 
 #include <wx/cursor.h>
+#include <wx/region.h>
+
+#include <vector>
 
 class QorRightClickWin;
+class QorTileOverviewWin;
+class QorTileSpace;
 
 class QorTilePanel : public QorPanelBase {
 public:
@@ -22,24 +31,37 @@ public:
     double SetZoom(double zoom, const Location& location, bool keepUnderPointer) override;
     void ShowStep(bool full) override;
     wxString MouseOverText() const override;
+    void HandleMouse(wxMouseEvent& event) override;
 
     virtual void ApplyScale(wxDC& dc);
     virtual int CanvasHeight() const { return canvasHeight; }
+    int CanvasWidth() const { return canvasWidth; }
     virtual void DrawViewportFrame(wxDC& dc, bool force);
 
     void ScrollToCenter(const Location& location, bool keep = false);
+    // Scrolls the view start to canvas pixel (x, y), kept inside the canvas.
+    void ScrollToPixel(int x, int y);
+    // Must not be called while the space mutex is held by the caller.
     void UpdateCanvasSize(bool suppressRefresh, bool notifyFrame);
     void RedrawAround(const Location& location, bool withNeighbours);
-    // Incremental drawing of step t (see ShowStep).
-    void DrawStep(unsigned step);
+    // Incremental drawing of step t (see ShowStep) onto the window.
+    virtual void DrawStep(unsigned step);
+    // The same onto any device prepared for canvas coordinates.
+    void DrawStepOn(wxDC& dc, unsigned step);
+    // The full paint onto a device prepared for canvas coordinates; `damaged`
+    // is in canvas coordinates. The paint handler and tests call it.
+    virtual void RenderTo(wxDC& dc, const wxRegion& damaged);
     // The right-click window rebuilds its list from the loaded tile set.
     void RefillRightClickList();
+    QorRightClickWin* RightClickWindow() const { return rightClickWin; }
 
     // Geometry (canvas pixels <-> locations).
     wxPoint LocationToPixel(const Location& location) const;
     Location PixelToLocation(int px, int py, bool relativeToRange) const;
     int TileSize() const { return tileSize; }
-    void SetTileSize(int size);
+    virtual void SetTileSize(int size);
+    // True for a set location inside the space bounds of the plane shown.
+    bool IsInBounds(const Location& location) const;
 
     const QorTileType& FrontierMarker() const { return frontierMarker; }
     const QorTileType& DeadFrontierMarker() const { return deadFrontierMarker; }
@@ -47,6 +69,39 @@ public:
     int selectionMode = 0;  // 1: rectangle selection of frontier locations
 
 protected:
+    struct CellContent {
+        Location at;
+        const QorTileType* tileType = nullptr;
+        CellKind kind = CellKind::Empty;
+        bool valid = false;
+    };
+
+    // Copies the space's bounds; the caller holds the space mutex.
+    void CaptureBounds(QorTileSpace& space);
+    bool RangeDiffersFromBounds() const;
+    // UpdateCanvasSize on the bounds captured last (reads no space).
+    void ResizeCanvas(bool suppressRefresh);
+    // What a location shows now; the caller holds the space mutex.
+    CellContent ContentAt(QorTileSpace& space, const Location& location) const;
+    void DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind, bool highlight);
+    // Redraws cells from the space under the lock, each with or without the
+    // red highlight, straight onto the window.
+    void RedrawCells(const std::vector<std::pair<Location, bool>>& cells);
+    bool PassesRangeFilter(const Location& location) const;
+    Location MouseLocation(const wxPoint& client, bool relativeToRange) const;
+    void SetShownCursor(const wxCursor& cursor);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void HandleSelectionMouse(wxMouseEvent& event, const Location& here);
+    void SwitchFrontier(const wxRect& band, bool on);
+    void SetRubberBand(const wxRect& band);
+    void RefreshBandEdges(const wxRect& band);
+    // The overview, told of tile size, step and viewport changes (main view only).
+    QorTileOverviewWin* Overview() const;
+
     double zoom = 100;
     int tileSize = 100;
     int canvasWidth = 0, canvasHeight = 0;
@@ -55,6 +110,25 @@ protected:
     QorRightClickWin* rightClickWin = nullptr;
     QorTileType frontierMarker;
     QorTileType deadFrontierMarker;
+
+    // The space bounds last captured under the mutex; unset before the first.
+    Location spaceMin, spaceMax;
+    int spaceDimension = 2;
+    bool canvasChangedPending = false;
+
+    const double zoomFactor = 0.45;
+    const int middlePeriod = 5;
+    int middleCounter = 0;
+    int middleDirection = 0;  // +1 zoom in, -1 zoom out
+    wxPoint middlePress;
+    bool panning = false;
+    wxPoint panAnchor;
+    static constexpr int kNoPress = -999999999;
+    wxPoint pressPixel{kNoPress, kNoPress};
+    Location pressLocation;
+    wxRect rubberBand;  // client coordinates; empty while none is shown
+    wxCursor openHand, closedHand;
+    const wxCursor* shownCursor = nullptr;
 };
 
 // The overview: the whole assembly scaled into a small side window, with a

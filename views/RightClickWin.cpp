@@ -1,0 +1,93 @@
+#include "RightClickWin.h"
+
+#include "Questions.h"
+#include "TilePanel.h"
+#include "TileSpace.h"
+#include "ViewHost.h"
+
+#include <wx/sizer.h>
+
+#include <mutex>
+
+namespace {
+const char kEmptyEntry[] = "<empty>";
+}
+
+QorRightClickWin::QorRightClickWin(QorTilePanel* owner)
+    : wxPanel(owner, wxID_ANY, wxDefaultPosition, wxSize(160, 200), wxBORDER_SIMPLE), view(owner) {
+    list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND);
+    SetSizer(sizer);
+    list->Bind(wxEVT_LISTBOX, &QorRightClickWin::OnSelected, this);
+    Hide();
+    Refill();
+}
+
+void QorRightClickWin::Refill() {
+    wxArrayString names;
+    names.Add(kEmptyEntry);
+    {
+        QorViewHost& host = view->Host();
+        std::lock_guard<std::mutex> lock(host.SpaceMutex());
+        const QorTileTypeSet& tileSet = host.TileSpace().TileSet();
+        for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i)
+            names.Add(wxString::FromUTF8(tileSet.TileTypeAt(i).name));
+    }
+    list->Set(names);
+}
+
+void QorRightClickWin::Open(const Location& at, const wxPoint& pointer) {
+    location = at;
+    wxString current = kEmptyEntry;
+    {
+        QorViewHost& host = view->Host();
+        std::lock_guard<std::mutex> lock(host.SpaceMutex());
+        if (const QorTileType* tileType = host.TileSpace().TileAt(at)) current = wxString::FromUTF8(tileType->name);
+    }
+    int index = list->FindString(current, true);
+    list->SetSelection(index == wxNOT_FOUND ? 0 : index);
+
+    // At the pointer, moved left (up) by its own width (height) when it would
+    // pass the view's right (bottom) edge and there is room.
+    wxSize own = GetSize();
+    wxSize client = view->GetClientSize();
+    int x = pointer.x, y = pointer.y;
+    if (x + own.x > client.x && x - own.x > 0) x -= own.x;
+    if (y + own.y > client.y && y - own.y > 0) y -= own.y;
+    Move(x, y);
+    view->RedrawAround(at, true);
+    Show();
+    Raise();
+}
+
+void QorRightClickWin::OnSelected(wxCommandEvent& event) { Choose(event.GetSelection()); }
+
+void QorRightClickWin::Choose(int index) {
+    Hide();
+    if (index < 0 || index >= int(list->GetCount()) || location.AnyUnset()) return;
+    QorViewHost& host = view->Host();
+    bool boundsChanged = false;
+    {
+        std::unique_lock<std::mutex> lock(host.SpaceMutex());
+        QorTileSpace& space = host.TileSpace();
+        if (space.CurrentStep() > 0) {
+            lock.unlock();
+            QorMessageBox("The tile assembly can only be manually\nmodified in the seed state (i.e. before\nany "
+                          "simulation steps)",
+                          "Unable to modify assembly", wxOK | wxICON_ERROR, view);
+            return;
+        }
+        Location min = space.MinCorner(), max = space.MaxCorner();
+        space.RemoveTile(location);
+        if (index > 0) {
+            // A copy: the look-up's reference belongs to the set that AddTile reads.
+            QorTileType tileType = space.TileSet().TileTypeByName(std::string(list->GetString(index).utf8_str()));
+            space.AddTile(location, tileType);
+        }
+        boundsChanged = min != space.MinCorner() || max != space.MaxCorner();
+    }
+    if (boundsChanged) view->UpdateCanvasSize(false, true);
+    view->RedrawAround(location, true);
+    host.ShowLocationInTileTypeWindow(location);
+}

@@ -1,0 +1,33 @@
+// The pop-up list of the main tile view: "<empty>" and every tile type of the
+// loaded set; choosing one places or removes a seed tile at the location the
+// list was opened for (only at step 0).
+#pragma once
+#include "Location.h"
+
+#include <wx/listbox.h>
+#include <wx/panel.h>
+
+class QorTilePanel;
+
+class QorRightClickWin : public wxPanel {
+public:
+    explicit QorRightClickWin(QorTilePanel* view);
+
+    // Rebuilds the list from the tile space's tile set.
+    void Refill();
+    // Shows the list at the pointer (view client coordinates) for a location,
+    // with the entry of what is there selected.
+    void Open(const Location& location, const wxPoint& pointer);
+    // What choosing entry `index` does: hide, then edit the seed or refuse.
+    void Choose(int index);
+
+    wxListBox* List() const { return list; }
+    const Location& EditedLocation() const { return location; }
+
+private:
+    void OnSelected(wxCommandEvent& event);
+
+    QorTilePanel* view;
+    wxListBox* list;
+    Location location;
+};

@@ -1,0 +1,674 @@
+#include "TilePanel.h"
+
+#include "Environment.h"
+#include "QorContext.h"
+#include "Resources.h"
+#include "RightClickWin.h"
+#include "TileOverviewWin.h"
+#include "TilePainter.h"
+#include "TileSpace.h"
+#include "ViewHost.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+// A cursor from a bitmap resource with its hot spot in the middle, or the
+// stock cursor when the resource is not there.
+wxCursor ResourceCursor(const wxString& name, wxStockCursor fallback) {
+    wxLogNull quiet;  // a missing resource is not worth a log window
+    wxBitmap bitmap = QorResourceBitmap(name);
+    if (!bitmap.IsOk()) return wxCursor(fallback);
+    wxImage image = bitmap.ConvertToImage();
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
+    return wxCursor(image);
+}
+
+// The rectangle selection switches frontier locations off and on without a
+// step record: the cell value and the two sets change in place. The tile
+// space offers no call for that, so the view writes its cell store and sets
+// directly (they are members of the non-const space; the caller holds the lock).
+void SwitchFrontierCell(QorTileSpace& space, const Location& location, bool on) {
+    auto& frontier = const_cast<QorLocationSet&>(space.Frontier());
+    auto& dead = const_cast<QorLocationSet&>(space.Dead());
+    auto& cells = const_cast<QorCellStore&>(space.Cells());
+    if (on) {
+        dead.Erase(location);
+        frontier.Insert(location);
+    } else {
+        frontier.Erase(location);
+        dead.Insert(location);
+    }
+    cells.Set(space.CellIndex(location), on ? FrontierCell : DeadCell, space.CurrentStep());
+}
+
+}  // namespace
+
+QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* source, const wxPoint& position,
+                           const wxSize& size, const wxString& name)
+    : QorPanelBase(parent, host, wxID_ANY, position, size, name),
+      rangeSource(source ? source : this),
+      isOverview(source != nullptr) {
+    frontierMarker.tileColour = QorColour::Rgb(0, 0, 255);
+    deadFrontierMarker.tileColour = QorColour::Rgb(255, 0, 0);
+    if (source) tileSize = source->TileSize();
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollRate(1, 1);
+    EnableScrolling(false, false);  // every scroll repaints
+    openHand = ResourceCursor("grab.gif", wxCURSOR_HAND);
+    closedHand = ResourceCursor("grabbing.gif", wxCURSOR_SIZING);
+
+    Bind(wxEVT_PAINT, &QorTilePanel::OnPaint, this);
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                             wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,
+                             wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW})
+        Bind(type, &QorTilePanel::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &QorTilePanel::OnWheel, this);
+    Bind(wxEVT_KEY_DOWN, &QorTilePanel::OnKeyDown, this);
+
+    if (!isOverview) rightClickWin = new QorRightClickWin(this);
+    UpdateCanvasSize(false, false);
+}
+
+QorTilePanel::~QorTilePanel() = default;
+
+QorTileOverviewWin* QorTilePanel::Overview() const { return isOverview ? nullptr : host_.OverviewWindow(); }
+
+// ---------------------------------------------------------------- geometry
+
+void QorTilePanel::CaptureBounds(QorTileSpace& space) {
+    spaceMin = space.MinCorner();
+    spaceMax = space.MaxCorner();
+    spaceDimension = space.Dimension();
+}
+
+bool QorTilePanel::RangeDiffersFromBounds() const {
+    return rangeSource->displayMode == DisplayMode::EntireSpace &&
+           (rangeSource->rangeFirst != spaceMin || rangeSource->rangeSecond != spaceMax);
+}
+
+bool QorTilePanel::IsInBounds(const Location& l) const {
+    return l.IsSet() && spaceMin.IsSet() && l.x >= spaceMin.x && l.x <= spaceMax.x && l.y >= spaceMin.y &&
+           l.y <= spaceMax.y;
+}
+
+wxPoint QorTilePanel::LocationToPixel(const Location& l) const {
+    if (!spaceMin.IsSet() || l.AnyUnset()) return wxPoint(0, 0);
+    return wxPoint(ClampToInt((int64_t(l.x) - spaceMin.x) * tileSize),
+                   ClampToInt((int64_t(spaceMax.y) - l.y) * tileSize));
+}
+
+Location QorTilePanel::PixelToLocation(int px, int py, bool relativeToRange) const {
+    if (tileSize <= 0 || !spaceMin.IsSet()) return Location();
+    int64_t originX = spaceMin.x, originY = spaceMax.y;
+    if (relativeToRange) {
+        originX = std::min(rangeSource->rangeFirst.x, rangeSource->rangeSecond.x);
+        originY = std::max(rangeSource->rangeFirst.y, rangeSource->rangeSecond.y);
+    }
+    int64_t x = FloorDiv(px, tileSize) + originX;
+    int64_t y = originY - FloorDiv(py, tileSize);
+    if (x < spaceMin.x || x > spaceMax.x || y < spaceMin.y || y > spaceMax.y) return Location();
+    return Location(int32_t(x), int32_t(y), 0);
+}
+
+Location QorTilePanel::MouseLocation(const wxPoint& client, bool relativeToRange) const {
+    wxPoint canvas = CalcUnscrolledPosition(client);
+    return PixelToLocation(canvas.x, canvas.y, relativeToRange);
+}
+
+void QorTilePanel::SetTileSize(int size) { tileSize = std::max(1, size); }
+
+bool QorTilePanel::PassesRangeFilter(const Location& l) const {
+    const QorTilePanel& source = *rangeSource;
+    switch (source.displayMode) {
+        case DisplayMode::EntireSpace: return true;
+        case DisplayMode::Range: {
+            const Location &a = source.rangeFirst, &b = source.rangeSecond;
+            return l.x >= std::min(a.x, b.x) && l.x <= std::max(a.x, b.x) && l.y >= std::min(a.y, b.y) &&
+                   l.y <= std::max(a.y, b.y) && l.z >= std::min(a.z, b.z) && l.z <= std::max(a.z, b.z);
+        }
+        case DisplayMode::Neighbourhood: {
+            const Location& c = source.neighbourhoodCentre;
+            if (c.AnyUnset()) return false;
+            int64_t dx = std::llabs(int64_t(l.x) - c.x), dy = std::llabs(int64_t(l.y) - c.y);
+            int64_t dz = spaceDimension == 3 ? std::llabs(int64_t(l.z) - c.z) : (l.z == c.z ? 0 : 2);
+            return dx + dy + dz <= 1;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- canvas and scrolling
+
+void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
+    if (isOverview) return;
+    {
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        CaptureBounds(host_.TileSpace());
+    }
+    ResizeCanvas(suppressRefresh);
+    if (notifyFrame) host_.OnMainCanvasChanged();
+}
+
+void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
+    if (isOverview) return;
+    tileSize = std::max(1, int(std::floor(zoom / 100 * 100)));
+    const int s = tileSize;
+
+    // The location at the reference point, found with the range as it was,
+    // so that the view stays where it was once the canvas has its new size.
+    wxSize client = GetClientSize();
+    wxPoint start = GetViewStart();
+    Location reference;
+    if (client.x < canvasWidth && client.y < canvasHeight) {
+        reference = PixelToLocation(start.x + client.x / 2, start.y - client.y / 2, true);
+    } else {
+        Location middle(int32_t((int64_t(rangeFirst.x) + rangeSecond.x) / 2),
+                        int32_t((int64_t(rangeFirst.y) + rangeSecond.y) / 2), 0);
+        if (IsInBounds(middle)) reference = middle;
+    }
+
+    if (displayMode == DisplayMode::EntireSpace) {
+        rangeFirst = spaceMin;
+        rangeSecond = spaceMax;
+    }
+    int64_t columns = std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1;
+    int64_t rows = std::llabs(int64_t(rangeSecond.y) - rangeFirst.y) + 1;
+    if (!rangeFirst.IsSet() || !rangeSecond.IsSet()) columns = rows = 0;
+    canvasWidth = ClampToInt(columns * s);
+    canvasHeight = ClampToInt(rows * s);
+    mouseOver = Location();
+    if (QorTileOverviewWin* overview = Overview()) overview->SetTileSize(s);
+
+    int minX = std::min(rangeFirst.x, rangeSecond.x), maxX = std::max(rangeFirst.x, rangeSecond.x);
+    int minY = std::min(rangeFirst.y, rangeSecond.y), maxY = std::max(rangeFirst.y, rangeSecond.y);
+    PostDebugMessage(std::string(wxString::Format("Setting canvas size to %d x %d for tilesize %d and dims "
+                                                  "(%d, %d) x (%d, %d)\n",
+                                                  canvasWidth, canvasHeight, s, minX, minY, maxX, maxY)
+                                     .utf8_str()),
+                     true);
+
+    SetVirtualSize(canvasWidth, canvasHeight);
+    ScrollToCenter(reference, true);
+    if (!suppressRefresh) Refresh();
+}
+
+void QorTilePanel::ScrollToPixel(int x, int y) {
+    wxSize client = GetClientSize();
+    wxSize virtualSize = GetVirtualSize();
+    x = std::clamp(x, 0, std::max(0, virtualSize.x - client.x));
+    y = std::clamp(y, 0, std::max(0, virtualSize.y - client.y));
+    Scroll(x, y);
+}
+
+void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
+    if (!IsInBounds(location)) return;
+    if (QorContext::Exists() && QorContext::Get().dimensionMode.load() == 1) return;
+    const int s = tileSize;
+    wxSize client = GetClientSize();
+    int64_t row = keep ? int64_t(location.y) - 1 : int64_t(location.y) + (client.y + s - 1) / s;
+    int64_t px = (int64_t(location.x) - spaceMin.x) * s + s / 2;
+    int64_t py = (int64_t(spaceMax.y) - row) * s - s / 2;
+    ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
+}
+
+double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keepUnderPointer) {
+    wxBusyCursor busy;
+    wxSize client = GetClientSize();
+    wxPoint start = GetViewStart();
+    Location target = location;
+    wxPoint offset;
+    bool keep = keepUnderPointer;
+    if (location.AnyUnset()) {
+        target = PixelToLocation(start.x + client.x / 2, start.y + client.y / 2, true);
+        keep = false;
+    } else if (keep) {
+        offset = LocationToPixel(location) - start;
+    }
+
+    zoom = std::clamp(newZoom, 1.0, 1000.0);
+    tileSize = std::max(1, int(std::floor(zoom)));
+    if (QorTileOverviewWin* overview = Overview()) overview->SetTileSize(tileSize);
+    if (!isOverview) host_.ShowZoom(zoom);
+    UpdateCanvasSize(true, false);
+
+    if (keep) {
+        wxPoint now = LocationToPixel(target);
+        ScrollToPixel(now.x - offset.x, now.y - offset.y);
+    } else {
+        ScrollToCenter(target);
+    }
+    Refresh();
+    return zoom;
+}
+
+// ---------------------------------------------------------------- drawing
+
+QorTilePanel::CellContent QorTilePanel::ContentAt(QorTileSpace& space, const Location& location) const {
+    CellContent content;
+    content.at = location;
+    if (!IsInBounds(location)) return content;
+    content.valid = true;
+    if (const QorTileType* tileType = space.TileAt(location)) {
+        content.tileType = tileType;
+        content.kind = CellKind::Tile;
+    } else if (showFrontier && space.IsFrontierOrDead(location)) {
+        content.kind = space.IsDead(location) ? CellKind::DeadFrontier : CellKind::Frontier;
+    }
+    return content;
+}
+
+void QorTilePanel::ApplyScale(wxDC& dc) { dc.SetUserScale(1, 1); }
+
+void QorTilePanel::DrawViewportFrame(wxDC&, bool) {}
+
+void QorTilePanel::DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind,
+                            bool highlight) {
+    wxPoint at = LocationToPixel(location);
+    if (isOverview) ApplyScale(dc);
+    const int s = tileSize;
+    if (kind == CellKind::Frontier) {
+        DrawTile(frontierMarker, &dc, at.x, at.y, s, 0);
+    } else if (kind == CellKind::DeadFrontier) {
+        DrawTile(deadFrontierMarker, &dc, at.x, at.y, s, 0);
+    } else if (kind == CellKind::Tile && tileType) {
+        DrawTile(*tileType, &dc, at.x, at.y, s, QorContext::Get().simDisplayMask.load());
+    } else {
+        wxColour background = QorContext::Get().BackgroundColour();
+        dc.SetPen(wxPen(background, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(background));
+        dc.DrawRectangle(at.x, at.y, s, s);
+    }
+    if (highlight) {
+        dc.SetPen(wxPen(*wxRED, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(at.x, at.y, s, s);
+    }
+}
+
+void QorTilePanel::RedrawCells(const std::vector<std::pair<Location, bool>>& cells) {
+    if (cells.empty()) return;
+    wxClientDC dc(this);
+    DoPrepareDC(dc);
+    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    QorTileSpace& space = host_.TileSpace();
+    for (const auto& [location, highlight] : cells) {
+        CellContent content = ContentAt(space, location);
+        if (content.valid) DrawCell(dc, location, content.tileType, content.kind, highlight);
+    }
+}
+
+void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
+    if (location.AnyUnset()) return;
+    static constexpr int kOffsets[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
+                                           {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    wxClientDC dc(this);
+    DoPrepareDC(dc);
+    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    QorTileSpace& space = host_.TileSpace();
+    int count = !withNeighbours ? 1 : space.Dimension() == 3 ? 7 : 5;
+    for (int k = 0; k < count; ++k) {
+        Location l(location.x + kOffsets[k][0], location.y + kOffsets[k][1], location.z + kOffsets[k][2]);
+        CellContent content = ContentAt(space, l);
+        if (!content.valid) continue;
+        bool frontier = content.kind == CellKind::Frontier || content.kind == CellKind::DeadFrontier;
+        DrawCell(dc, l, content.tileType, content.kind, l == mouseOver && !frontier);
+    }
+}
+
+void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
+    {
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        QorTileSpace& space = host_.TileSpace();
+        CaptureBounds(space);
+        if (RangeDiffersFromBounds()) {
+            ResizeCanvas(false);
+            canvasChangedPending = true;
+        }
+        dc.SetFont(*wxSWISS_FONT);
+        dc.SetTextForeground(QorContext::Get().DefaultTextColour());
+        wxColour outside = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
+        const int s = tileSize;
+        for (wxRegionIterator it(damaged); it; ++it) {
+            wxRect rect = it.GetRect();
+            dc.SetPen(wxPen(outside, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(outside));
+            dc.DrawRectangle(rect);
+            for (int64_t py = rect.y; py <= int64_t(rect.GetBottom()) + s; py += s) {
+                for (int64_t px = rect.x; px <= int64_t(rect.GetRight()) + s; px += s) {
+                    Location l = PixelToLocation(ClampToInt(px), ClampToInt(py), true);
+                    CellContent content = ContentAt(space, l);
+                    if (content.valid) DrawCell(dc, l, content.tileType, content.kind, false);
+                }
+            }
+        }
+        lastStepDrawn = space.CurrentStep();
+    }
+    // The rectangle being selected, over the cells.
+    if (rubberBand.width > 0 && rubberBand.height > 0 && rubberBand.x >= 0 && rubberBand.y >= 0) {
+        wxRect band = rubberBand;
+        band.Offset(CalcUnscrolledPosition(wxPoint(0, 0)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        dc.DrawRectangle(band);
+    }
+}
+
+void QorTilePanel::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    DoPrepareDC(dc);
+    wxRegion damaged = GetUpdateRegion();
+    wxPoint start = CalcUnscrolledPosition(wxPoint(0, 0));
+    damaged.Offset(start.x, start.y);
+    RenderTo(dc, damaged);
+    if (canvasChangedPending) {
+        canvasChangedPending = false;
+        host_.OnMainCanvasChanged();
+    }
+    // Every scroll and resize repaints: the overview's frame follows.
+    if (QorTileOverviewWin* overview = Overview()) overview->ViewportChanged();
+}
+
+void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
+    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    QorTileSpace& space = host_.TileSpace();
+    CaptureBounds(space);
+    if (!isOverview && RangeDiffersFromBounds()) {
+        ResizeCanvas(false);
+        canvasChangedPending = true;
+    }
+    bool backwards = step < lastStepDrawn.load();
+    uint32_t record = backwards ? step + 1 : step;
+    const QorTileTypeSet& tileSet = space.TileSet();
+    size_t count = space.ChangeCount(record);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange* change = space.ChangeAt(record, i);
+        if (!change) continue;
+        Location l = change->At();
+        if (!IsInBounds(l) || !PassesRangeFilter(l)) continue;
+        int32_t value = backwards ? change->oldValue : change->newValue;
+        const QorTileType* tileType = nullptr;
+        CellKind kind = CellKind::Empty;
+        if (value >= 0) {
+            kind = CellKind::Tile;
+            if (size_t(value) < tileSet.TileTypeCount()) tileType = &tileSet.TileTypeAt(size_t(value));
+        } else if (showFrontier && !isOverview && value == FrontierCell) {
+            kind = CellKind::Frontier;
+        } else if (showFrontier && !isOverview && value == DeadCell) {
+            kind = CellKind::DeadFrontier;
+        }
+        DrawCell(dc, l, tileType, kind, false);
+    }
+    lastStepDrawn = backwards ? step + 1 : step;
+}
+
+void QorTilePanel::DrawStep(unsigned step) {
+    {
+        wxClientDC dc(this);
+        DoPrepareDC(dc);
+        DrawStepOn(dc, step);
+    }
+    if (canvasChangedPending) {
+        canvasChangedPending = false;
+        host_.OnMainCanvasChanged();
+    }
+}
+
+void QorTilePanel::ShowStep(bool full) {
+    QorTileOverviewWin* overview = Overview();
+    if (full) {
+        Refresh();
+        Update();
+        if (overview) overview->Invalidate();
+        host_.RefreshSideWindows();
+    } else {
+        unsigned step;
+        {
+            std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+            step = host_.TileSpace().CurrentStep();
+        }
+        DrawStep(step);
+        if (overview) overview->DrawStep(step);
+    }
+    host_.RefreshStatusLine();
+}
+
+wxString QorTilePanel::MouseOverText() const {
+    if (mouseOver.AnyUnset()) return wxString();
+    return wxString::Format("X:%d   Y:%d", mouseOver.x, mouseOver.y);
+}
+
+void QorTilePanel::RefillRightClickList() {
+    if (rightClickWin) rightClickWin->Refill();
+}
+
+// ---------------------------------------------------------------- keyboard and mouse
+
+void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
+    int code = event.GetKeyCode();
+    wxChar character = event.GetUnicodeKey();
+    if (code == '+' || character == '+' || code == WXK_ADD || code == WXK_NUMPAD_ADD) {
+        SetZoom(zoom + ZoomStep(), Location(), false);
+    } else if (code == '-' || character == '-' || code == WXK_SUBTRACT || code == WXK_NUMPAD_SUBTRACT) {
+        SetZoom(zoom - ZoomStep(), Location(), false);
+    } else if (code == 'R' || character == 'R' || character == 'r') {
+        Refresh();
+    } else {
+        event.Skip();
+    }
+}
+
+void QorTilePanel::OnWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+        event.Skip();
+        return;
+    }
+    // Whole notches, towards zero; the toolkit reports 120 units a notch.
+    int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    int notches = event.GetWheelRotation() / delta;
+    if (notches == 0) return;
+    wxPoint client = event.GetPosition();
+    if (auto* source = wxDynamicCast(event.GetEventObject(), wxWindow); source && source != this)
+        client = ScreenToClient(source->ClientToScreen(client));
+    Location under = MouseLocation(client, false);
+    SetZoom(zoom + zoom * zoomFactor * notches, under, true);
+}
+
+void QorTilePanel::OnMouse(wxMouseEvent& event) { HandleMouse(event); }
+
+void QorTilePanel::SetShownCursor(const wxCursor& cursor) {
+    if (shownCursor == &cursor) return;
+    shownCursor = &cursor;
+    SetCursor(cursor);
+}
+
+void QorTilePanel::HandleMouse(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        OnWheel(event);
+        return;
+    }
+    const wxPoint client = event.GetPosition();
+    const Location here = MouseLocation(client, false);
+    if (selectionMode == 1) {
+        HandleSelectionMouse(event, here);
+        return;
+    }
+
+    if (here.IsSet()) {
+        if (event.MiddleDown()) {
+            middlePress = client;
+        } else if (event.Dragging() && event.MiddleIsDown()) {
+            int before = middleCounter;
+            middleCounter = (middleCounter + 1) % middlePeriod;
+            if (before == 0)
+                middleDirection = client.y < middlePress.y ? 1 : -1;
+            else
+                WarpPointer(middlePress.x, middlePress.y);
+            if (middleCounter == 4) {
+                SetZoom(zoom + middleDirection * zoomFactor * zoom, MouseLocation(client, true), true);
+                event.Skip();
+                host_.RefreshStatusLine();
+                return;
+            }
+        } else if (event.MiddleUp()) {
+            middleCounter = 0;
+            middleDirection = 0;
+        }
+    }
+
+    if (panning)
+        SetShownCursor(closedHand);
+    else if (here.AnyUnset())
+        SetShownCursor(*wxSTANDARD_CURSOR);
+    else
+        SetShownCursor(openHand);
+
+    if (event.ButtonDown() && rightClickWin && rightClickWin->IsShown()) rightClickWin->Hide();
+
+    if (event.LeftDClick() && here.IsSet()) {
+        mouseOver = here;
+        ScrollToCenter(here);
+        event.Skip();
+        host_.RefreshStatusLine();
+        return;
+    }
+
+    bool rightOnMain = !isOverview && (event.RightIsDown() || event.RightDown());
+    if (event.LeftDown()) {
+        if (pinned.IsSet() && pinned != here) RedrawCells({{pinned, false}});
+        pinned = here;
+        panning = true;
+        panAnchor = GetViewStart() + client;
+        SetShownCursor(closedHand);
+    } else if (event.Dragging()) {
+        if (pinned.IsSet()) RedrawCells({{pinned, false}});
+        pinned = Location();
+        if (panning) ScrollToPixel(panAnchor.x - client.x, panAnchor.y - client.y);
+    } else if (event.LeftUp()) {
+        panning = false;
+    } else if (!rightOnMain) {
+        if (event.Leaving()) {
+            SetShownCursor(*wxSTANDARD_CURSOR);
+            if (processMouseOver) RedrawCells({{mouseOver, false}});
+            mouseOver = Location();
+            if (pinned.AnyUnset()) host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
+        } else if (processMouseOver && !(rightClickWin && rightClickWin->IsShown())) {
+            std::vector<std::pair<Location, bool>> cells;
+            if (mouseOver != here) cells.push_back({mouseOver, false});
+            mouseOver = here;
+            Location shown = pinned.IsSet() ? pinned : mouseOver;
+            cells.push_back({shown, true});
+            RedrawCells(cells);
+            host_.ShowLocationInTileTypeWindow(shown);
+        }
+    }
+
+    if (event.RightDown() && !isOverview && rightClickWin && QorContext::Get().enhancementsEnabled.load() &&
+        IsInBounds(mouseOver))
+        rightClickWin->Open(mouseOver, client);
+
+    event.Skip();
+    host_.RefreshStatusLine();
+}
+
+// ---------------------------------------------------------------- rectangle selection
+
+void QorTilePanel::RefreshBandEdges(const wxRect& band) {
+    if (band.width <= 0 || band.height <= 0) return;
+    RefreshRect(wxRect(band.x - 1, band.y - 1, band.width + 2, 3), false);
+    RefreshRect(wxRect(band.x - 1, band.GetBottom() - 1, band.width + 2, 3), false);
+    RefreshRect(wxRect(band.x - 1, band.y - 1, 3, band.height + 2), false);
+    RefreshRect(wxRect(band.GetRight() - 1, band.y - 1, 3, band.height + 2), false);
+}
+
+void QorTilePanel::SetRubberBand(const wxRect& band) {
+    wxRect old = rubberBand;
+    rubberBand = band;
+    RefreshBandEdges(old);
+    RefreshBandEdges(band);
+}
+
+void QorTilePanel::HandleSelectionMouse(wxMouseEvent& event, const Location& here) {
+    const wxPoint client = event.GetPosition();
+    bool pressed = pressPixel.x != kNoPress;
+    if (event.Leaving()) {
+        mouseOver = Location();
+        SetShownCursor(*wxSTANDARD_CURSOR);
+        host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
+        SetRubberBand(wxRect());
+        pressPixel = wxPoint(kNoPress, kNoPress);
+        pressLocation = Location();
+    } else {
+        mouseOver = here;
+        host_.ShowLocationInTileTypeWindow(here);
+        if (event.LeftDown() || event.RightDown()) {
+            pressPixel = client;
+            pressLocation = here;
+        } else if (event.Dragging() && (event.LeftIsDown() || event.RightIsDown()) && pressed &&
+                   here != pressLocation) {
+            wxRect band(std::min(pressPixel.x, client.x), std::min(pressPixel.y, client.y),
+                        std::abs(client.x - pressPixel.x), std::abs(client.y - pressPixel.y));
+            SetRubberBand(band);
+        } else if ((event.LeftUp() || event.RightUp()) && pressed) {
+            wxRect band = rubberBand;
+            SetRubberBand(wxRect());
+            pressPixel = wxPoint(kNoPress, kNoPress);
+            pressLocation = Location();
+            SetShownCursor(*wxSTANDARD_CURSOR);
+            SwitchFrontier(band, event.RightUp());
+        }
+    }
+    event.Skip();
+    host_.RefreshStatusLine();
+}
+
+void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
+    if (band.width <= 0 || band.height <= 0 || tileSize <= 0) return;
+    // The cells under the band's corners (relative to the range), then only the
+    // cells that the band encloses completely: one cell in from every side.
+    wxPoint start = CalcUnscrolledPosition(wxPoint(0, 0));
+    int64_t originX = std::min(rangeSource->rangeFirst.x, rangeSource->rangeSecond.x);
+    int64_t originY = std::max(rangeSource->rangeFirst.y, rangeSource->rangeSecond.y);
+    int64_t left = FloorDiv(int64_t(band.x) + start.x, tileSize) + originX + 1;
+    int64_t right = FloorDiv(int64_t(band.x) + band.width - 1 + start.x, tileSize) + originX - 1;
+    int64_t top = originY - FloorDiv(int64_t(band.y) + start.y, tileSize) - 1;
+    int64_t bottom = originY - FloorDiv(int64_t(band.y) + band.height - 1 + start.y, tileSize) + 1;
+
+    std::vector<Location> changed;
+    {
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        QorTileSpace& space = host_.TileSpace();
+        auto inside = [&](const Location& l) {
+            return l.z == 0 && l.x >= left && l.x <= right && l.y >= bottom && l.y <= top;
+        };
+        const QorLocationSet& from = on ? space.Dead() : space.Frontier();
+        for (const Location& l : from)
+            if (inside(l)) changed.push_back(l);
+        for (const Location& l : changed) SwitchFrontierCell(space, l, on);
+        if (!changed.empty()) space.TruncateHistory();
+    }
+    Refresh();
+    if (changed.empty()) return;
+    std::string text = "Frontier locations ";
+    for (const Location& l : changed) text += LocationText(l, false) + " ";
+    text += std::string(" were turned ") + (on ? "on.\n" : "off.\n");
+    PostOutputMessage(text, true);
+}
