@@ -10,18 +10,26 @@ QorAuiManager::QorAuiManager(wxWindow* managedWindow, unsigned int flags) : wxAu
 
 void QorAuiManager::OnPaneClosing(wxAuiManagerEvent& event) {
     wxAuiPaneInfo* pane = event.GetPane();
-    if (pane && pane->window) {
-        if (auto* dockable = dynamic_cast<QorDockableWin*>(pane->window)) {
-            if (!dockable->OnPaneClose() && event.CanVeto()) {
-                event.Veto();
-                return;
-            }
+    auto* dockable = pane ? dynamic_cast<QorDockableWin*>(pane->window) : nullptr;
+    if (dockable) {
+        // Handled here: the window has told its frame. (A skipped event comes
+        // back to this manager once the frame has passed it on, which would
+        // report the close twice.)
+        if (!dockable->OnPaneClose()) {
+            event.Veto();
+            return;
         }
+    } else {
+        // Panes of other windows: the frame may handle their closing itself.
+        event.Skip();
     }
-    // The toolkit closes (hides or destroys) the pane once this event returns;
-    // the layout is updated after that, when the event has been handled.
-    event.Skip();
-    CallAfter([this] {
-        if (GetManagedWindow()) Update();
-    });
+    // The toolkit closes (hides or destroys) the pane once this event has been
+    // handled; the layout is updated after that.
+    if (!updatePending) {
+        updatePending = true;
+        CallAfter([this] {
+            updatePending = false;
+            if (GetManagedWindow()) Update();
+        });
+    }
 }

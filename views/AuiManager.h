@@ -13,8 +13,11 @@ public:
 private:
     // A pane is being closed (its close button, or the close box of its
     // floating frame): a QorDockableWin is told first and may keep the pane
-    // open; the manager then closes the pane and the layout is updated.
+    // open by returning false; the manager then closes the pane and the
+    // layout is updated.
     void OnPaneClosing(wxAuiManagerEvent& event);
+
+    bool updatePending = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -108,10 +108,10 @@ void Qor3DCellValueWin::ShowLocation(int32_t x, int32_t y, int32_t z, bool keepF
         // The fields now hold a valid location or nothing.
         SetCaption("(X, Y, Z)", *wxBLACK);
     }
-    Display();
+    Display(true);
 }
 
-void Qor3DCellValueWin::RefreshShown() { Display(); }
+void Qor3DCellValueWin::RefreshShown() { Display(true); }
 
 void Qor3DCellValueWin::Refill() {
     wxArrayString items;
@@ -139,10 +139,10 @@ void Qor3DCellValueWin::Refill() {
     const bool threeDimensional = ThreeDimensionalMode();
     ShowUpDownRows(threeDimensional && threeDimensionalSpace);
     picture->SetMinSize(threeDimensional ? wxSize(230, 280) : wxSize(150, 140));
-    Display();
+    Display(false);
 }
 
-void Qor3DCellValueWin::Display() {
+void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
     const bool threeDimensional = ThreeDimensionalMode();
     bool hasTile = false, frontier = false, dead = false, threeDimensionalSpace = false;
     uint32_t step = 0;
@@ -169,12 +169,12 @@ void Qor3DCellValueWin::Display() {
     ShowUpDownRows(threeDimensional && threeDimensionalSpace);
 
     const bool namesListed = NamesListed();
-    if (!namesListed) tileList->Clear();
+    if (!namesListed && clearUnlistedNames) tileList->Clear();
     pictureContent = PictureContent::Background;
     if (hasTile) {
         wxString name = wxString::FromUTF8(pictureTile.name);
-        if (!namesListed) tileList->Append(name);
         int index = tileList->FindString(name, true);
+        if (index == wxNOT_FOUND && !namesListed) index = tileList->Append(name);
         if (index != wxNOT_FOUND)
             tileList->SetSelection(index);
         else
@@ -366,7 +366,7 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
         return;
     }
     RedrawMainView();
-    Display();
+    Display(true);
     dockHost->RefreshStatusLine();
 }
 

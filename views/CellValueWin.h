@@ -62,8 +62,10 @@ public:
 private:
     enum class PictureContent { Background, Face, Net };
 
-    // Fills the list text, rows and picture from the shown location.
-    void Display();
+    // Fills the list text, rows and picture from the shown location. While
+    // names are not listed, clearUnlistedNames first empties the list, which
+    // then holds only the name of a tile shown.
+    void Display(bool clearUnlistedNames);
     void SetBareRows();
     // "Up:" and "Down:" are shown in three-dimensional mode with a
     // three-dimensional space.
