@@ -5,6 +5,7 @@
 #include "FakeViewHost.h"
 #include "GuiTestSupport.h"
 #include "NotebookWin.h"
+#include "TilePanel.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -320,6 +321,44 @@ TEST_F(TileTypeWindowTest, PictureIsABackgroundSquareWithTheTileFace) {
         else
             EXPECT_EQ(faceBackground, 100 * 100);
     }
+}
+
+// Counts the background-coloured pixels of the tile face area in the picture.
+int FaceBackgroundPixels(Qor3DCellValueWin* window, const wxColour& background) {
+    wxBitmap bitmap(200, 150);
+    {
+        wxMemoryDC dc(bitmap);
+        window->PaintPicture(dc, 200);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    int count = 0;
+    for (int y = 20; y < 120; ++y)
+        for (int x = 50; x < 150; ++x)
+            count += image.GetRed(x, y) == background.Red() && image.GetGreen(x, y) == background.Green() &&
+                     image.GetBlue(x, y) == background.Blue();
+    return count;
+}
+
+TEST_F(TileTypeWindowTest, FrontierPictureFollowsTheMainViewsFrontierDisplay) {
+    host->mainView = new QorTilePanel(host, *host);
+    const wxColour background = context.BackgroundColour();
+    for (bool showFrontier : {true, false}) {
+        SCOPED_TRACE(showFrontier);
+        host->mainView->showFrontier = showFrontier;
+        window->ShowLocation(Location::Unset());
+        window->ShowLocation(1, 0, 0);
+        ASSERT_EQ(window->TileTypeList()->GetValue(), "<frontier>");
+        if (showFrontier)
+            EXPECT_LT(FaceBackgroundPixels(window, background), 100 * 100);
+        else
+            EXPECT_EQ(FaceBackgroundPixels(window, background), 100 * 100);
+    }
+    // With a main view, Apply and Center reach it (and must not deadlock on the space lock).
+    window->TileTypeList()->SetValue("arm");
+    Click(window, Qor3DCellValueWin::ApplyId);
+    Click(window, Qor3DCellValueWin::CenterId);
+    EXPECT_EQ(TileNameAt(1, 0), "arm");
+    EXPECT_TRUE(questions.boxes.empty());
 }
 
 // A pane window that keeps its pane open when asked to close.
