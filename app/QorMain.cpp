@@ -1,4 +1,7 @@
-// The Qor program's entry point.
+// The Qor program's entry point. The program reads no command line.
 #include "QorApp.h"
 
-wxIMPLEMENT_APP(QorApp);
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new QorApp);
+    return wxEntry(argc, argv);
+}

@@ -17,13 +17,19 @@ PACKAGES=(
   zlib1g-dev           # PNG pictures of Qor_grow (cli/)
 )
 
-# ---- GUI packages -----------------------------------------------------------
-# Added here once the wxWidgets program is built (not yet): libwxgtk3.2-dev
-# and its OpenGL part (libwxgtk-gl3.2-*), libgl-dev/libglu1-mesa-dev, and
-# xvfb + xauth for the GUI tests that test.sh will run under xvfb-run.
-GUI_PACKAGES=()
+# The GUI: wxWidgets 3.2 on GTK 3 with its OpenGL part, OpenGL/GLU/freeglut,
+# and a virtual display (Xvfb) for the GUI tests and benchmarks.
+GUI_PACKAGES=(
+  libwxgtk3.2-dev
+  libwxgtk-gl3.2-1
+  libgl-dev
+  libglu1-mesa-dev
+  freeglut3-dev
+  xvfb
+  xauth
+  fonts-dejavu-core   # a font for the virtual display
+)
 PACKAGES+=("${GUI_PACKAGES[@]}")
-# -----------------------------------------------------------------------------
 
 missing=()
 for package in "${PACKAGES[@]}"; do

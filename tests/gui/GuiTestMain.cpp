@@ -1,6 +1,7 @@
 // Starts the toolkit once per test process (on the display given by DISPLAY),
 // then runs the tests. Listing the tests needs no display.
 #include "GuiTestSupport.h"
+#include "QorApp.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -34,27 +35,22 @@ wxString ScratchFolder(const std::string& name) {
     return folder;
 }
 
-namespace {
-// The test process's application object: a plain wxApp with an active event loop.
-class QorTestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-}  // namespace
-
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     // Settings never go to the user's real store.
     wxString scratch = ScratchFolder("default-config");
     setenv("XDG_CONFIG_HOME", scratch.utf8_str(), 1);
-    wxApp::SetInstance(new QorTestApp);
+    // The application object is the program's own (QorApp); its start-up
+    // (OnInit) runs only in the tests that start the whole program.
+    wxApp::SetInstance(new QorApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "gui_tests: cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
     }
-    wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
+    // Tests close frames and start the program again in the same process.
+    wxTheApp->SetExitOnFrameDelete(false);
     int result;
     {
         wxEventLoop loop;

@@ -1,0 +1,40 @@
+// The application's side of the engine's interfaces: messages go to the
+// frames as posted events, questions become the toolkit's message boxes and
+// dialogs, settings come from QorContext, random numbers from one SFMT
+// generator shared under a lock, pictures from the toolkit's image loader.
+#pragma once
+#include "Environment.h"
+#include "SfmtRandom.h"
+#include "WxPicture.h"
+
+#include <mutex>
+
+class QorApp;
+
+class QorAppEnvironment : public QorMessageSink, public QorPrompts, public QorRandomSource {
+public:
+    explicit QorAppEnvironment(QorApp& app);
+    ~QorAppEnvironment() override;
+    // Installs this (with the settings and mutex given) as the engine's environment.
+    void Install(QorEngineSettings* settings, std::mutex* spaceMutex);
+
+    void PostOutput(const std::string& text, bool append, bool raise) override;
+    void PostDebug(const std::string& text, bool append, bool raise) override;
+    void PostEditor(const std::string& text, bool append, bool raise) override;
+
+    // From the simulation thread the box is shown later on the GUI thread,
+    // without waiting (the GUI may be waiting for the step to end).
+    void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override;
+    QorAssemblyOutputChoice AskAssemblyOutputOptions() override;
+
+    int32_t RandomBelow(int64_t n) override;
+    void SeedRandom(uint32_t value, bool fresh) override;
+    uint32_t CurrentSeed() const override;
+
+private:
+    QorApp& app_;
+    QorWxPictureLoader pictures_;
+    mutable std::mutex randomMutex_;
+    QorSfmtRandom random_;
+    bool installed_ = false;
+};

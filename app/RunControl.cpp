@@ -1,0 +1,18 @@
+#include "RunControl.h"
+
+#include <wx/utils.h>
+
+QorRunPause::QorRunPause(QorRunControl* control) : control_(control) {
+    if (!control_) return;
+    control_->SetRunMode(RunStop);
+    // The thread gives up runMutex only while it waits for a run command.
+    while (control_->runMutex.TryLock() != wxMUTEX_NO_ERROR) {
+        control_->SignalRefreshDone();
+        wxMilliSleep(1);
+    }
+    locked_ = true;
+}
+
+QorRunPause::~QorRunPause() {
+    if (locked_) control_->runMutex.Unlock();
+}

@@ -1,0 +1,75 @@
+// Run control of the simulation: the run mode with its lock, and the mutexes
+// and conditions through which the GUI thread and the simulation thread meet.
+// The simulator frame owns one; the simulation thread works on it.
+//
+// Locks:
+//   runModeLock   guards the run mode (both threads).
+//   runMutex      held by the simulation thread for its whole life except while
+//                 it waits on runCondition; the GUI only signals runCondition.
+//                 The GUI takes runMutex itself only to pause the thread while
+//                 it replaces the tile space (see QorRunPause).
+//   refreshMutex  the synchronous-refresh handshake: the thread holds it from
+//                 before posting a refresh until it waits on refreshCondition,
+//                 so the GUI's signal can never come too early.
+#pragma once
+#include <wx/thread.h>
+
+enum QorRunMode : int {
+    RunForward = 1,
+    RunFastForward = 2,
+    RunStop = 3,
+    RunBackward = 4,
+    RunFastBackward = 5,
+};
+
+// The command id of a run mode is 2173 plus the mode.
+constexpr int RunModeCommandId(int mode) { return 2173 + mode; }
+
+class QorRunControl {
+public:
+    QorRunControl() : runCondition(runMutex), refreshCondition(refreshMutex) {}
+
+    // Stores mode if it is 1 to 5; ignores anything else. Either thread.
+    void SetRunMode(int mode) {
+        if (mode < RunForward || mode > RunFastBackward) return;
+        wxCriticalSectionLocker lock(runModeLock);
+        runMode = mode;
+    }
+    int GetRunMode() {
+        wxCriticalSectionLocker lock(runModeLock);
+        return runMode;
+    }
+    // A run command: store the mode, then wake the thread. Never waits.
+    void Command(int mode) {
+        SetRunMode(mode);
+        runCondition.Signal();
+    }
+    // The GUI's side of the synchronous refresh handshake.
+    void SignalRefreshDone() {
+        wxMutexLocker lock(refreshMutex);
+        refreshCondition.Signal();
+    }
+
+    wxCriticalSection runModeLock;
+    int runMode = RunStop;
+    wxMutex runMutex;
+    wxCondition runCondition;
+    wxMutex refreshMutex;
+    wxCondition refreshCondition;
+};
+
+// While it lives, the simulation thread is stopped and idle (waiting for a run
+// command), so the GUI may replace or reset the tile space. It sets the mode to
+// Stop and waits for the step in progress to finish; a synchronous refresh the
+// thread is waiting for is released so that the wait cannot deadlock.
+class QorRunPause {
+public:
+    explicit QorRunPause(QorRunControl* control);
+    ~QorRunPause();
+    QorRunPause(const QorRunPause&) = delete;
+    QorRunPause& operator=(const QorRunPause&) = delete;
+
+private:
+    QorRunControl* control_;
+    bool locked_ = false;
+};

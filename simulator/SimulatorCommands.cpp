@@ -1,0 +1,233 @@
+// The simulator's file and tile set commands: new, load, reload and save of
+// tile assembly systems and assemblies, reset, and the exchange of tile sets
+// and tile types with the editor and the clipboard. Each command that replaces
+// or resets the tile space first stops the run and waits for the step in
+// progress (QorRunPause), so no step runs while the space is replaced.
+#include "QorApp.h"
+#include "Questions.h"
+#include "ReLoadAssemblyDialog.h"
+#include "SimulatorFrame.h"
+#include "SimulatorIds.h"
+#include "TilePanel.h"
+#include "TileSetFormat.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+
+namespace {
+constexpr long kErrorBox = wxOK | wxICON_ERROR;
+const char* const kTdpWildcard = "TDP files (*.tdp)|*.tdp";
+}  // namespace
+
+bool QorSimulatorFrame::NothingToAbandon() {
+    std::lock_guard<std::mutex> lock(SpaceMutex());
+    return App().TileSpace().CurrentStep() == 0 || !App().Context().HasAssemblyFile();
+}
+
+bool QorSimulatorFrame::ConfirmAbandon(bool withSeedChoice) {
+    return withSeedChoice ? QorReLoadAssemblyDialogEx::Confirm(this) : QorReLoadAssemblyDialog::Confirm(this);
+}
+
+wxString QorSimulatorFrame::AskFile(const wxString& title, bool open) {
+    const wxFileName& file = App().Context().assemblyFile;
+    wxString directory = file.HasName() || file.HasExt() || file.GetDirCount() > 0 || file.IsAbsolute()
+                             ? file.GetVolume() + (file.HasVolume() ? wxString(wxFileName::GetVolumeSeparator()) : "") + file.GetPath()
+                             : wxGetCwd();
+    if (directory.empty()) directory = wxGetCwd();
+    long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
+    return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+}
+
+void QorSimulatorFrame::AfterLoadRefresh() {
+    DoRefresh();
+    ScrollToSeed();
+}
+
+void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
+    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
+    QorRunPause pause(&RunControl());
+    App().NewTileAssemblySystem();
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
+    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
+    wxString path = AskFile("Load Tile Assembly System from...", true);
+    if (path.empty()) return;
+    QorRunPause pause(&RunControl());
+    if (!wxFileName::FileExists(path) || !App().LoadQor(path)) {
+        QorMessageBox(wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\nPlease check to "
+                                       "make sure the file exists and permissions allow this.",
+                                       path),
+                      "Error loading tile assembly", kErrorBox);
+        return;
+    }
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
+    QorContext& context = App().Context();
+    const char* caption = "Error reloading tile assembly system";
+    if (!context.HasAssemblyFile() || !context.HasTileSetFile()) {
+        QorMessageBox("There is no current tile assembly system to reload!", caption, kErrorBox);
+        return;
+    }
+    if (!ConfirmAbandon(true)) return;
+    QorRunPause pause(&RunControl());
+    if (!App().ReloadTileSetIntoEditor() || !App().LoadTileSetIntoSimulator() || !App().ReloadAssembly()) {
+        QorMessageBox("There has been an error reloading the tile assembly system.\nPlease check to make sure the files "
+                      "exist and permissions allow this.",
+                      caption, kErrorBox);
+        return;
+    }
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
+    QorContext& context = App().Context();
+    // Saving reads the tile space: no step may run meanwhile.
+    QorRunPause pause(&RunControl());
+    if (context.HasAssemblyFile() && context.HasTileSetFile()) {
+        wxString path = context.assemblyFile.GetFullPath();
+        if (!App().SaveTileAssemblySystemToFile(path))
+            QorMessageBox(wxString::Format("There has been an error saving the tile assembly system to file:\n'%s'.\n"
+                                           "Please check to make sure the file exists and permissions allow this.",
+                                           path),
+                          "Error saving tile assembly", kErrorBox);
+        return;
+    }
+    if (!App().SaveTileAssemblySystem())
+        QorMessageBox("There has been an error saving the tile assembly system.\nPlease check to make sure the file "
+                      "permissions allow this.",
+                      "Error saving tile assembly system", kErrorBox);
+}
+
+void QorSimulatorFrame::OnSaveTileAssemblySystemAs(wxCommandEvent&) {
+    wxString path = AskFile("Save Tile Assembly System as...", false);
+    if (path.empty()) return;
+    QorRunPause pause(&RunControl());
+    if (App().SaveTileAssemblySystemToFile(path)) {
+        UpdateTitle();
+        return;
+    }
+    QorMessageBox(wxString::Format("There has been an error saving the tile assembly system to file:\n'%s'.\nPlease "
+                                   "check to make sure the file exists and permissions allow this.",
+                                   path),
+                  "Error saving tile assembly", kErrorBox);
+}
+
+void QorSimulatorFrame::OnNewAssembly(wxCommandEvent&) {
+    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
+    QorRunPause pause(&RunControl());
+    App().NewTileSpace();
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnLoadAssembly(wxCommandEvent&) {
+    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
+    wxString path = AskFile("Load tile assembly from...", true);
+    if (path.empty()) return;
+    QorRunPause pause(&RunControl());
+    if (!wxFileName::FileExists(path) || !App().LoadAssembly(path)) {
+        QorMessageBox(wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\nPlease check to "
+                                       "make sure the file exists and permissions allow this.",
+                                       path),
+                      "Error loading tile assembly", kErrorBox);
+        return;
+    }
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnReloadAssembly(wxCommandEvent&) {
+    if (!App().Context().HasAssemblyFile()) {
+        QorMessageBox("There is no current assembly file to reload!", "Error reloading assembly", kErrorBox);
+        return;
+    }
+    if (!ConfirmAbandon(true)) return;
+    QorRunPause pause(&RunControl());
+    if (!App().ReloadAssembly()) {
+        QorMessageBox("There has been an error reloading the tile assembly. Please\ncheck to make sure the files exist "
+                      "and permissions allow this.",
+                      "Error reloading tile assembly", kErrorBox);
+        return;
+    }
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnSaveAssembly(wxCommandEvent& event) {
+    if (!App().Context().HasAssemblyFile()) {
+        OnSaveAssemblyAs(event);
+        return;
+    }
+    QorRunPause pause(&RunControl());
+    if (!App().SaveAssembly())
+        QorMessageBox("There has been an error saving the tile assembly. Please\ncheck to make sure the file permissions "
+                      "allow this.",
+                      "Error saving tile assembly", kErrorBox);
+}
+
+void QorSimulatorFrame::OnSaveAssemblyAs(wxCommandEvent&) {
+    wxString path = AskFile("Save tile assembly as...", false);
+    if (path.empty()) return;
+    QorRunPause pause(&RunControl());
+    if (App().SaveAssemblyToFile(path)) {
+        UpdateTitle();
+        return;
+    }
+    QorMessageBox(wxString::Format("There has been an error saving the tile assembly to file:\n'%s'.\nPlease check to "
+                                   "make sure the file exists and permissions allow this.",
+                                   path),
+                  "Error saving tile assembly", kErrorBox);
+}
+
+void QorSimulatorFrame::OnResetAssembly(wxCommandEvent&) {
+    if (!ConfirmAbandon(true)) return;
+    QorRunPause pause(&RunControl());
+    App().RestoreSeedAssembly();
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnTileSetFromEditor(wxCommandEvent&) {
+    if (!NothingToAbandon() && !ConfirmAbandon(true)) return;
+    QorRunPause pause(&RunControl());
+    App().LoadTileSetIntoSimulator();
+    App().RestoreSeedAssembly();
+    DoRefresh();
+}
+
+void QorSimulatorFrame::OnTileSetIntoEditor(wxCommandEvent&) {
+    int answer = QorMessageBox("Are you sure you want to replace the tile set in the\neditor and lose any modifications "
+                               "you may have made?",
+                               "Confirm replace tile set", wxOK | wxCANCEL);
+    if (answer != wxOK) return;
+    QorRunPause pause(&RunControl());
+    App().CopySimulatorTileSetIntoEditor();
+}
+
+const QorTileType* QorSimulatorFrame::CurrentTileType() {
+    if (!m_panel) return nullptr;
+    Location location = m_panel->pinned.IsSet() ? m_panel->pinned : m_panel->mouseOver;
+    if (!location.IsSet()) return nullptr;
+    std::lock_guard<std::mutex> lock(SpaceMutex());
+    return App().TileSpace().TileAt(location);
+}
+
+void QorSimulatorFrame::OnCopyTileType(wxCommandEvent&) {
+    std::string text;
+    {
+        const QorTileType* tileType = CurrentTileType();
+        if (!tileType) return;
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        text = TileTypeToText(*tileType);
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        wxTheClipboard->Close();
+    }
+}
+
+void QorSimulatorFrame::OnHighlightInEditor(wxCommandEvent&) {
+    // Needs the editor frame with its tile set grid, which this program does not have yet.
+    if (!App().EditorFrame()) return;
+}

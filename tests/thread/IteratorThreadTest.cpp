@@ -1,0 +1,285 @@
+// The simulation thread against a stand-in frame: the run modes, the refresh
+// decision, the synchronous refresh handshake, breakpoint stops, pausing the
+// thread for file commands, and shutting it down while it waits.
+#include "Environment.h"
+#include "IteratorThread.h"
+#include "SfmtRandom.h"
+#include "SystemFiles.h"
+#include "TileSpace.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Messages from the simulation thread, recorded under a lock.
+class LockedSink : public QorMessageSink {
+public:
+    void PostOutput(const std::string& text, bool, bool) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        output.push_back(text);
+    }
+    void PostDebug(const std::string&, bool, bool) override {}
+    void PostEditor(const std::string&, bool, bool) override {}
+    std::vector<std::string> Output() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return output;
+    }
+    std::mutex mutex;
+    std::vector<std::string> output;
+};
+
+// The frame's part: refresh requests land in a queue that the test thread (the
+// "GUI") answers, as the frame's event handlers would.
+class FakeFrame : public QorRunHost {
+public:
+    struct Refresh {
+        bool full, asynchronous;
+        unsigned step;
+    };
+    QorTileSpace& RunSpace() override { return *space; }
+    int RefreshInterval() override { return interval.load(); }
+    unsigned LastStepDrawn() override { return lastDrawn.load(); }
+    bool AsyncDisplay() override { return async.load(); }
+    void PostRefresh(bool full, bool asynchronous) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        // The step is read on the thread that made it, as the GUI reads it
+        // under the space mutex before drawing.
+        queue.push_back({full, asynchronous, space->CurrentStep()});
+        posted.notify_all();
+    }
+    std::string CheckBreakpoints() override {
+        unsigned step = space->CurrentStep();
+        unsigned at = breakAt.load();
+        return at != 0 && step == at ? "Stopping simulation:  Hit breakpoint at step " + std::to_string(at) + "\n"
+                                     : std::string();
+    }
+
+    // Handles queued refreshes like the GUI: draws (records the step) and
+    // signals the synchronous ones.
+    void Drain(QorRunControl& control) {
+        std::deque<Refresh> pending;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending.swap(queue);
+        }
+        for (const Refresh& refresh : pending) {
+            drawn.push_back(refresh);
+            lastDrawn = refresh.step;
+            if (!refresh.asynchronous) control.SignalRefreshDone();
+        }
+    }
+
+    QorTileSpace* space = nullptr;
+    std::atomic<int> interval{1};
+    std::atomic<unsigned> lastDrawn{0};
+    std::atomic<bool> async{false};
+    std::atomic<unsigned> breakAt{0};
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<Refresh> queue;
+    std::vector<Refresh> drawn;
+};
+
+class IteratorThreadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QorEnvironment environment;
+        environment.messages = &sink;
+        environment.random = &random;
+        environment.spaceMutex = &spaceMutex;
+        previous = InstallEnvironment(environment);
+        random.SeedRandom(7, false);
+        std::string tiles;
+        ASSERT_TRUE(ReadWholeFile(QOR_EXAMPLES_DIR "/sierpinski.tds", tiles));
+        space.TileSet().LoadTileTypes(tiles);
+        ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
+        frame.space = &space;
+        thread = new QorIteratorThread(frame, control);
+        ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    }
+    void TearDown() override {
+        StopThread();
+        InstallEnvironment(previous);
+    }
+
+    // As the frame's destructor: stop, wake the thread wherever it waits, join.
+    void StopThread() {
+        if (!thread) return;
+        control.SetRunMode(RunStop);
+        thread->RequestStop();
+        while (thread->IsAlive()) {
+            control.SignalRefreshDone();
+            if (control.runMutex.TryLock() == wxMUTEX_NO_ERROR) {
+                control.runCondition.Signal();
+                control.runMutex.Unlock();
+                break;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        thread->Wait();
+        delete thread;
+        thread = nullptr;
+    }
+
+    unsigned Step() {
+        std::lock_guard<std::mutex> lock(spaceMutex);
+        return space.CurrentStep();
+    }
+    // Answers refreshes until the mode is Stop and nothing is queued.
+    bool RunUntilStopped(std::chrono::milliseconds limit = 20s) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            frame.Drain(control);
+            if (control.GetRunMode() == RunStop) {
+                std::this_thread::sleep_for(5ms);
+                frame.Drain(control);
+                return true;
+            }
+            std::this_thread::sleep_for(100us);
+        }
+        return false;
+    }
+    std::vector<unsigned> DrawnSteps() {
+        std::vector<unsigned> steps;
+        for (auto& r : frame.drawn) steps.push_back(r.step);
+        return steps;
+    }
+
+    wxInitializer toolkit;
+    LockedSink sink;
+    QorSfmtRandom random;
+    std::mutex spaceMutex;
+    QorEnvironment previous;
+    QorTileSpace space{2};
+    FakeFrame frame;
+    QorRunControl control;
+    QorIteratorThread* thread = nullptr;
+};
+
+TEST_F(IteratorThreadTest, ForwardMakesOneStepAndStops) {
+    control.Command(RunForward);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 1u);
+    ASSERT_EQ(frame.drawn.size(), 1u);
+    EXPECT_FALSE(frame.drawn[0].full);  // a single step is drawn incrementally
+    EXPECT_FALSE(frame.drawn[0].asynchronous);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(Step(), 1u);
+}
+
+TEST_F(IteratorThreadTest, FastForwardRedrawsAtMultiplesOfTheIntervalUntilGrowthEnds) {
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(RunUntilStopped());
+    unsigned end = Step();
+    EXPECT_GT(end, 100u);
+    {
+        std::lock_guard<std::mutex> lock(spaceMutex);
+        EXPECT_TRUE(space.Frontier().Empty());
+    }
+    std::vector<unsigned> steps = DrawnSteps();
+    // The attempt that finds nothing to add leaves the count as it was and
+    // asks again when that count is a multiple of the interval.
+    if (end % 10 == 0) {
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), end);
+        steps.pop_back();
+    }
+    ASSERT_EQ(steps.size(), size_t(end / 10));
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], 10 * (i + 1));
+    // Full redraws while running fast with an interval above 1; the last one
+    // (the step that ended growth, if a multiple) may be incremental.
+    EXPECT_TRUE(frame.drawn.front().full);
+}
+
+TEST_F(IteratorThreadTest, FastBackwardFromTwelveRedrawsAtTenFiveAndZero) {
+    frame.interval = 0;  // manually: no redraws on the way up
+    for (int i = 0; i < 12; ++i) {
+        control.Command(RunForward);
+        ASSERT_TRUE(RunUntilStopped());
+    }
+    ASSERT_EQ(Step(), 12u);
+    EXPECT_TRUE(frame.drawn.empty());
+    frame.interval = 5;
+    control.Command(RunFastBackward);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 0u);
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 5, 0}));
+    // Backward at step 0 does nothing.
+    control.Command(RunBackward);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 0u);
+}
+
+TEST_F(IteratorThreadTest, ABreakpointStopsTheRunWithItsMessageAndOneFullRedraw) {
+    frame.interval = 0;
+    frame.breakAt = 5;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 5u);
+    std::vector<std::string> output = sink.Output();
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.back(), "Stopping simulation:  Hit breakpoint at step 5\n");
+    ASSERT_EQ(frame.drawn.size(), 1u);  // the view was behind: one synchronous full redraw
+    EXPECT_TRUE(frame.drawn[0].full);
+    EXPECT_FALSE(frame.drawn[0].asynchronous);
+}
+
+TEST_F(IteratorThreadTest, AsynchronousRefreshesDoNotWaitForTheDisplay) {
+    frame.interval = 1;
+    frame.async = true;
+    control.Command(RunFastForward);
+    // Nobody answers: the thread must still run to the end.
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (control.GetRunMode() != RunStop && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(control.GetRunMode(), RunStop);
+    frame.Drain(control);
+    // Every step, plus the last attempt that could add nothing.
+    EXPECT_EQ(frame.drawn.size(), size_t(Step()) + 1);
+    for (auto& r : frame.drawn) EXPECT_TRUE(r.asynchronous);
+}
+
+TEST_F(IteratorThreadTest, APauseStopsTheRunAndHoldsTheThreadUntilReleased) {
+    frame.interval = 1;
+    control.Command(RunFastForward);
+    for (int i = 0; i < 20; ++i) {
+        frame.Drain(control);
+        std::this_thread::sleep_for(1ms);
+    }
+    unsigned held;
+    {
+        QorRunPause pause(&control);  // answers the pending synchronous refresh itself
+        EXPECT_EQ(control.GetRunMode(), RunStop);
+        held = Step();
+        control.Command(RunForward);  // a command while paused waits for the pause to end
+        std::this_thread::sleep_for(30ms);
+        EXPECT_EQ(Step(), held);
+    }
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), held + 1);
+}
+
+TEST_F(IteratorThreadTest, StoppingWhileTheThreadWaitsForASynchronousRefreshEndsIt) {
+    frame.interval = 1;
+    control.Command(RunFastForward);
+    {
+        std::unique_lock<std::mutex> lock(frame.mutex);
+        ASSERT_TRUE(frame.posted.wait_for(lock, 10s, [&] { return !frame.queue.empty(); }));
+    }
+    // The thread now waits for the GUI; nobody answers, and it is told to stop.
+    auto start = std::chrono::steady_clock::now();
+    StopThread();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+}  // namespace
