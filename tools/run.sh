@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in build/ and starts Qor.
-# Arguments are passed on to Qor. Works from any working directory.
+# Qor reads no command line. Works from any working directory.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -14,10 +14,10 @@ generator=()
 cmake -S "$root" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" -j2
 
-if [[ -x "$build_dir/Qor" ]]; then
-  exec "$build_dir/Qor" "$@"
+# Qor finds its help book (QorHelp.zip) beside itself in the build folder.
+# Without a display (a bare server), it runs on a virtual one.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run.sh: no display; starting Qor on a virtual display (xvfb-run)." >&2
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/Qor" "$@"
 fi
-
-echo "The Qor program (the GUI) is not built yet: only the engine, its tests and"
-echo "the other targets exist so far, and all of them were built in $build_dir/."
-echo "Run tools/test.sh to run the tests."
+exec "$build_dir/Qor" "$@"

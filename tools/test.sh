@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Qor and runs every test: once in a normal
-# build, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build, once under AddressSanitizer + UndefinedBehaviorSanitizer, and the
+# simulation thread's tests once more under ThreadSanitizer. The GUI tests run
+# on a virtual display (Xvfb).
 # Exits non-zero on the first failure. Works from any working directory.
 #
 # Build folders (relative to the repository root, or absolute) can be moved with
@@ -12,6 +14,7 @@ root=$(pwd)
 
 build_dir=${QOR_BUILD_DIR:-build}
 asan_dir=${QOR_ASAN_BUILD_DIR:-build-asan}
+tsan_dir=${QOR_TSAN_BUILD_DIR:-build-tsan}
 
 bash "$root/tools/deps.sh"
 
@@ -25,12 +28,15 @@ configure() {
   cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
-# run_ctest DIR: runs the tests, keeps ctest's closing summary for the end.
+# run_ctest DIR [ctest options...]: runs the tests on a virtual display, keeps
+# ctest's closing summary for the end.
 summaries=()
 run_ctest() {
   local dir=$1
+  shift
   local log="$dir/ctest-output.log"
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 2>&1 | tee "$log"
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 "$@" 2>&1 | tee "$log"
   summaries+=("$dir:" "$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)")
 }
 
@@ -42,19 +48,19 @@ run_ctest "$build_dir"
 echo "== AddressSanitizer + UBSan build ($asan_dir) =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-configure "$asan_dir" -DQOR_SANITIZE=ON -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
+configure "$asan_dir" -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF
 cmake --build "$asan_dir" -j2
 run_ctest "$asan_dir"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
-# ---- Later stages -----------------------------------------------------------
-# GUI tests: once the GUI exists they run from the normal build without a real
-# display, as `xvfb-run -a ctest --test-dir "$build_dir" ...` (deps.sh will then
-# install xvfb).
-# ThreadSanitizer: a third folder (build-tsan) configured with -DQOR_TSAN=ON
-# -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF, built and run with ctest like the
-# others (TSAN_OPTIONS=halt_on_error=1).
-# -----------------------------------------------------------------------------
+# The simulation thread and its run control share state with the GUI thread;
+# their tests need no display, so this build leaves the GUI out.
+echo "== ThreadSanitizer build ($tsan_dir) =="
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+configure "$tsan_dir" -DQOR_TSAN=ON -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
+cmake --build "$tsan_dir" -j2 --target thread_tests
+run_ctest "$tsan_dir" -R '^IteratorThreadTest\.'
+unset TSAN_OPTIONS
 
 echo "== Summary =="
 printf '%s\n' "${summaries[@]}"
