@@ -14,7 +14,8 @@ const char kEmptyEntry[] = "<empty>";
 }
 
 QorRightClickWin::QorRightClickWin(QorTilePanel* owner)
-    : wxPanel(owner, wxID_ANY, wxDefaultPosition, wxSize(160, 200), wxBORDER_SIMPLE), view(owner) {
+    : wxPopupWindow(owner, wxBORDER_SIMPLE), view(owner) {
+    SetSize(160, 200);
     list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list, 1, wxEXPAND);
@@ -55,7 +56,7 @@ void QorRightClickWin::Open(const Location& at, const wxPoint& pointer) {
     int x = pointer.x, y = pointer.y;
     if (x + own.x > client.x && x - own.x > 0) x -= own.x;
     if (y + own.y > client.y && y - own.y > 0) y -= own.y;
-    Move(x, y);
+    Move(view->ClientToScreen(wxPoint(x, y)));
     view->RedrawAround(at, true);
     Show();
     Raise();

@@ -1,15 +1,19 @@
 // The pop-up list of the main tile view: "<empty>" and every tile type of the
 // loaded set; choosing one places or removes a seed tile at the location the
 // list was opened for (only at step 0).
+//
+// It is a bordered pop-up window owned by the view rather than a hidden child
+// panel inside it: the toolkit moves every child of a scrolled window on each
+// scroll, and moving a hidden child is an error on GTK 3.
 #pragma once
 #include "Location.h"
 
 #include <wx/listbox.h>
-#include <wx/panel.h>
+#include <wx/popupwin.h>
 
 class QorTilePanel;
 
-class QorRightClickWin : public wxPanel {
+class QorRightClickWin : public wxPopupWindow {
 public:
     explicit QorRightClickWin(QorTilePanel* view);
 

@@ -180,6 +180,10 @@ void DrawTile(const QorTileType& tileType, wxDC* dc, int x, int y, int size, int
             auto bitmap = std::make_unique<wxBitmap>(size, size);
             wxMemoryDC memory(*bitmap);
             if (!memory.IsOk()) return;
+            // Cleared in the tile colour first, so that the outline's
+            // anti-aliased corners leave no darker pixels.
+            memory.SetBackground(wxBrush(TileColourOf(tileType)));
+            memory.Clear();
             memory.SetUserScale(size / double(TileUnitSize), size / double(TileUnitSize));
             FillFace(memory, tileType, cache, 0, 0);
             if (ShowsMarks(mask)) {

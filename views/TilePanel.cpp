@@ -292,9 +292,10 @@ void QorTilePanel::DrawCell(wxDC& dc, const Location& location, const QorTileTyp
     } else if (kind == CellKind::Tile && tileType) {
         DrawTile(*tileType, &dc, at.x, at.y, s, QorContext::Get().simDisplayMask.load());
     } else {
-        wxColour background = QorContext::Get().BackgroundColour();
-        dc.SetPen(wxPen(background, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(background));
+        // Filled without an outline: an outline's anti-aliased corners would
+        // let the cell's earlier content show through.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(QorContext::Get().BackgroundColour()));
         dc.DrawRectangle(at.x, at.y, s, s);
     }
     if (highlight) {
@@ -349,7 +350,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
         const int s = tileSize;
         for (wxRegionIterator it(damaged); it; ++it) {
             wxRect rect = it.GetRect();
-            dc.SetPen(wxPen(outside, 1, wxPENSTYLE_SOLID));
+            dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(outside));
             dc.DrawRectangle(rect);
             for (int64_t py = rect.y; py <= int64_t(rect.GetBottom()) + s; py += s) {

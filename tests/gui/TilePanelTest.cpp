@@ -1,0 +1,459 @@
+// The two-dimensional tile view in a small host frame: geometry, zoom by
+// keys and wheel, scrolling, mouse-over and pinning, seed editing through the
+// right-click list, rectangle selection of frontier locations, incremental
+// drawing against full paints, and the overview's viewport frame.
+#include "Environment.h"
+#include "FakeViewHost.h"
+#include "GuiTestSupport.h"
+#include "RightClickWin.h"
+#include "TileOverviewWin.h"
+#include "TilePanel.h"
+
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingSink : public QorMessageSink {
+public:
+    void PostOutput(const std::string& text, bool, bool) override { output.push_back(text); }
+    void PostDebug(const std::string& text, bool, bool) override { debug.push_back(text); }
+    void PostEditor(const std::string&, bool, bool) override {}
+    std::vector<std::string> output, debug;
+};
+
+QorTileType SquareTile(const std::string& name, int r, int g, int b) {
+    QorTileType tileType;
+    tileType.name = name;
+    tileType.tileColour = QorColour::Rgb(r, g, b);
+    for (int d = North; d <= West; ++d) tileType.glues[d] = Glue{2, "a"};
+    return tileType;
+}
+
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+wxColour PixelAt(const wxImage& image, const wxPoint& p) {
+    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+}
+
+class TilePanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QorEnvironment environment = CurrentEnvironment();
+        environment.messages = &sink;
+        previous = InstallEnvironment(environment);
+        host = new QorFakeViewHost;
+        space().SetSpaceBounds(Location(0, 0, 0), Location(9, 9, 0));
+        space().TileSet().AddTileType(SquareTile("A", 0, 160, 0), false);
+        space().TileSet().AddTileType(SquareTile("B", 160, 0, 160), false);
+        container = new wxPanel(host);
+        panel = new QorTilePanel(container, *host, nullptr, wxPoint(0, 0), wxSize(400, 330));
+        host->mainView = panel;
+        host->Show();
+        PumpEvents(50);
+    }
+    void TearDown() override {
+        InstallQuestions(nullptr);
+        host->Destroy();
+        PumpEvents(20);
+        InstallEnvironment(previous);
+    }
+
+    QorTileSpace& space() { return *host->space; }
+
+    // The client point in the middle of a location's cell.
+    wxPoint Middle(const Location& l) const {
+        int half = panel->TileSize() / 2;
+        return panel->CalcScrolledPosition(panel->LocationToPixel(l)) + wxPoint(half, half);
+    }
+    Location UnderClient(const wxPoint& client) const {
+        wxPoint canvas = panel->CalcUnscrolledPosition(client);
+        return panel->PixelToLocation(canvas.x, canvas.y, false);
+    }
+
+    void Mouse(wxEventType type, const wxPoint& client, bool left = false, bool right = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(client);
+        event.SetLeftDown(left);
+        event.SetRightDown(right);
+        event.SetEventObject(panel);
+        panel->ProcessWindowEvent(event);
+    }
+    void Key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.m_uniChar = code;
+        event.SetEventObject(panel);
+        panel->ProcessWindowEvent(event);
+    }
+    void Wheel(int rotation, const wxPoint& client) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetPosition(client);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.SetEventObject(panel);
+        panel->ProcessWindowEvent(event);
+    }
+
+    // The whole canvas painted as the paint handler would, onto a bitmap.
+    wxImage Render(QorTilePanel* view, wxSize size = wxDefaultSize) {
+        if (size == wxDefaultSize) size = wxSize(view->CanvasWidth(), view->CanvasHeight());
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            view->RenderTo(dc, wxRegion(0, 0, size.x, size.y));
+        }
+        return bitmap.ConvertToImage();
+    }
+    // An earlier picture with the cells of one step drawn over it.
+    wxImage DrawStepOver(const wxImage& before, unsigned step) {
+        wxBitmap bitmap(before);
+        {
+            wxMemoryDC dc(bitmap);
+            panel->DrawStepOn(dc, step);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    QorContext context;
+    RecordingSink sink;
+    QorEnvironment previous;
+    QorFakeViewHost* host = nullptr;
+    wxPanel* container = nullptr;
+    QorTilePanel* panel = nullptr;
+};
+
+TEST_F(TilePanelTest, HigherYIsDrawnHigherOnTheCanvas) {
+    space().SetSpaceBounds(Location(-3, -2, 0), Location(6, 7, 0));
+    panel->UpdateCanvasSize(true, false);
+    ASSERT_EQ(panel->TileSize(), 100);
+    EXPECT_EQ(panel->CanvasWidth(), 1000);
+    EXPECT_EQ(panel->CanvasHeight(), 1000);
+    EXPECT_EQ(panel->LocationToPixel(Location(-3, 7, 0)), wxPoint(0, 0));
+    EXPECT_EQ(panel->LocationToPixel(Location(-3, -2, 0)), wxPoint(0, 900));
+    EXPECT_EQ(panel->LocationToPixel(Location(6, 7, 0)), wxPoint(900, 0));
+
+    struct Case {
+        int px, py;
+        Location expected;
+    };
+    const Case cases[] = {
+        {0, 0, Location(-3, 7, 0)},     {99, 99, Location(-3, 7, 0)}, {150, 250, Location(-2, 5, 0)},
+        {999, 999, Location(6, -2, 0)}, {1000, 0, Location()},        {-1, 0, Location()},
+        {0, 1000, Location()},
+    };
+    for (const Case& c : cases) {
+        Location got = panel->PixelToLocation(c.px, c.py, false);
+        EXPECT_EQ(got, c.expected) << c.px << "," << c.py;
+        EXPECT_EQ(panel->PixelToLocation(c.px, c.py, true), got);  // the range is the whole space
+    }
+}
+
+TEST_F(TilePanelTest, ZoomIsClampedAndGivesTheTileSize) {
+    struct Case {
+        double zoom, applied;
+        int tileSize;
+    };
+    const Case cases[] = {{100, 100, 100}, {1, 1, 1}, {0.5, 1, 1}, {33.7, 33.7, 33}, {2000, 1000, 1000}, {-5, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(panel->SetZoom(c.zoom, Location(), false), c.applied);
+        EXPECT_DOUBLE_EQ(panel->GetZoom(), c.applied);
+        EXPECT_EQ(panel->TileSize(), c.tileSize);
+        EXPECT_EQ(panel->CanvasWidth(), 10 * c.tileSize);
+        ASSERT_FALSE(host->zoomsShown.empty());
+        EXPECT_DOUBLE_EQ(host->zoomsShown.back(), c.applied);
+    }
+}
+
+TEST_F(TilePanelTest, PlusAndMinusKeysStepTheZoomWithinItsLimits) {
+    panel->SetZoom(990, Location(), false);
+    Key('+');
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), 1000);
+    Key('-');
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), 975);
+    panel->SetZoom(10, Location(), false);
+    Key('-');
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), 1);
+    Key('Q');
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), 1);
+}
+
+TEST_F(TilePanelTest, WheelNotchesZoomByFortyFivePercent) {
+    struct Case {
+        int rotation;
+        double expected;
+    };
+    const Case cases[] = {{120, 145}, {-120, 55}, {-360, 1}, {60, 100}};
+    for (const Case& c : cases) {
+        panel->SetZoom(100, Location(), false);
+        Wheel(c.rotation, wxPoint(50, 50));
+        EXPECT_DOUBLE_EQ(panel->GetZoom(), c.expected) << c.rotation;
+    }
+}
+
+TEST_F(TilePanelTest, WheelKeepsTheLocationUnderThePointer) {
+    space().SetSpaceBounds(Location(0, 0, 0), Location(99, 99, 0));
+    panel->UpdateCanvasSize(true, false);
+    panel->ScrollToCenter(Location(50, 50, 0));
+    wxPoint pointer(150, 120);
+    Location before = UnderClient(pointer);
+    ASSERT_TRUE(before.IsSet());
+    Wheel(120, pointer);
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), 145);
+    EXPECT_EQ(UnderClient(pointer), before);
+}
+
+TEST_F(TilePanelTest, ScrollToCenterPutsTheCellInTheMiddleColumnAndOneTileLow) {
+    space().SetSpaceBounds(Location(0, 0, 0), Location(99, 99, 0));
+    panel->UpdateCanvasSize(true, false);
+    wxSize client = panel->GetClientSize();
+    panel->ScrollToCenter(Location(40, 60, 0));
+    wxPoint centre = panel->CalcScrolledPosition(panel->LocationToPixel(Location(40, 60, 0))) + wxPoint(50, 50);
+    EXPECT_NEAR(centre.x, client.x / 2, 1);
+    EXPECT_GE(centre.y - client.y / 2, 100 - 1);
+    EXPECT_LT(centre.y - client.y / 2, 200);
+}
+
+TEST_F(TilePanelTest, GrowingBoundsKeepsTheViewWhereItWas) {
+    space().SetSpaceBounds(Location(0, 0, 0), Location(99, 99, 0));
+    panel->UpdateCanvasSize(true, false);
+    panel->ScrollToCenter(Location(50, 50, 0));
+    wxSize client = panel->GetClientSize();
+    wxPoint middle(client.x / 2, client.y / 2);
+    Location before = UnderClient(middle);
+    space().SetSpaceBounds(Location(-40, -30, 0), Location(130, 120, 0));
+    panel->UpdateCanvasSize(true, true);
+    Location after = UnderClient(middle);
+    EXPECT_LE(std::abs(after.x - before.x), 1);
+    EXPECT_LE(std::abs(after.y - before.y), 1);
+    EXPECT_EQ(host->canvasChanges, 1);
+    ASSERT_FALSE(sink.debug.empty());
+    EXPECT_EQ(sink.debug.back(), "Setting canvas size to 17100 x 15100 for tilesize 100 and dims (-40, -30) x (130, 120)\n");
+}
+
+TEST_F(TilePanelTest, PointerTracksPinsAndUnpins) {
+    panel->SetZoom(30, Location(), false);
+    Mouse(wxEVT_MOTION, Middle(Location(2, 2, 0)));
+    EXPECT_EQ(panel->MouseOverText(), "X:2   Y:2");
+    ASSERT_FALSE(host->locationsShown.empty());
+    EXPECT_EQ(host->locationsShown.back(), Location(2, 2, 0));
+
+    // A click without motion pins the location; the "Tile Type" window keeps it.
+    Mouse(wxEVT_LEFT_DOWN, Middle(Location(2, 2, 0)), true);
+    Mouse(wxEVT_LEFT_UP, Middle(Location(2, 2, 0)));
+    EXPECT_EQ(panel->pinned, Location(2, 2, 0));
+    Mouse(wxEVT_MOTION, Middle(Location(5, 6, 0)));
+    EXPECT_EQ(panel->MouseOverText(), "X:5   Y:6");
+    EXPECT_EQ(host->locationsShown.back(), Location(2, 2, 0));
+
+    // A drag unpins.
+    Mouse(wxEVT_LEFT_DOWN, Middle(Location(5, 6, 0)), true);
+    Mouse(wxEVT_MOTION, Middle(Location(6, 6, 0)), true);
+    Mouse(wxEVT_LEFT_UP, Middle(Location(6, 6, 0)));
+    EXPECT_TRUE(panel->pinned.AnyUnset());
+
+    Mouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    EXPECT_EQ(panel->MouseOverText(), "");
+    EXPECT_TRUE(host->locationsShown.back().AnyUnset());
+    EXPECT_GT(host->statusRefreshes, 0);
+}
+
+TEST_F(TilePanelTest, RightClickListEditsTheSeedAtStepZeroOnly) {
+    QorScriptedQuestions scripted;
+    InstallQuestions(&scripted);
+    context.enhancementsEnabled = 1;
+    panel->SetZoom(30, Location(), false);
+    panel->RefillRightClickList();
+    QorRightClickWin* popup = panel->RightClickWindow();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->List()->GetCount(), 3u);
+    EXPECT_EQ(popup->List()->GetString(0), "<empty>");
+    EXPECT_EQ(popup->List()->GetString(1), "A");
+    EXPECT_EQ(popup->List()->GetString(2), "B");
+
+    const Location at(3, 3, 0);
+    auto rightClick = [&] {
+        Mouse(wxEVT_MOTION, Middle(at));
+        Mouse(wxEVT_RIGHT_DOWN, Middle(at), false, true);
+    };
+    auto choose = [&](int index) {
+        popup->List()->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, popup->List()->GetId());
+        event.SetInt(index);
+        event.SetEventObject(popup->List());
+        popup->List()->ProcessWindowEvent(event);
+    };
+
+    rightClick();
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(popup->List()->GetSelection(), 0);
+    choose(2);
+    EXPECT_FALSE(popup->IsShown());
+    ASSERT_NE(space().TileAt(at), nullptr);
+    EXPECT_EQ(space().TileAt(at)->name, "B");
+    EXPECT_EQ(host->locationsShown.back(), at);
+
+    rightClick();
+    EXPECT_EQ(popup->List()->GetSelection(), 2);  // what is there
+    choose(1);
+    ASSERT_NE(space().TileAt(at), nullptr);
+    EXPECT_EQ(space().TileAt(at)->name, "A");
+    EXPECT_TRUE(scripted.boxes.empty());
+
+    ASSERT_TRUE(space().AdvanceOneStep());
+    ASSERT_EQ(space().CurrentStep(), 1u);
+    rightClick();
+    ASSERT_TRUE(popup->IsShown());
+    choose(0);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].caption, "Unable to modify assembly");
+    EXPECT_EQ(scripted.boxes[0].text,
+              "The tile assembly can only be manually\nmodified in the seed state (i.e. before\nany simulation steps)");
+    ASSERT_NE(space().TileAt(at), nullptr);
+    EXPECT_EQ(space().TileAt(at)->name, "A");
+
+    // Without the enhancements the right click does nothing.
+    context.enhancementsEnabled = 0;
+    rightClick();
+    EXPECT_FALSE(popup->IsShown());
+}
+
+TEST_F(TilePanelTest, RectangleSelectionSwitchesOnlyEnclosedFrontierCells) {
+    // A checkerboard of tiles makes every other cell a frontier location.
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if ((x + y) % 2 == 0) {
+                ASSERT_TRUE(space().AddTile(Location(x, y, 0), space().TileSet().TileTypeAt(0)));
+            }
+    panel->SetZoom(30, Location(), false);
+    panel->selectionMode = 1;
+    ASSERT_TRUE(space().IsFrontierOrDead(Location(2, 3, 0)));
+
+    auto drag = [&](bool right) {
+        Mouse(right ? wxEVT_RIGHT_DOWN : wxEVT_LEFT_DOWN, Middle(Location(2, 5, 0)), !right, right);
+        Mouse(wxEVT_MOTION, Middle(Location(4, 3, 0)), !right, right);
+        Mouse(wxEVT_MOTION, Middle(Location(6, 1, 0)), !right, right);
+        Mouse(right ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP, Middle(Location(6, 1, 0)));
+    };
+    sink.output.clear();
+    drag(false);
+    std::vector<Location> dead(space().Dead().begin(), space().Dead().end());
+    const std::vector<Location> enclosed = {Location(3, 2, 0), Location(5, 2, 0), Location(4, 3, 0),
+                                            Location(3, 4, 0), Location(5, 4, 0)};
+    EXPECT_EQ(dead, enclosed);
+    for (const Location& l : enclosed) {
+        EXPECT_EQ(space().GetCellValue(l), DeadCell);
+        EXPECT_FALSE(space().Frontier().Contains(l));
+    }
+    for (const Location& l : {Location(2, 3, 0), Location(6, 3, 0), Location(4, 1, 0), Location(4, 5, 0)})
+        EXPECT_EQ(space().GetCellValue(l), FrontierCell);
+    ASSERT_EQ(sink.output.size(), 1u);
+    EXPECT_EQ(sink.output[0], "Frontier locations (3,2) (5,2) (4,3) (3,4) (5,4)  were turned off.\n");
+
+    drag(true);
+    EXPECT_EQ(space().Dead().begin(), space().Dead().end());
+    for (const Location& l : enclosed) EXPECT_EQ(space().GetCellValue(l), FrontierCell);
+    ASSERT_EQ(sink.output.size(), 2u);
+    EXPECT_EQ(sink.output[1], "Frontier locations (3,2) (5,2) (4,3) (3,4) (5,4)  were turned on.\n");
+
+    // A band that encloses no frontier cell writes nothing.
+    Mouse(wxEVT_LEFT_DOWN, Middle(Location(2, 5, 0)), true);
+    Mouse(wxEVT_MOTION, Middle(Location(3, 4, 0)), true);
+    Mouse(wxEVT_LEFT_UP, Middle(Location(3, 4, 0)));
+    EXPECT_EQ(sink.output.size(), 2u);
+}
+
+TEST_F(TilePanelTest, IncrementalStepsMatchFullPaintsForwardAndBackward) {
+    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
+    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
+    panel->SetZoom(10, Location(), false);
+    ASSERT_TRUE(space().AdvanceOneStep());
+    ASSERT_TRUE(space().AdvanceOneStep());
+
+    wxImage atTwo = Render(panel);
+    EXPECT_EQ(panel->lastStepDrawn.load(), 2u);
+    ASSERT_TRUE(space().UndoOneStep());
+    wxImage undone = DrawStepOver(atTwo, 1);
+    EXPECT_EQ(panel->lastStepDrawn.load(), 2u);  // still marks the backward direction
+    wxImage atOne = Render(panel);
+    EXPECT_FALSE(SameImage(atOne, atTwo));
+    EXPECT_TRUE(SameImage(undone, atOne));
+
+    ASSERT_TRUE(space().AdvanceOneStep());  // replays step 2
+    EXPECT_TRUE(SameImage(DrawStepOver(atOne, 2), atTwo));
+    EXPECT_EQ(panel->lastStepDrawn.load(), 2u);
+}
+
+TEST_F(TilePanelTest, FrontierCellsAreDrawnEmptyWhileShowFrontierIsOff) {
+    ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
+    panel->SetZoom(20, Location(), false);
+    const wxPoint frontierCell = panel->LocationToPixel(Location(4, 5, 0)) + wxPoint(10, 10);
+    ASSERT_TRUE(space().IsFrontierOrDead(Location(4, 5, 0)));
+    wxImage blank(panel->CanvasWidth(), panel->CanvasHeight());
+    blank.SetRGB(wxRect(wxPoint(0, 0), blank.GetSize()), 255, 0, 255);
+
+    struct Case {
+        bool showFrontier;
+        wxColour expected;
+    };
+    const Case cases[] = {{true, wxColour(0, 0, 255)}, {false, context.BackgroundColour()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showFrontier);
+        panel->showFrontier = c.showFrontier;
+        EXPECT_EQ(PixelAt(Render(panel), frontierCell), c.expected);
+        panel->lastStepDrawn = 0;
+        EXPECT_EQ(PixelAt(DrawStepOver(blank, 0), frontierCell), c.expected);
+    }
+}
+
+TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
+    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
+    host->overview = overview;
+    ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
+    auto blackPixels = [&] {
+        wxImage image = Render(overview, overview->GetClientSize());
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+        return count;
+    };
+
+    panel->SetZoom(20, Location(), false);  // 200 x 200 pixels: all of it in view
+    EXPECT_EQ(overview->TileSize(), 20);
+    EXPECT_TRUE(overview->ViewportFrame().IsEmpty());
+    EXPECT_EQ(blackPixels(), 0);
+    // The tile at (4, 4) appears scaled in the overview.
+    wxImage scaled = Render(overview, overview->GetClientSize());
+    wxSize client = overview->GetClientSize();
+    EXPECT_EQ(PixelAt(scaled, wxPoint(client.x * 45 / 100, client.y * 55 / 100)), wxColour(0, 160, 0));
+
+    panel->SetZoom(300, Location(), false);
+    EXPECT_EQ(overview->TileSize(), 300);
+    EXPECT_FALSE(overview->ViewportFrame().IsEmpty());
+    EXPECT_GT(blackPixels(), 0);
+
+    // A click in the overview centres the main view on that point of the canvas.
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(client.x / 2, client.y / 2));
+    up.SetEventObject(overview);
+    overview->ProcessWindowEvent(up);
+    wxSize mainClient = panel->GetClientSize();
+    wxPoint start = panel->GetViewStart();
+    EXPECT_NEAR(start.x + mainClient.x / 2, 1500, 2);
+    EXPECT_NEAR(start.y + mainClient.y / 2, 1500, 2);
+}
+
+TEST_F(TilePanelTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
+    auto* overview = new QorTileOverviewWin(container, *host, panel);
+    EXPECT_TRUE(overview->OnPaneClose());
+    EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
+}
+
+}  // namespace
