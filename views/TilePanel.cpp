@@ -464,6 +464,10 @@ void QorTilePanel::RefillRightClickList() {
 // ---------------------------------------------------------------- keyboard and mouse
 
 void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
+    if (isOverview) {  // the overview follows the main view's zoom
+        event.Skip();
+        return;
+    }
     int code = event.GetKeyCode();
     wxChar character = event.GetUnicodeKey();
     if (code == '+' || character == '+' || code == WXK_ADD || code == WXK_NUMPAD_ADD) {
@@ -478,7 +482,7 @@ void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
 }
 
 void QorTilePanel::OnWheel(wxMouseEvent& event) {
-    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+    if (isOverview || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
         event.Skip();
         return;
     }
