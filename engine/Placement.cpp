@@ -96,6 +96,15 @@ bool QorTileSpace::RemoveTile(const Location& l) {
     return true;
 }
 
+bool QorTileSpace::SwitchFrontierLocation(const Location& l, bool on) {
+    QorLocationSet& from = on ? dead_ : frontier_;
+    QorLocationSet& to = on ? frontier_ : dead_;
+    if (!from.Erase(l)) return false;
+    to.Insert(l);
+    WriteCell(CellIndex(l), on ? FrontierCell : DeadCell);
+    return true;
+}
+
 bool QorTileSpace::MarkDead(const Location& l) {
     if (!frontier_.Erase(l)) return false;
     dead_.Insert(l);

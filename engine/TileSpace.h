@@ -133,6 +133,11 @@ public:
     bool AddTile(const Location& location, const QorTileType& tileType);
     bool RemoveTile(const Location& location);
     bool MarkDead(const Location& location);
+    // Switches a frontier location off (it becomes dead) or a dead one back
+    // on, outside the step records: the user's choice of where the assembly
+    // may grow, not a step. False when the location is not in the set it would
+    // leave.
+    bool SwitchFrontierLocation(const Location& location, bool on);
     void MarkFrontierAround(const Location& location);
     void RecomputeAround(const Location& location);
 

@@ -46,20 +46,6 @@ wxCursor ResourceCursor(const wxString& name, wxStockCursor fallback) {
 // step record: the cell value and the two sets change in place. The tile
 // space offers no call for that, so the view writes its cell store and sets
 // directly (they are members of the non-const space; the caller holds the lock).
-void SwitchFrontierCell(QorTileSpace& space, const Location& location, bool on) {
-    auto& frontier = const_cast<QorLocationSet&>(space.Frontier());
-    auto& dead = const_cast<QorLocationSet&>(space.Dead());
-    auto& cells = const_cast<QorCellStore&>(space.Cells());
-    if (on) {
-        dead.Erase(location);
-        frontier.Insert(location);
-    } else {
-        frontier.Erase(location);
-        dead.Insert(location);
-    }
-    cells.Set(space.CellIndex(location), on ? FrontierCell : DeadCell, space.CurrentStep());
-}
-
 }  // namespace
 
 QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* source, const wxPoint& position,
@@ -667,7 +653,7 @@ void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
         const QorLocationSet& from = on ? space.Dead() : space.Frontier();
         for (const Location& l : from)
             if (inside(l)) changed.push_back(l);
-        for (const Location& l : changed) SwitchFrontierCell(space, l, on);
+        for (const Location& l : changed) space.SwitchFrontierLocation(l, on);
         if (!changed.empty()) space.TruncateHistory();
     }
     Refresh();

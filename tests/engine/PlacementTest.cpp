@@ -514,3 +514,26 @@ TEST(QorTileSpacePlacementOrder, RemovalAtALaterStepRechecksInOffsetOrder) {
         EXPECT_TRUE(Consistent(space));
     }
 }
+
+namespace {
+TEST_F(QorTileSpacePlacement, SwitchingFrontierLocationsMovesThemBetweenTheSetsWithoutAStepChange) {
+    Start();
+    ASSERT_TRUE(Add(0, 0, "N2"));
+    const Location above(0, 1, 0);
+    size_t changes = space.ChangeCount(0);
+    // Only a frontier location can be switched off, only a dead one on.
+    EXPECT_FALSE(space.SwitchFrontierLocation(above, true));
+    ASSERT_TRUE(space.SwitchFrontierLocation(above, false));
+    EXPECT_EQ(space.GetCellValue(above), DeadCell);
+    EXPECT_TRUE(space.Frontier().Empty());
+    EXPECT_EQ(Members(space.Dead()), std::vector<Location>{above});
+    EXPECT_FALSE(space.SwitchFrontierLocation(above, false));
+    ASSERT_TRUE(space.SwitchFrontierLocation(above, true));
+    EXPECT_EQ(space.GetCellValue(above), FrontierCell);
+    EXPECT_EQ(Members(space.Frontier()), std::vector<Location>{above});
+    EXPECT_TRUE(space.Dead().Empty());
+    EXPECT_EQ(space.ChangeCount(0), changes);
+    EXPECT_EQ(space.TileCount(), 1);
+    EXPECT_TRUE(Consistent(space));
+}
+}  // namespace

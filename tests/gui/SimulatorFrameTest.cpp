@@ -275,6 +275,29 @@ TEST_F(SimulatorFrameTest, ExitWithYesWritesTheSettingsAndNoDoesNot) {
     EXPECT_GT(Space().TileCount(), 0);
 }
 
+TEST_F(SimulatorFrameTest, ResetPrefsToolGivesTheNextStartEveryDefault) {
+    Start();
+    LoadExample("counter.tdp");
+    Command(ID_DebugMessages, true);
+    Command(ID_ShowLabels);  // display mask 15 -> 14
+    CloseWith(wxYES);
+    ASSERT_TRUE(StoreText().Contains("simTileDisplayMask=14"));
+    wxGetApp().Shutdown();
+
+    // The tool sees the same XDG_CONFIG_HOME as this process.
+    int status = std::system(QOR_BINARY_DIR "/Qor_reset_prefs");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(wxFileExists(configHome + "/Qor/Qor.conf"));
+
+    Start();
+    QorContext& context = wxGetApp().Context();
+    EXPECT_FALSE(context.debugMsgs);
+    EXPECT_EQ(context.simDisplayMask, 15);
+    EXPECT_FALSE(context.HasTileSetFile());
+    EXPECT_FALSE(context.HasAssemblyFile());
+    EXPECT_EQ(wxGetApp().TileSpace().TileSet().TileTypeCount(), 0u);
+}
+
 TEST_F(SimulatorFrameTest, CancelInTheExitBoxKeepsQorRunning) {
     Start();
     CloseWith(wxCANCEL);
