@@ -35,8 +35,9 @@ QorApp::QorApp() : environment_(std::make_unique<QorAppEnvironment>(*this)) {
 QorApp::~QorApp() { Shutdown(); }
 
 bool QorApp::OnInit() {
-    // Image readers for the embedded pictures and for tile type pictures.
-    wxInitAllImageHandlers();
+    // Image readers for the embedded pictures and for tile type pictures
+    // (once per process: a second start in the same process keeps them).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxInitAllImageHandlers();
     QorRegisterResources();
 
     context_ = std::make_unique<QorContext>();

@@ -4,6 +4,7 @@
 
 QorRunPause::QorRunPause(QorRunControl* control) : control_(control) {
     if (!control_) return;
+    if (control_->pauseDepth++ > 0) return;  // an outer pause holds the thread already
     control_->SetRunMode(RunStop);
     // The thread gives up runMutex only while it waits for a run command.
     while (control_->runMutex.TryLock() != wxMUTEX_NO_ERROR) {
@@ -14,5 +15,7 @@ QorRunPause::QorRunPause(QorRunControl* control) : control_(control) {
 }
 
 QorRunPause::~QorRunPause() {
+    if (!control_) return;
+    --control_->pauseDepth;
     if (locked_) control_->runMutex.Unlock();
 }

@@ -56,12 +56,16 @@ public:
     wxCondition runCondition;
     wxMutex refreshMutex;
     wxCondition refreshCondition;
+    // Pauses in force (GUI thread only): a command that pauses may call
+    // another that pauses too (a load that switches the dimension mode).
+    int pauseDepth = 0;
 };
 
 // While it lives, the simulation thread is stopped and idle (waiting for a run
 // command), so the GUI may replace or reset the tile space. It sets the mode to
 // Stop and waits for the step in progress to finish; a synchronous refresh the
-// thread is waiting for is released so that the wait cannot deadlock.
+// thread is waiting for is released so that the wait cannot deadlock. Pauses
+// nest: only the outermost one takes and gives back runMutex.
 class QorRunPause {
 public:
     explicit QorRunPause(QorRunControl* control);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "gui_tests: cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
     }
-    wxInitAllImageHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxInitAllImageHandlers();
     // Tests close frames and start the program again in the same process.
     wxTheApp->SetExitOnFrameDelete(false);
     int result;

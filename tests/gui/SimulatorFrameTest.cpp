@@ -193,7 +193,10 @@ TEST_F(SimulatorFrameTest, ForwardFastForwardAndBackwardDriveTheThread) {
     ASSERT_TRUE(WaitForStop(60000));
     unsigned end = Step();
     EXPECT_EQ(Space().TileCount(), 1089);  // the terminal 32 x 32 triangle with its arms
-    EXPECT_EQ(frame->MainView()->lastStepDrawn.load(), end - end % 10);
+    // The run redraws at multiples of 10 only; a paint the window system asks
+    // for (an expose) may show the last step as well.
+    unsigned drawn = frame->MainView()->lastStepDrawn.load();
+    EXPECT_TRUE(drawn == end - end % 10 || drawn == end) << drawn << " of " << end;
     EXPECT_TRUE(Space().Frontier().Empty());
 
     // Single steps are drawn (and the status line rewritten) at every step
@@ -296,6 +299,32 @@ TEST_F(SimulatorFrameTest, ResetPrefsToolGivesTheNextStartEveryDefault) {
     EXPECT_FALSE(context.HasTileSetFile());
     EXPECT_FALSE(context.HasAssemblyFile());
     EXPECT_EQ(wxGetApp().TileSpace().TileSet().TileTypeCount(), 0u);
+}
+
+TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAndBack) {
+    Start();
+    LoadExample("cube3d.tdp");
+    EXPECT_EQ(wxGetApp().Context().dimensionMode, 1);
+    EXPECT_EQ(Space().Dimension(), 3);
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_TRUE(bar->IsChecked(ID_Dimension3D));
+    EXPECT_FALSE(bar->IsEnabled(ID_ShowNames));
+    EXPECT_FALSE(bar->IsChecked(ID_ShowLabels));
+    EXPECT_TRUE(bar->IsEnabled(ID_AutoRotate));
+    EXPECT_EQ(frame->MainTileView(), nullptr);
+    EXPECT_GT(Space().TileCount(), 0);
+    // The run still works without a view to draw.
+    Command(ID_Forward);
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(Step(), 1u);
+
+    questions.dialogs.push_back([](wxDialog&) { return wxID_OK; });  // confirm abandoning
+    LoadExample("sierpinski.tdp");
+    EXPECT_EQ(wxGetApp().Context().dimensionMode, 0);
+    EXPECT_EQ(Space().Dimension(), 2);
+    ASSERT_NE(frame->MainTileView(), nullptr);
+    EXPECT_EQ(frame->ZoomField()->GetValue(), "50%");
+    EXPECT_TRUE(bar->IsEnabled(ID_ShowNames));
 }
 
 TEST_F(SimulatorFrameTest, CancelInTheExitBoxKeepsQorRunning) {

@@ -283,3 +283,23 @@ TEST_F(IteratorThreadTest, StoppingWhileTheThreadWaitsForASynchronousRefreshEnds
 }
 
 }  // namespace
+
+namespace {
+TEST_F(IteratorThreadTest, PausesNestWithoutWaitingForThemselves) {
+    frame.interval = 1;
+    control.Command(RunFastForward);
+    {
+        QorRunPause outer(&control);
+        unsigned held = Step();
+        {
+            QorRunPause inner(&control);  // a load that switches the dimension mode pauses again
+            EXPECT_EQ(Step(), held);
+        }
+        control.Command(RunForward);
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(Step(), held);  // the outer pause still holds the thread
+    }
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_GT(Step(), 0u);
+}
+}  // namespace
