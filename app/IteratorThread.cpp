@@ -25,7 +25,11 @@ wxThread::ExitCode QorIteratorThread::Entry() {
     control_.runMutex.Lock();
     while (!IsStopRequested() && !ending_) {
         if (control_.GetRunMode() == RunStop) {
-            control_.runCondition.Wait();
+            // A command stores its mode and signals without taking runMutex
+            // (the GUI must never wait for a running thread), so a signal can
+            // come between the check above and the wait; the timed wait
+            // rereads the mode and cannot sleep through it.
+            while (control_.GetRunMode() == RunStop && !IsStopRequested()) control_.runCondition.WaitTimeout(20);
             if (IsStopRequested()) break;
         }
         switch (control_.GetRunMode()) {

@@ -26,6 +26,18 @@ constexpr int kSimulatorFrameId = 2215;
 constexpr int kEditorFrameId = 2216;
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// Whether a file could be opened for writing at `path`. Files are written
+// through a temporary file in the same folder that replaces the target, so the
+// folder must be writable too, and an existing target that the user may not
+// write is refused rather than replaced.
+bool CanWrite(const wxString& path) {
+    wxFileName target(path);
+    wxString folder = target.GetPath(wxPATH_GET_VOLUME);
+    if (folder.empty()) folder = ".";
+    if (!wxFileName::DirExists(folder) || !wxFileName::IsDirWritable(folder)) return false;
+    return !target.FileExists() || target.IsFileWritable();
+}
 }  // namespace
 
 QorApp::QorApp() : environment_(std::make_unique<QorAppEnvironment>(*this)) {
@@ -181,7 +193,7 @@ bool QorApp::ReloadTileSetIntoEditor() {
 }
 
 bool QorApp::SaveTileSetToFile(const wxString& path) {
-    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) {
+    if (!CanWrite(path)) {
         QorMessageBox(wxString::Format("There has been an error saving the tileset to the file:\n'%s'.\nPlease check "
                                        "to make sure the file permissions allow this.",
                                        path),
@@ -189,6 +201,7 @@ bool QorApp::SaveTileSetToFile(const wxString& path) {
         return false;
     }
     context_->tileSetFile = wxFileName(path);
+    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
     return true;
 }
@@ -196,13 +209,14 @@ bool QorApp::SaveTileSetToFile(const wxString& path) {
 bool QorApp::SaveTileSet() {
     if (!context_->HasTileSetFile()) return false;
     wxString path = context_->tileSetFile.GetFullPath();
-    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) {
+    if (!CanWrite(path)) {
         QorMessageBox(wxString::Format("There has been an error saving the tile set to the file:\n'%s'.\nPlease check "
                                        "to make sure the file permissions allow this.",
                                        path),
                       "Error saving tile set", wxOK | wxICON_ERROR);
         return false;
     }
+    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
     return true;
 }
@@ -285,8 +299,7 @@ bool QorApp::ReloadAssembly() {
 }
 
 bool QorApp::RestoreSeedAssembly() {
-    tileSpace_->ResetSpace(true);
-    tileSpace_->LoadSeed();
+    tileSpace_->ResetSpace(true);  // places the seed again
     if (simFrame_) simFrame_->OnTileSpaceLoaded();
     return true;
 }
@@ -300,16 +313,14 @@ bool QorApp::SetTemperature(int value) {
 bool QorApp::SaveAssemblyToFile(const wxString& path) {
     // The engine writes through a temporary file beside the target and renames
     // it only on success, so an existing file survives a cancelled or failed save.
-    wxFileName target(path);
-    bool writable = target.FileExists() ? target.IsFileWritable() : wxFileName::IsDirWritable(target.GetPath().empty() ? "." : target.GetPath());
-    if (!writable) {
+    if (!CanWrite(path)) {
         QorMessageBox(wxString::Format("There has been an error saving the tile assembly to the file:\n'%s'.\nPlease "
                                        "check to make sure the file permissions allow this.",
                                        path),
                       "Error saving tile assembly", wxOK | wxICON_ERROR);
         return false;
     }
-    context_->assemblyFile = target;
+    context_->assemblyFile = wxFileName(path);
     if (simFrame_) simFrame_->UpdateTitle();
     return tileSpace_->WriteAssembly(Utf8(path));
 }

@@ -90,8 +90,15 @@ void QorContext::WritePlacement(WindowPlacement& p) {
         p.maximized = p.frame->IsMaximized();
         // The stored position and size are the normal (not maximized) ones.
         if (p.maximized) p.frame->Maximize(false);
-        p.frame->GetPosition(&p.x, &p.y);
-        p.frame->GetSize(&p.width, &p.height);
+        if (p.maximized && !p.normalRect.IsEmpty()) {
+            p.x = p.normalRect.x;
+            p.y = p.normalRect.y;
+            p.width = p.normalRect.width;
+            p.height = p.normalRect.height;
+        } else {
+            p.frame->GetPosition(&p.x, &p.y);
+            p.frame->GetSize(&p.width, &p.height);
+        }
     }
     Write(p.prefix + "LocX", long(p.x));
     Write(p.prefix + "LocY", long(p.y));

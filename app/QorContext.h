@@ -22,6 +22,10 @@ struct WindowPlacement {
     int x = 0, y = 0, width = 0, height = 0;
     bool visible = true;
     bool maximized = false;
+    // The frame's last position and size while it was not maximized; its
+    // frame keeps it up to date, because a maximized frame that is restored
+    // reports its normal size only later (on GTK).
+    wxRect normalRect;
 };
 
 class QorContext : public wxFileConfig, public QorEngineSettings {

@@ -30,10 +30,9 @@ bool QorSimulatorFrame::ConfirmAbandon(bool withSeedChoice) {
 }
 
 wxString QorSimulatorFrame::AskFile(const wxString& title, bool open) {
+    // Start in the assembly file's folder when it has one, else in the working folder.
     const wxFileName& file = App().Context().assemblyFile;
-    wxString directory = file.HasName() || file.HasExt() || file.GetDirCount() > 0 || file.IsAbsolute()
-                             ? file.GetVolume() + (file.HasVolume() ? wxString(wxFileName::GetVolumeSeparator()) : "") + file.GetPath()
-                             : wxGetCwd();
+    wxString directory = file.GetPath(wxPATH_GET_VOLUME);
     if (directory.empty()) directory = wxGetCwd();
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
     return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
@@ -199,7 +198,7 @@ void QorSimulatorFrame::OnTileSetFromEditor(wxCommandEvent&) {
 void QorSimulatorFrame::OnTileSetIntoEditor(wxCommandEvent&) {
     int answer = QorMessageBox("Are you sure you want to replace the tile set in the\neditor and lose any modifications "
                                "you may have made?",
-                               "Confirm replace tile set", wxOK | wxCANCEL);
+                               "Confirm replace tile set", wxOK | wxCANCEL | wxICON_ERROR);
     if (answer != wxOK) return;
     QorRunPause pause(&RunControl());
     App().CopySimulatorTileSetIntoEditor();

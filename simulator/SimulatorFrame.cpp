@@ -382,6 +382,13 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnQuit, this, ID_Quit);
     Bind(wxEVT_CLOSE_WINDOW, &QorSimulatorFrame::OnClose, this);
     Bind(wxEVT_TOOL_ENTER, &QorSimulatorFrame::OnToolEnter, this);
+    // Remember the normal geometry for the settings (see WindowPlacement).
+    auto rememberNormal = [this](wxEvent& event) {
+        event.Skip();
+        if (!IsMaximized() && !IsIconized()) App().Context().simPlacement.normalRect = GetRect();
+    };
+    Bind(wxEVT_SIZE, [rememberNormal](wxSizeEvent& event) { rememberNormal(event); });
+    Bind(wxEVT_MOVE, [rememberNormal](wxMoveEvent& event) { rememberNormal(event); });
     Bind(QOR_EVT_REFRESH_ASYNC_FULL, &QorSimulatorFrame::OnRefreshEvent, this);
     Bind(QOR_EVT_REFRESH_ASYNC_STEP, &QorSimulatorFrame::OnRefreshEvent, this);
     Bind(QOR_EVT_REFRESH_SYNC_FULL, &QorSimulatorFrame::OnRefreshEvent, this);

@@ -371,6 +371,14 @@ TEST_F(SimulatorFrameTest, CommandsWithoutFilesReportWhatIsMissing) {
     // Save assembly without a file asks for one.
     Command(ID_SaveAssembly);
     EXPECT_EQ(questions.fileTitles.back(), "Save tile assembly as...");
+    // Saving into a folder that does not exist: the save's own message, then the command's.
+    size_t before = questions.boxes.size();
+    questions.files.push_back(configHome + "/no/such/folder/a.tdp");
+    Command(ID_SaveAssemblyAs);
+    ASSERT_EQ(questions.boxes.size(), before + 2);
+    EXPECT_TRUE(questions.boxes[before].text.StartsWith("There has been an error saving the tile assembly to the file:"));
+    EXPECT_TRUE(questions.boxes[before + 1].text.StartsWith("There has been an error saving the tile assembly to file:"));
+    EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullName(), "untitled.tdp");
     // A load that fails names the file.
     questions.files.push_back(configHome + "/missing.tdp");
     Command(ID_LoadAssembly);
