@@ -41,8 +41,8 @@ public:
     // Full path of the store file, following XDG_CONFIG_HOME.
     static wxString StorePath();
 
-    WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 700, 700, true, false};
-    WindowPlacement editorPlacement{nullptr, "editorWin", 320, 20, 700, 700, true, false};
+    WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 700, 700, true, false, wxRect()};
+    WindowPlacement editorPlacement{nullptr, "editorWin", 320, 20, 700, 700, true, false, wxRect()};
     std::atomic<int> dimensionMode{0};         // 0 two-dimensional, 1 three-dimensional
     std::atomic<int> enhancementsEnabled{1};   // 0 while the editor's set is very large
     const int largeTileSetThreshold = 500;

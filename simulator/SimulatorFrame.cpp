@@ -71,6 +71,8 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
     int widths[5] = {-1, -1, -1, -1, -1};
     status->SetStatusWidths(5, widths);
 
+    m_statusTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStatusLine(); }, m_statusTimer.GetId());
     BindCommands();
     SwitchDimensionMode(App().Context().dimensionMode, true);
 
@@ -82,6 +84,7 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
 }
 
 QorSimulatorFrame::~QorSimulatorFrame() {
+    m_statusTimer.Stop();
     // No message is posted to this frame from now on.
     App().OnFrameDestroyed(this);
     if (m_thread) {
@@ -421,12 +424,22 @@ void QorSimulatorFrame::UpdateTitle() {
 }
 
 void QorSimulatorFrame::UpdateStatusLine() {
+    wxLongLong now = wxGetLocalTimeMillis();
+    if (now - m_lastStatusWrite < kStatusInterval) {
+        if (!m_statusTimer.IsRunning()) m_statusTimer.StartOnce(kStatusInterval);
+        return;
+    }
+    WriteStatusLine();
+}
+
+void QorSimulatorFrame::WriteStatusLine() {
+    m_lastStatusWrite = wxGetLocalTimeMillis();
     wxStatusBar* status = GetStatusBar();
     if (!status || !App().HasTileSpace()) return;
     std::unique_lock<std::mutex> lock(SpaceMutex(), std::try_to_lock);
     if (!lock.owns_lock()) {
         // A step is in progress (or this thread is painting): try again soon.
-        CallAfter([this]() { UpdateStatusLine(); });
+        if (!m_statusTimer.IsRunning()) m_statusTimer.StartOnce(1);
         return;
     }
     QorTileSpace& space = App().TileSpace();
@@ -451,9 +464,13 @@ void QorSimulatorFrame::OnRefreshEvent(wxThreadEvent& event) {
     wxEventType type = event.GetEventType();
     bool full = type == QOR_EVT_REFRESH_ASYNC_FULL || type == QOR_EVT_REFRESH_SYNC_FULL;
     bool synchronous = type == QOR_EVT_REFRESH_SYNC_FULL || type == QOR_EVT_REFRESH_SYNC_STEP;
+    if (!synchronous) {
+        // Requests that came while this one waited were folded into it.
+        full = m_asyncFullPending.exchange(false) || full;
+        m_asyncRefreshPending = false;
+    }
     if (m_panel) {
         m_panel->ShowStep(full);
-        if (full) m_panel->Update();  // paint now, so the view shows this step
         if (type == QOR_EVT_REFRESH_SYNC_FULL && m_tilePanel) m_tilePanel->ScrollToCenter(Location(7, 7, 0));
     }
     if (synchronous) m_run.SignalRefreshDone();
@@ -677,6 +694,12 @@ unsigned QorSimulatorFrame::LastStepDrawn() { return m_panel ? m_panel->lastStep
 bool QorSimulatorFrame::AsyncDisplay() { return App().Context().asyncDisplay; }
 
 void QorSimulatorFrame::PostRefresh(bool full, bool asynchronous) {
+    if (asynchronous) {
+        // One asynchronous refresh in the queue at a time: a run far ahead of
+        // the display would otherwise bury the window under its events.
+        if (full) m_asyncFullPending = true;
+        if (m_asyncRefreshPending.exchange(true)) return;
+    }
     wxEventType type = asynchronous ? (full ? QOR_EVT_REFRESH_ASYNC_FULL : QOR_EVT_REFRESH_ASYNC_STEP)
                                     : (full ? QOR_EVT_REFRESH_SYNC_FULL : QOR_EVT_REFRESH_SYNC_STEP);
     wxQueueEvent(this, new wxThreadEvent(type, GetId()));

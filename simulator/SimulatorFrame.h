@@ -7,7 +7,10 @@
 #include "ViewHost.h"
 
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+
+#include <atomic>
 
 class QorPanelBase;
 class QorTileType;
@@ -109,6 +112,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnToolEnter(wxCommandEvent& event);
     void OnRefreshEvent(wxThreadEvent& event);
+    void WriteStatusLine();
 
     // File and tile set commands.
     bool NothingToAbandon();
@@ -152,4 +156,15 @@ private:
     wxToolBar* m_toolBar = nullptr;
     wxTextCtrl* m_zoomField = nullptr;
     int m_refreshItem = 2150;  // the checked item of "Refresh every"
+
+    // The status bar repaints (with a round trip to the display) whenever a
+    // field changes, so during a run it is written at most every
+    // kStatusInterval milliseconds; the timer writes the last state.
+    static constexpr int kStatusInterval = 40;
+    wxTimer m_statusTimer;
+    wxLongLong m_lastStatusWrite = 0;
+    // At most one asynchronous refresh waits in the event queue; the next
+    // one draws every step missed meanwhile.
+    std::atomic<bool> m_asyncRefreshPending{false};
+    std::atomic<bool> m_asyncFullPending{false};
 };

@@ -5,7 +5,7 @@
 QorNotebookWin::QorNotebookWin(wxWindow* parent, QorViewHost* host, int menuItemId, wxWindowID id,
                                const wxSize& size)
     : wxNotebook(parent, id, wxDefaultPosition, size),
-      QorDockableWin(host, menuItemId, host ? nullptr : wxDynamicCast(parent, wxFrame)) {
+      QorDockableWin(host, menuItemId, host ? nullptr : dynamic_cast<wxFrame*>(parent)) {
     outputText = AddTextPage("Output");
     debugText = AddTextPage("Debug");
 }

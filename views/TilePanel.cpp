@@ -348,6 +348,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
             }
         }
         lastStepDrawn = space.CurrentStep();
+        shownStep = space.CurrentStep();
     }
     // The rectangle being selected, over the cells.
     if (rubberBand.width > 0 && rubberBand.height > 0 && rubberBand.x >= 0 && rubberBand.y >= 0) {
@@ -405,6 +406,7 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
         DrawCell(dc, l, tileType, kind, false);
     }
     lastStepDrawn = backwards ? step + 1 : step;
+    shownStep = step;
 }
 
 void QorTilePanel::DrawStep(unsigned step) {
@@ -419,21 +421,50 @@ void QorTilePanel::DrawStep(unsigned step) {
     }
 }
 
+std::vector<unsigned> QorTilePanel::StepsToDraw(unsigned shown, unsigned current, unsigned most) {
+    std::vector<unsigned> steps;
+    unsigned gap = current > shown ? current - shown : shown - current;
+    if (gap > most) return steps;
+    if (current > shown)
+        for (unsigned t = shown + 1; t <= current; ++t) steps.push_back(t);
+    else if (current < shown)
+        for (unsigned t = shown; t-- > current;) steps.push_back(t);  // old values of shown .. current + 1
+    else
+        steps.push_back(current);
+    return steps;
+}
+
 void QorTilePanel::ShowStep(bool full) {
+    // Drawing step by step pays only while few steps are missing; beyond this
+    // a repaint of the visible part is cheaper.
+    constexpr unsigned kMostStepsDrawn = 64;
     QorTileOverviewWin* overview = Overview();
-    if (full) {
+    unsigned current;
+    {
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        current = host_.TileSpace().CurrentStep();
+    }
+    std::vector<unsigned> steps = StepsToDraw(shownStep, current, kMostStepsDrawn);
+    if (full || steps.empty()) {
+        // The paint comes when the window system asks for it: a run that
+        // waits for this redraw goes on at once, and the paint shows the
+        // newest state.
         Refresh();
-        Update();
         if (overview) overview->Invalidate();
         host_.RefreshSideWindows();
     } else {
-        unsigned step;
+        // The cells changed since the step shown, one step after the other.
         {
-            std::lock_guard<std::mutex> lock(host_.SpaceMutex());
-            step = host_.TileSpace().CurrentStep();
+            wxClientDC dc(this);
+            DoPrepareDC(dc);
+            for (unsigned t : steps) DrawStepOn(dc, t);
         }
-        DrawStep(step);
-        if (overview) overview->DrawStep(step);
+        if (canvasChangedPending) {
+            canvasChangedPending = false;
+            host_.OnMainCanvasChanged();
+        }
+        if (overview)
+            for (unsigned t : steps) overview->DrawStep(t);
     }
     host_.RefreshStatusLine();
 }
@@ -477,7 +508,7 @@ void QorTilePanel::OnWheel(wxMouseEvent& event) {
     int notches = event.GetWheelRotation() / delta;
     if (notches == 0) return;
     wxPoint client = event.GetPosition();
-    if (auto* source = wxDynamicCast(event.GetEventObject(), wxWindow); source && source != this)
+    if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject()); source && source != this)
         client = ScreenToClient(source->ClientToScreen(client));
     Location under = MouseLocation(client, false);
     SetZoom(zoom + zoom * zoomFactor * notches, under, true);

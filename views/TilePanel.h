@@ -10,6 +10,8 @@
 #include "TileType.h"
 
 #include <wx/cursor.h>
+
+#include <vector>
 #include <wx/region.h>
 
 #include <vector>
@@ -44,6 +46,10 @@ public:
     // Must not be called while the space mutex is held by the caller.
     void UpdateCanvasSize(bool suppressRefresh, bool notifyFrame);
     void RedrawAround(const Location& location, bool withNeighbours);
+    // The steps whose changes bring a view that shows step `shown` to step
+    // `current`, in drawing order (backwards: the steps whose old values are
+    // drawn); empty when a repaint is cheaper (more than `most` steps apart).
+    static std::vector<unsigned> StepsToDraw(unsigned shown, unsigned current, unsigned most);
     // Incremental drawing of step t (see ShowStep) onto the window.
     virtual void DrawStep(unsigned step);
     // The same onto any device prepared for canvas coordinates.
@@ -115,6 +121,9 @@ protected:
     Location spaceMin, spaceMax;
     int spaceDimension = 2;
     bool canvasChangedPending = false;
+    // The step whose state the view shows (lastStepDrawn is one more after a
+    // backward move, so that the next comparison still sees the direction).
+    unsigned shownStep = 0;
 
     const double zoomFactor = 0.45;
     const int middlePeriod = 5;

@@ -396,7 +396,7 @@ TEST_F(SimulatorFrameTest, SaveTileAssemblySystemAsWritesBothFilesAndLoadsBack) 
     questions.dialogs.push_back([](wxDialog& dialog) {
         wxRadioBox* box = nullptr;
         for (wxWindow* child : dialog.GetChildren())
-            if (auto* radio = wxDynamicCast(child, wxRadioBox)) box = radio;
+            if (auto* radio = dynamic_cast<wxRadioBox*>(child)) box = radio;
         if (box) box->SetSelection(1);
         return wxID_OK;
     });

@@ -390,6 +390,39 @@ TEST_F(TilePanelTest, IncrementalStepsMatchFullPaintsForwardAndBackward) {
     EXPECT_EQ(panel->lastStepDrawn.load(), 2u);
 }
 
+TEST(TilePanelSteps, StepsToDrawCoverTheGapInDrawingOrder) {
+    struct Case {
+        unsigned shown, current;
+        std::vector<unsigned> steps;
+    } cases[] = {
+        {10, 13, {11, 12, 13}},  // forwards: the new values of each step
+        {13, 10, {12, 11, 10}},  // backwards: DrawStep(t) restores step t + 1
+        {7, 7, {7}},
+        {0, 64, {}},  // more than the limit: repaint instead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " -> " << c.current);
+        std::vector<unsigned> steps = QorTilePanel::StepsToDraw(c.shown, c.current, 63);
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
+TEST_F(TilePanelTest, SeveralMissedStepsDrawnInTurnMatchAFullPaint) {
+    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
+    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
+    panel->SetZoom(10, Location(), false);
+    wxImage atZero = Render(panel);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().AdvanceOneStep());
+    wxImage atThree = Render(panel);
+    panel->lastStepDrawn = 0;
+    wxImage drawn = atZero;
+    for (unsigned t : QorTilePanel::StepsToDraw(0, 3, 64)) drawn = DrawStepOver(drawn, t);
+    EXPECT_TRUE(SameImage(drawn, atThree));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().UndoOneStep());
+    for (unsigned t : QorTilePanel::StepsToDraw(3, 0, 64)) drawn = DrawStepOver(drawn, t);
+    EXPECT_TRUE(SameImage(drawn, atZero));
+}
+
 TEST_F(TilePanelTest, FrontierCellsAreDrawnEmptyWhileShowFrontierIsOff) {
     ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
     panel->SetZoom(20, Location(), false);
