@@ -355,7 +355,9 @@ TEST_F(SimulatorFrameTest, ZoomFieldAcceptsPercentagesAndRejectsOthers) {
         frame->ProcessWindowEvent(enter);
         EXPECT_EQ(frame->ZoomField()->GetValue(), c.shown);
         EXPECT_EQ(questions.boxes.size() > boxes, c.box);
-        if (c.box) EXPECT_EQ(questions.boxes.back().caption, "Invalid zoom factor");
+        if (c.box) {
+            EXPECT_EQ(questions.boxes.back().caption, "Invalid zoom factor");
+        }
     }
     Command(ID_ZoomIn);
     EXPECT_EQ(frame->ZoomField()->GetValue(), "1000%");
