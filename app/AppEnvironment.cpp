@@ -9,8 +9,11 @@
 
 QorAppEnvironment::QorAppEnvironment(QorApp& app) : app_(app) {}
 
-QorAppEnvironment::~QorAppEnvironment() {
+QorAppEnvironment::~QorAppEnvironment() { Uninstall(); }
+
+void QorAppEnvironment::Uninstall() {
     if (installed_) InstallEnvironment(QorEnvironment{});
+    installed_ = false;
 }
 
 void QorAppEnvironment::Install(QorEngineSettings* settings, std::mutex* spaceMutex) {

@@ -17,6 +17,8 @@ public:
     ~QorAppEnvironment() override;
     // Installs this (with the settings and mutex given) as the engine's environment.
     void Install(QorEngineSettings* settings, std::mutex* spaceMutex);
+    // Takes it out again (before the settings it points to go away).
+    void Uninstall();
 
     void PostOutput(const std::string& text, bool append, bool raise) override;
     void PostDebug(const std::string& text, bool append, bool raise) override;

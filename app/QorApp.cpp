@@ -96,6 +96,8 @@ void QorApp::Shutdown() {
     // Frames destroyed here (tests) go at once; the normal exit has destroyed them already.
     if (editor) delete editor;
     if (frame) delete frame;
+    // The engine must not reach the settings or the mutex once they are gone.
+    environment_->Uninstall();
     tileSpace_.reset();
     editorTileSet_.reset();
     context_.reset();

@@ -71,6 +71,37 @@ void QorTileOverviewWin::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+void QorTileOverviewWin::CatchUp() {
+    wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
+    if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
+        wxMemoryDC dc(cells);
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        QorTileSpace& space = host_.TileSpace();
+        uint32_t current = space.CurrentStep();
+        uint32_t last = lastStepDrawn.load();
+        if (current < last) {
+            cellsDirty = true;
+        } else {
+            for (uint32_t step = last + 1; step <= current; ++step) DrawTilesOf(dc, space, step);
+            lastStepDrawn = current;
+        }
+    } else {
+        cellsDirty = true;
+    }
+    Refresh(false);
+}
+
+void QorTileOverviewWin::DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t step) {
+    size_t count = space.GroupCount(step, TileGroup);
+    for (size_t i = 0; i < count; ++i) {
+        const QorCellChange* change = space.GroupChangeAt(step, i, TileGroup);
+        if (!change) continue;
+        Location l = change->At();
+        if (!IsInBounds(l) || !PassesRangeFilter(l)) continue;
+        if (const QorTileType* tileType = space.TileAt(l)) DrawCell(dc, l, tileType, CellKind::Tile, false);
+    }
+}
+
 void QorTileOverviewWin::RebuildCells(const wxSize& client) {
     cells = wxBitmap(std::max(1, client.x), std::max(1, client.y));
     wxMemoryDC dc(cells);
@@ -82,16 +113,7 @@ void QorTileOverviewWin::RebuildCells(const wxSize& client) {
     // Every tile placed so far, drawn as it is now (a later step may have
     // replaced or melted it).
     uint32_t current = space.CurrentStep();
-    for (uint32_t step = 0; step <= current; ++step) {
-        size_t count = space.GroupCount(step, TileGroup);
-        for (size_t i = 0; i < count; ++i) {
-            const QorCellChange* change = space.GroupChangeAt(step, i, TileGroup);
-            if (!change) continue;
-            Location l = change->At();
-            if (!IsInBounds(l) || !PassesRangeFilter(l)) continue;
-            if (const QorTileType* tileType = space.TileAt(l)) DrawCell(dc, l, tileType, CellKind::Tile, false);
-        }
-    }
+    for (uint32_t step = 0; step <= current; ++step) DrawTilesOf(dc, space, step);
     lastStepDrawn = current;
     cellsDirty = false;
     cellsCanvas = wxSize(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());

@@ -7,6 +7,8 @@
 
 #include <wx/bitmap.h>
 
+class QorTileSpace;
+
 class QorTileOverviewWin : public QorTilePanel, public QorDockableWin {
 public:
     // The menu item that shows the overview window.
@@ -26,11 +28,17 @@ public:
     void ViewportChanged();
     // Everything is drawn anew at the next paint.
     void Invalidate();
+    // After a run moved on: draws the tiles placed since the step last drawn
+    // into the kept cells (a rebuild only when they cannot be kept: another
+    // size, another canvas, or a move backwards), then repaints.
+    void CatchUp();
     // The frame in overview pixels; empty when the main view shows its whole canvas.
     wxRect ViewportFrame() const;
 
 private:
     void RebuildCells(const wxSize& client);
+    // The tiles placed by one step, as they are now (the caller holds the space mutex).
+    void DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t step);
     void OnSize(wxSizeEvent& event);
 
     wxBitmap cells;

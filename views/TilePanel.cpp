@@ -323,32 +323,46 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
 
 void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
     {
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
-        QorTileSpace& space = host_.TileSpace();
-        CaptureBounds(space);
-        if (RangeDiffersFromBounds()) {
-            ResizeCanvas(false);
-            canvasChangedPending = true;
+        // The cells to draw are read under the space mutex in one go, so the
+        // paint shows one whole step; the drawing itself, which takes far
+        // longer, runs without holding up the simulation thread. (Tile types
+        // change only on this thread, so the pointers stay valid.)
+        struct Cell {
+            Location location;
+            CellContent content;
+        };
+        std::vector<Cell> cells;
+        std::vector<wxRect> rects;
+        const int s = tileSize;
+        {
+            std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+            QorTileSpace& space = host_.TileSpace();
+            CaptureBounds(space);
+            if (RangeDiffersFromBounds()) {
+                ResizeCanvas(false);
+                canvasChangedPending = true;
+            }
+            for (wxRegionIterator it(damaged); it; ++it) {
+                wxRect rect = it.GetRect();
+                rects.push_back(rect);
+                for (int64_t py = rect.y; py <= int64_t(rect.GetBottom()) + s; py += s) {
+                    for (int64_t px = rect.x; px <= int64_t(rect.GetRight()) + s; px += s) {
+                        Location l = PixelToLocation(ClampToInt(px), ClampToInt(py), true);
+                        CellContent content = ContentAt(space, l);
+                        if (content.valid) cells.push_back({l, content});
+                    }
+                }
+            }
+            lastStepDrawn = space.CurrentStep();
+            shownStep = space.CurrentStep();
         }
         dc.SetFont(*wxSWISS_FONT);
         dc.SetTextForeground(QorContext::Get().DefaultTextColour());
         wxColour outside = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
-        const int s = tileSize;
-        for (wxRegionIterator it(damaged); it; ++it) {
-            wxRect rect = it.GetRect();
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(outside));
-            dc.DrawRectangle(rect);
-            for (int64_t py = rect.y; py <= int64_t(rect.GetBottom()) + s; py += s) {
-                for (int64_t px = rect.x; px <= int64_t(rect.GetRight()) + s; px += s) {
-                    Location l = PixelToLocation(ClampToInt(px), ClampToInt(py), true);
-                    CellContent content = ContentAt(space, l);
-                    if (content.valid) DrawCell(dc, l, content.tileType, content.kind, false);
-                }
-            }
-        }
-        lastStepDrawn = space.CurrentStep();
-        shownStep = space.CurrentStep();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(outside));
+        for (const wxRect& rect : rects) dc.DrawRectangle(rect);
+        for (const Cell& cell : cells) DrawCell(dc, cell.location, cell.content.tileType, cell.content.kind, false);
     }
     // The rectangle being selected, over the cells.
     if (rubberBand.width > 0 && rubberBand.height > 0 && rubberBand.x >= 0 && rubberBand.y >= 0) {
@@ -450,7 +464,7 @@ void QorTilePanel::ShowStep(bool full) {
         // waits for this redraw goes on at once, and the paint shows the
         // newest state.
         Refresh();
-        if (overview) overview->Invalidate();
+        if (overview) overview->CatchUp();
         host_.RefreshSideWindows();
     } else {
         // The cells changed since the step shown, one step after the other.
