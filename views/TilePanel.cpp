@@ -159,14 +159,24 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
     tileSize = std::max(1, int(std::floor(zoom / 100 * 100)));
     const int s = tileSize;
 
-    // The location at the reference point, found with the range as it was,
-    // so that the view stays where it was once the canvas has its new size.
+    // The place at the middle of the visible part, in (fractional) space
+    // coordinates of the range as it was, so that the view stays where it was
+    // once the canvas has its new size. It is computed without the space
+    // bounds: near the canvas's edge a reference point half a window away
+    // would lie outside them, and the view would be left behind when the
+    // canvas grows on that side. A canvas that fits the window is centred on
+    // the middle of the space instead.
     wxSize client = GetClientSize();
     wxPoint start = GetViewStart();
+    bool scrolled = client.x < canvasWidth && client.y < canvasHeight && rangeFirst.IsSet() && rangeSecond.IsSet();
+    double centreX = 0, centreY = 0;
+    if (scrolled) {
+        const double oldSize = std::max(1, canvasWidth / int(std::max<int64_t>(1, std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1)));
+        centreX = std::min(rangeFirst.x, rangeSecond.x) + (start.x + client.x / 2.0) / oldSize;
+        centreY = std::max(rangeFirst.y, rangeSecond.y) + 1 - (start.y + client.y / 2.0) / oldSize;
+    }
     Location reference;
-    if (client.x < canvasWidth && client.y < canvasHeight) {
-        reference = PixelToLocation(start.x + client.x / 2, start.y - client.y / 2, true);
-    } else {
+    if (!scrolled) {
         Location middle(int32_t((int64_t(rangeFirst.x) + rangeSecond.x) / 2),
                         int32_t((int64_t(rangeFirst.y) + rangeSecond.y) / 2), 0);
         if (IsInBounds(middle)) reference = middle;
@@ -193,7 +203,12 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
                      true);
 
     SetVirtualSize(canvasWidth, canvasHeight);
-    ScrollToCenter(reference, true);
+    if (scrolled) {
+        double px = (centreX - minX) * s, py = (maxY + 1 - centreY) * s;
+        ScrollToPixel(int(std::lround(px - client.x / 2.0)), int(std::lround(py - client.y / 2.0)));
+    } else {
+        ScrollToCenter(reference, true);
+    }
     if (!suppressRefresh) Refresh();
 }
 

@@ -237,6 +237,33 @@ TEST_F(TilePanelTest, GrowingBoundsKeepsTheViewWhereItWas) {
     EXPECT_EQ(sink.debug.back(), "Setting canvas size to 17100 x 15100 for tilesize 100 and dims (-40, -30) x (130, 120)\n");
 }
 
+TEST_F(TilePanelTest, GrowingBoundsKeepsTheViewAlsoAtTheCanvasEdges) {
+    // A view at the top edge while the space grows at the bottom and left,
+    // and one at the bottom edge while it grows at the top and right: the
+    // location in the middle of the view stays there.
+    struct Case {
+        Location centre, grownMin, grownMax;
+    } cases[] = {
+        {Location(3, 96, 0), Location(-40, -30, 0), Location(99, 99, 0)},
+        {Location(96, 3, 0), Location(0, 0, 0), Location(140, 130, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y);
+        space().SetSpaceBounds(Location(0, 0, 0), Location(99, 99, 0));
+        panel->UpdateCanvasSize(true, false);
+        panel->ScrollToCenter(c.centre);
+        wxSize client = panel->GetClientSize();
+        wxPoint middle(client.x / 2, client.y / 2);
+        Location before = UnderClient(middle);
+        ASSERT_TRUE(before.IsSet());
+        space().SetSpaceBounds(c.grownMin, c.grownMax);
+        panel->UpdateCanvasSize(true, false);
+        Location after = UnderClient(middle);
+        EXPECT_LE(std::abs(after.x - before.x), 1);
+        EXPECT_LE(std::abs(after.y - before.y), 1);
+    }
+}
+
 TEST_F(TilePanelTest, PointerTracksPinsAndUnpins) {
     panel->SetZoom(30, Location(), false);
     Mouse(wxEVT_MOTION, Middle(Location(2, 2, 0)));
