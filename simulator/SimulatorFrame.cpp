@@ -7,6 +7,7 @@
 #include "QorApp.h"
 #include "Questions.h"
 #include "Resources.h"
+#include "SimulatorDialogs.h"
 #include "SimulatorIds.h"
 #include "TileOverviewWin.h"
 #include "TilePanel.h"
@@ -414,6 +415,15 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnTileSetIntoEditor, this, ID_ToolTileSetIntoEditor);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnCopyTileType, this, ID_CopyTileType);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnHighlightInEditor, this, ID_HighlightInEditor);
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { DeleteUserSettings(*this); }, ID_DeleteSettings);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterTemperature(*this); }, ID_SetTemperature);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterRandomSeed(*this); }, ID_RandomSeed);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ChooseColour(*this, event.GetId()); }, ID_BackgroundColour,
+         ID_TextColour);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAssembledPoints(*this); }, ID_SavePoints);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ShowAbout(*this, event.GetId()); }, ID_AboutQor,
+         ID_AboutTileAssembly);
 }
 
 // ---- Title, status, refresh ------------------------------------------------------
@@ -712,9 +722,9 @@ void QorSimulatorFrame::OnRunCommand(wxCommandEvent& event) { m_run.Command(even
 void QorSimulatorFrame::OnRefreshRate(wxCommandEvent& event) {
     int id = event.GetId();
     if (id == ID_RefreshCustom) {
-        // The custom rate is asked for by its dialog; until it exists the
-        // current rate stays and its item is checked again.
-        if (m_panel) CheckRefreshRateItem(m_panel->refreshInterval);
+        // An accepted custom rate keeps "Custom Rate..." checked whatever the
+        // number; Cancel has checked the previous rate's item again.
+        if (EnterCustomRefreshRate(*this)) m_refreshItem = ID_RefreshCustom;
         return;
     }
     int rate = id == ID_RefreshManually ? 0 : kRefreshRates[id - ID_RefreshFirst];

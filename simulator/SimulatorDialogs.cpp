@@ -1,0 +1,425 @@
+#include "SimulatorDialogs.h"
+
+#include "CellValueWin.h"
+#include "Environment.h"
+#include "PanelBase.h"
+#include "QorApp.h"
+#include "Questions.h"
+#include "SimulatorFrame.h"
+#include "SimulatorIds.h"
+#include "TextEntryDialog.h"
+#include "TileOverviewWin.h"
+
+#include <wx/button.h>
+#include <wx/colordlg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/hyperlink.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kErrorBox = wxOK | wxICON_ERROR;
+
+// An optionally signed run of decimal digits, nothing else (no blanks).
+bool IsSignedDecimal(const wxString& text) {
+    size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (start >= text.length()) return false;
+    for (size_t i = start; i < text.length(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// The value of an optionally signed decimal integer that fits an int.
+std::optional<int> ParseInt(const wxString& text) {
+    if (!IsSignedDecimal(text)) return std::nullopt;
+    errno = 0;
+    long long value = std::strtoll(text.utf8_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return int(value);
+}
+
+// The last file "Save a set of assembled points" wrote to; there is one
+// simulator frame per program run.
+wxString g_lastPointsFile;
+
+void RefreshAfterColourChange(QorSimulatorFrame& frame, int which) {
+    QorApp& app = frame.App();
+    QorPanelBase* view = frame.MainView();
+    if (which == ID_BackgroundColour) {
+        wxColour colour = app.Context().BackgroundColour();
+        if (view) {
+            view->SetBackgroundColour(colour);
+            view->ClearBackground();
+            view->ShowStep(true);
+        }
+        if (wxWindow* overview = frame.OverviewWindow()) {
+            overview->SetBackgroundColour(colour);
+            overview->ClearBackground();
+            overview->Refresh();
+        }
+        if (wxWindow* tileTypes = frame.TileTypeWindow()) tileTypes->Refresh();
+        // The editor frame asks the context for its colours when it paints.
+        if (wxFrame* editor = app.EditorFrame()) editor->Refresh();
+    } else if (which == ID_TileColour) {
+        if (view) view->ShowStep(true);
+    } else {
+        if (view) view->ShowStep(true);
+        if (wxWindow* tileTypes = frame.TileTypeWindow()) tileTypes->Refresh();
+    }
+}
+
+}  // namespace
+
+// ---- Stored settings ------------------------------------------------------------
+
+void DeleteUserSettings(QorSimulatorFrame& frame) {
+    if (QorMessageBox("Are you sure you want to delete all saved user settings?", "Confirm delete settings",
+                      wxYES_NO | wxICON_QUESTION, &frame) == wxYES)
+        frame.App().Context().DeleteAllStored();
+}
+
+// ---- Temperature ----------------------------------------------------------------
+
+void EnterTemperature(QorSimulatorFrame& frame) {
+    QorApp& app = frame.App();
+    wxString initial;
+    {
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        const std::vector<int32_t>& program = app.TileSpace().TemperatureProgram();
+        if (program.empty()) {
+            initial = wxString::Format("%d", int(app.TileSpace().Temperature()));
+        } else {
+            for (size_t i = 0; i < program.size(); ++i)
+                initial += (i ? ";" : "") + wxString::Format("%d", int(program[i]));
+        }
+    }
+    wxTextEntryDialog dialog(&frame,
+                             "Please enter an integer greater than zero to be used as the\n"
+                             "current temperature setting ('tau') for the tile assembly\n"
+                             "system, or a semi-colon separated list of temperature values\n"
+                             "to be applied starting from the seed assembly.",
+                             "Enter a temperature value", initial, wxOK | wxCANCEL | wxCENTRE);
+    if (Questions().ShowModal(dialog) != wxID_OK) return;
+    const wxString text = dialog.GetValue();
+
+    // Pieces between semicolons count even when empty; an empty piece after
+    // the last semicolon does not.
+    std::vector<wxString> pieces;
+    wxString piece;
+    for (wxUniChar c : text) {
+        if (c == ';') {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+
+    const wxString error = wxString::Format("Sorry, but '%s' is not a valid temperature value", text);
+    if (pieces.empty()) {
+        QorMessageBox(error, "Invalid temperature", kErrorBox, &frame);
+        return;
+    }
+    std::vector<int32_t> values;
+    bool rejected = false;
+    for (const wxString& p : pieces) {
+        if (std::optional<int> value = ParseInt(p)) {
+            values.push_back(*value);
+        } else {
+            QorMessageBox(error, "Invalid temperature", kErrorBox, &frame);
+            rejected = true;
+        }
+    }
+    if (rejected) return;
+
+    if (values.size() == 1) {
+        app.SetTemperature(values.front());
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        app.TileSpace().SetTemperatureProgram({}, uint32_t(-1));
+    } else {
+        // The program applies its temperatures itself as the assembly grows.
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        app.TileSpace().SetTemperatureProgram(values, 0);
+    }
+}
+
+// ---- Random seed ----------------------------------------------------------------
+
+QorRandomSeedDialog::QorRandomSeedDialog(wxWindow* parent, uint32_t seed)
+    : wxDialog(parent, wxID_ANY, "Random number generator seed", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "dialog"),
+      m_seed(seed) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY,
+                              "This is the number used to seed the random number\n"
+                              "generator.  It will be re-seeded each time the tile space is\n"
+                              "reloaded or reset to the seed.  You can manually enter a\n"
+                              "new value or have one automatically generated for you."),
+             0, wxALL, 10);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, "Seed:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_field = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", int(seed)), wxDefaultPosition,
+                             wxSize(120, -1), wxTE_RIGHT);
+    row->Add(m_field, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(new wxButton(this, ID_AutoGenerate, "Auto generate"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+
+    Bind(wxEVT_BUTTON, &QorRandomSeedDialog::OnAutoGenerate, this, ID_AutoGenerate);
+    Bind(wxEVT_BUTTON, &QorRandomSeedDialog::OnOk, this, wxID_OK);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+void QorRandomSeedDialog::OnAutoGenerate(wxCommandEvent&) {
+    m_seed = uint32_t(std::time(nullptr));
+    m_field->SetValue(wxString::Format("%lu", (unsigned long)m_seed));
+}
+
+void QorRandomSeedDialog::OnOk(wxCommandEvent&) {
+    const wxString text = m_field->GetValue();
+    bool valid = IsSignedDecimal(text);
+    unsigned long value = 0;
+    if (valid) {
+        errno = 0;
+        value = std::strtoul(text.utf8_str(), nullptr, 10);
+        valid = errno != ERANGE;
+    }
+    if (!valid) {
+        QorMessageBox("Please enter either 0 or a valid positive integer.", "Invalid entry", kErrorBox, this);
+        return;
+    }
+    m_seed = uint32_t(value);
+    // The return code is kept also when the dialog is shown without a modal
+    // loop (EndDialog then only hides it).
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
+}
+
+void EnterRandomSeed(QorSimulatorFrame& frame) {
+    QorRandomSeedDialog dialog(&frame, CurrentSeed());
+    if (Questions().ShowModal(dialog) != wxID_OK) return;
+    SeedRandom(dialog.Seed(), false);
+}
+
+// ---- Custom refresh interval ----------------------------------------------------
+
+bool EnterCustomRefreshRate(QorSimulatorFrame& frame) {
+    QorPanelBase* view = frame.MainView();
+    if (!view) return false;
+    const int previous = view->refreshInterval;
+    QorTextEntryDialog dialog(&frame, "Enter custom refresh rate",
+                              wxString("Please enter the frequency (in") + " simulation steps" +
+                                  ") with which the display should be refreshed.",
+                              {{wxString("Simulation steps") + "/refresh:", wxString::Format("%d", previous), 40}},
+                              wxOK | wxCANCEL | wxCENTRE);
+    for (;;) {
+        if (Questions().ShowModal(dialog) != wxID_OK) {
+            view->refreshInterval = previous;
+            frame.CheckRefreshRateItem(previous);
+            return false;
+        }
+        std::optional<int> rate = ParseInt(dialog.GetValue(0));
+        if (rate && *rate > 0) {
+            view->refreshInterval = *rate;
+            return true;
+        }
+        QorMessageBox("Please enter a valid number to be used for the refresh rate.", "Invalid entry", kErrorBox,
+                      &frame);
+    }
+}
+
+// ---- Colours --------------------------------------------------------------------
+
+void ChooseColour(QorSimulatorFrame& frame, int which) {
+    QorApp& app = frame.App();
+    QorContext& context = app.Context();
+    wxColourData data;
+    data.SetColour(which == ID_BackgroundColour ? context.BackgroundColour()
+                   : which == ID_TileColour     ? context.DefaultTileColour()
+                                                : context.DefaultTextColour());
+    wxColourDialog dialog(&frame, &data);
+    if (Questions().ShowModal(dialog) != wxID_OK) return;
+    const wxColour chosen = dialog.GetColourData().GetColour();
+    if (which == ID_BackgroundColour)
+        context.bgColour = chosen;
+    else if (which == ID_TileColour)
+        context.tileColour = chosen;
+    else
+        context.textColour = chosen;
+
+    // Painted tiles carry the default colours; they are painted again.
+    {
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        const QorTileTypeSet& set = app.TileSpace().TileSet();
+        for (unsigned i = 0; i < set.TileTypeCount(); ++i) set.TileTypeAt(i).InvalidatePaintCache();
+    }
+    const QorTileTypeSet& editorSet = app.EditorTileSet();
+    for (unsigned i = 0; i < editorSet.TileTypeCount(); ++i) editorSet.TileTypeAt(i).InvalidatePaintCache();
+
+    RefreshAfterColourChange(frame, which);
+}
+
+// ---- Export of assembled points -------------------------------------------------
+
+void SaveAssembledPoints(QorSimulatorFrame& frame) {
+    QorApp& app = frame.App();
+    Location low, high;
+    {
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        low = app.TileSpace().MinCorner();
+        high = app.TileSpace().MaxCorner();
+    }
+    QorTextEntryDialog dialog(
+        &frame, "Save a set of points in the assembly",
+        "Please enter the file name to which the set of points should be saved, and\n"
+        "either a semi-colon separated list of tile type names whose locations should\n"
+        "be saved or an empty list to save all locations in the current assembly\n"
+        "\n"
+        "The range of the assembly that is saved is specified by the min and max x\n"
+        "and y values.",
+        {{"          File:", g_lastPointsFile, 180},
+         {"Tile types:", "", 180},
+         {"          Min X:", wxString::Format("%d", low.x), 30},
+         {"         Max X:", wxString::Format("%d", high.x), 30},
+         {"          Min Y:", wxString::Format("%d", low.y), 30},
+         {"         Max Y:", wxString::Format("%d", high.y), 30}},
+        wxOK | wxCANCEL | wxCENTRE);
+
+    int bounds[4];
+    for (;;) {
+        if (Questions().ShowModal(dialog) != wxID_OK) return;
+        bool valid = true;
+        for (int i = 0; i < 4; ++i) {
+            std::optional<int> value = ParseInt(dialog.GetValue(2 + i));
+            if (!value) valid = false;
+            else bounds[i] = *value;
+        }
+        if (valid) break;
+        QorMessageBox("At least one of the values specified the the x and y ranges is not a valid number",
+                      "Invalid value", kErrorBox, &frame);
+    }
+    const int minX = bounds[0], maxX = bounds[1], minY = bounds[2], maxY = bounds[3];
+
+    std::vector<std::string> names;
+    for (const wxString& name : wxSplit(dialog.GetValue(1), ';', '\0'))
+        if (!name.empty()) names.push_back(name.utf8_string());
+
+    g_lastPointsFile = dialog.GetValue(0);
+    const wxString path = wxFileName(g_lastPointsFile).GetFullPath();
+    wxFFile file;
+    {
+        wxLogNull quiet;  // the failure is reported by the box below
+        file.Open(path, "w");
+    }
+    if (!file.IsOpened()) {
+        QorMessageBox(wxString::Format("There was an error opening the specified file: %s", path),
+                      "Failed to open file", kErrorBox, &frame);
+        return;
+    }
+
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        QorTileSpace& space = app.TileSpace();
+        const QorCellStore& cells = space.Cells();
+        const QorTileTypeSet& set = space.TileSet();
+        const bool threeD = space.Dimension() == 3;
+        bool first = true;
+        for (size_t index = 0; index < cells.Size(); ++index) {
+            const int32_t value = cells.Value(int64_t(index));
+            if (value < 0) continue;
+            const Location at = space.CellLocation(int64_t(index));
+            if (at.x < minX || at.x > maxX || at.y < minY || at.y > maxY) continue;
+            if (!names.empty()) {
+                const std::string& name = set.TileTypeAt(size_t(value)).name;
+                bool listed = false;
+                for (const std::string& wanted : names) listed = listed || wanted == name;
+                if (!listed) continue;
+            }
+            if (!first) text += ',';
+            text += LocationText(at, threeD);
+            first = false;
+        }
+    }
+    bool written = text.empty() || file.Write(text.data(), text.size()) == text.size();
+    written = file.Close() && written;
+    if (!written)
+        QorMessageBox(wxString::Format("There was an error writing to the specified file: %s", path),
+                      "Failed to write to file", kErrorBox, &frame);
+}
+
+// ---- About ----------------------------------------------------------------------
+
+namespace {
+const char* const kLabAddress = "https://example.org/qor-lab";
+const char* const kLinksAddress = "https://example.org/qor-lab/self-assembly-links";
+}  // namespace
+
+QorAboutDialog::QorAboutDialog(wxWindow* parent, int id)
+    : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog") {
+    wxString title, text, link;
+    if (id == ID_AboutLab) {
+        title = "The Ostrel";
+        text = "The Ostrel is the research laboratory of the Qor developers.\n"
+               "\n"
+               "Its work is on algorithmic self-assembly: how simple square\n"
+               "tiles that stick together by their glues can be made to build\n"
+               "shapes and patterns, and compute, all by themselves. It develops\n"
+               "the theory of the Tile Assembly Model and tools such as Vel Qor\n"
+               "to design and test tile assembly systems.\n"
+               "\n"
+               "More about the laboratory and its research is on its web site:";
+        link = kLabAddress;
+    } else if (id == ID_AboutTileAssembly) {
+        title = "About Tile Assembly...";
+        text = "To learn more about the Tile Assembly Model and self-assembly,\n"
+               "please visit the web site of the Ostrel, whose page of links\n"
+               "about self-assembly leads to papers, tutorials and other tools:";
+        link = kLinksAddress;
+    } else {
+        title = "Vel Qor";
+        text = "Vel Qor (Qor)\n"
+               "\n"
+               "A development and simulation environment for the Tile Assembly\n"
+               "Model. Qor lets you develop tile sets, create seeds and simulate\n"
+               "tile assembly systems in two and three dimensions.\n"
+               "\n"
+               "See the other entries of this menu for the laboratory behind\n"
+               "Qor and for more about tile assembly.\n"
+               "\n"
+               "Written by the Qor developers.\n"
+               "Contact: qor@example.org\n"
+               "\n"
+               "Qor is made freely available, without any warranty.";
+    }
+    SetTitle(title);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALL, 10);
+    if (!link.empty()) top->Add(new wxHyperlinkCtrl(this, wxID_ANY, link, link), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxALL, 10);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+void ShowAbout(QorSimulatorFrame& frame, int id) {
+    QorAboutDialog dialog(&frame, id);
+    Questions().ShowModal(dialog);
+}
