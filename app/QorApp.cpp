@@ -307,7 +307,12 @@ bool QorApp::RestoreSeedAssembly() {
 }
 
 bool QorApp::SetTemperature(int value) {
-    bool ok = tileSpace_->ChangeTemperature(value);
+    bool ok;
+    {
+        // A run may be going on (the temperature dialog does not stop it).
+        std::lock_guard<std::mutex> lock(spaceMutex_);
+        ok = tileSpace_->ChangeTemperature(value);
+    }
     if (simFrame_) simFrame_->ShowMainViewStep(true);
     return ok;
 }

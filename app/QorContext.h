@@ -5,6 +5,7 @@
 // its root group. Settings are read once at start and written only at a
 // confirmed exit.
 #pragma once
+#include "Breakpoints.h"
 #include "EngineSettings.h"
 
 #include <wx/colour.h>
@@ -63,6 +64,8 @@ public:
     std::atomic<bool> maximizeTileAdditions{true};
     std::atomic<bool> asyncDisplay{false};
     bool settingsLoaded = false;
+    // The breakpoints of this run (not stored).
+    BreakpointStore breakpoints;
 
     // Reads every key in the documented order, then sets settingsLoaded.
     void LoadSettings();

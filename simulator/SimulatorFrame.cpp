@@ -1,5 +1,6 @@
 #include "SimulatorFrame.h"
 
+#include "BreakpointWindow.h"
 #include "CellValueWin.h"
 #include "Environment.h"
 #include "MessageEvents.h"
@@ -415,6 +416,9 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnTileSetIntoEditor, this, ID_ToolTileSetIntoEditor);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnCopyTileType, this, ID_CopyTileType);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnHighlightInEditor, this, ID_HighlightInEditor);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        ManageBreakpoints(this, App().Context().breakpoints, App().Context().dimensionMode == 1);
+    }, ID_Breakpoints);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { DeleteUserSettings(*this); }, ID_DeleteSettings);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterTemperature(*this); }, ID_SetTemperature);
@@ -702,6 +706,15 @@ int QorSimulatorFrame::RefreshInterval() { return m_panel ? m_panel->refreshInte
 unsigned QorSimulatorFrame::LastStepDrawn() { return m_panel ? m_panel->lastStepDrawn.load() : 0; }
 
 bool QorSimulatorFrame::AsyncDisplay() { return App().Context().asyncDisplay; }
+
+std::string QorSimulatorFrame::CheckBreakpoints() {
+    // The tiles of the step just made; the space mutex keeps out the view's
+    // own edits (frontier selection) while they are read.
+    QorContext& context = App().Context();
+    std::lock_guard<std::mutex> lock(SpaceMutex());
+    QorTileSpace& space = App().TileSpace();
+    return context.breakpoints.Check(space, space.CurrentStep(), context.dimensionMode == 1);
+}
 
 void QorSimulatorFrame::PostRefresh(bool full, bool asynchronous) {
     if (asynchronous) {

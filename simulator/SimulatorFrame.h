@@ -75,6 +75,7 @@ public:
     unsigned LastStepDrawn() override;
     bool AsyncDisplay() override;
     void PostRefresh(bool full, bool asynchronous) override;
+    std::string CheckBreakpoints() override;
 
 private:
     void BuildToolBar();

@@ -327,6 +327,27 @@ TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAnd
     EXPECT_TRUE(bar->IsEnabled(ID_ShowNames));
 }
 
+TEST_F(SimulatorFrameTest, ABreakpointStopsAFastRunWithItsMessage) {
+    Start();
+    LoadExample("sierpinski.tdp");
+    Breakpoint step;
+    step.kind = BreakpointStep;
+    step.active = true;
+    step.step = 5;
+    Breakpoint multiple = step;
+    multiple.multiple = true;
+    wxGetApp().Context().breakpoints.SetRecords({step, multiple});
+    Command(ID_FastForward);
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(Step(), 5u);
+    EXPECT_TRUE(Output().EndsWith("Stopping simulation:  Hit breakpoint at a multiple of step 5\n")) << Output();
+    EXPECT_FALSE(Output().Contains("Hit breakpoint at step 5"));
+    // The multiple hits again at 10 when the run goes on.
+    Command(ID_FastForward);
+    ASSERT_TRUE(WaitForStop());
+    EXPECT_EQ(Step(), 10u);
+}
+
 TEST_F(SimulatorFrameTest, CancelInTheExitBoxKeepsQorRunning) {
     Start();
     CloseWith(wxCANCEL);
