@@ -2,9 +2,11 @@
 // loading the examples through the File menu, running the simulation thread
 // through the Control commands, the status line, the Output pane, and the
 // settings written (or not) at exit.
+#include "Environment.h"
 #include "GuiTestSupport.h"
 #include "QorApp.h"
 #include "SimulatorFrame.h"
+#include "ReLoadAssemblyDialog.h"
 #include "SimulatorIds.h"
 #include "TilePanel.h"
 
@@ -440,4 +442,46 @@ TEST_F(SimulatorFrameTest, SaveTileAssemblySystemAsWritesBothFilesAndLoadsBack) 
     EXPECT_EQ(Space().TileCount(), tiles);
 }
 
+}  // namespace
+
+namespace {
+// The two "Confirm abandoning assembly?" questions and the random seed.
+TEST_F(SimulatorFrameTest, AbandonConfirmationsReseedAsChosen) {
+    Start();
+    auto choose = [](int selection, int end) {
+        return [selection, end](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Confirm abandoning assembly?");
+            if (selection >= 0) {
+                auto& ex = dynamic_cast<QorReLoadAssemblyDialogEx&>(dialog);
+                EXPECT_EQ(ex.SeedChoice()->GetLabel(), "Random Seed");
+                EXPECT_EQ(ex.SeedChoice()->GetSelection(), 0);  // "Use the current seed" at first
+                EXPECT_EQ(ex.SeedChoice()->GetString(1), "Generate a new seed");
+                ex.SeedChoice()->SetSelection(selection);
+            }
+            return end;
+        };
+    };
+    struct Case {
+        const char* what;
+        bool withSeedChoice;
+        int selection;
+        int end;
+        bool confirmed, reseeded;
+    } cases[] = {
+        {"plain OK", false, -1, wxID_OK, true, true},
+        {"plain Cancel", false, -1, wxID_CANCEL, false, false},
+        {"keep the seed", true, 0, wxID_OK, true, false},
+        {"new seed", true, 1, wxID_OK, true, true},
+        {"new seed but Cancel", true, 1, wxID_CANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedRandom(12345, false);
+        questions.dialogs.push_back(choose(c.selection, c.end));
+        bool confirmed = c.withSeedChoice ? QorReLoadAssemblyDialogEx::Confirm(frame)
+                                          : QorReLoadAssemblyDialog::Confirm(frame);
+        EXPECT_EQ(confirmed, c.confirmed);
+        EXPECT_EQ(CurrentSeed() != 12345u, c.reseeded);
+    }
+}
 }  // namespace
