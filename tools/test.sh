@@ -55,13 +55,14 @@ cmake --build "$asan_dir" -j2
 run_ctest "$asan_dir"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
-# The simulation thread and its run control share state with the GUI thread;
-# their tests need no display, so this build leaves the GUI out.
+# The simulation thread, its run control and the breakpoint store share state
+# with the GUI thread; their tests need no display, so this build leaves the
+# GUI out.
 echo "== ThreadSanitizer build ($tsan_dir) =="
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 configure "$tsan_dir" -DQOR_TSAN=ON -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
 cmake --build "$tsan_dir" -j2 --target thread_tests
-run_ctest "$tsan_dir" -R '^IteratorThreadTest\.'
+run_ctest "$tsan_dir" -L thread
 unset TSAN_OPTIONS
 
 echo "== Summary =="
