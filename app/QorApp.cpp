@@ -38,6 +38,13 @@ bool CanWrite(const wxString& path) {
     if (!wxFileName::DirExists(folder) || !wxFileName::IsDirWritable(folder)) return false;
     return !target.FileExists() || target.IsFileWritable();
 }
+
+// CanWrite, and when it fails the error box with `format` (naming the path) and `caption`.
+bool CheckWritable(const wxString& path, const char* format, const char* caption) {
+    if (CanWrite(path)) return true;
+    QorMessageBox(wxString::Format(format, path), caption, wxOK | wxICON_ERROR);
+    return false;
+}
 }  // namespace
 
 QorApp::QorApp() : environment_(std::make_unique<QorAppEnvironment>(*this)) {
@@ -195,13 +202,11 @@ bool QorApp::ReloadTileSetIntoEditor() {
 }
 
 bool QorApp::SaveTileSetToFile(const wxString& path) {
-    if (!CanWrite(path)) {
-        QorMessageBox(wxString::Format("There has been an error saving the tileset to the file:\n'%s'.\nPlease check "
-                                       "to make sure the file permissions allow this.",
-                                       path),
-                      "Error saving tileset", wxOK | wxICON_ERROR);
+    if (!CheckWritable(path,
+                       "There has been an error saving the tileset to the file:\n'%s'.\nPlease check to make sure "
+                       "the file permissions allow this.",
+                       "Error saving tileset"))
         return false;
-    }
     context_->tileSetFile = wxFileName(path);
     if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
@@ -211,13 +216,11 @@ bool QorApp::SaveTileSetToFile(const wxString& path) {
 bool QorApp::SaveTileSet() {
     if (!context_->HasTileSetFile()) return false;
     wxString path = context_->tileSetFile.GetFullPath();
-    if (!CanWrite(path)) {
-        QorMessageBox(wxString::Format("There has been an error saving the tile set to the file:\n'%s'.\nPlease check "
-                                       "to make sure the file permissions allow this.",
-                                       path),
-                      "Error saving tile set", wxOK | wxICON_ERROR);
+    if (!CheckWritable(path,
+                       "There has been an error saving the tile set to the file:\n'%s'.\nPlease check to make sure "
+                       "the file permissions allow this.",
+                       "Error saving tile set"))
         return false;
-    }
     if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
     return true;
@@ -320,13 +323,11 @@ bool QorApp::SetTemperature(int value) {
 bool QorApp::SaveAssemblyToFile(const wxString& path) {
     // The engine writes through a temporary file beside the target and renames
     // it only on success, so an existing file survives a cancelled or failed save.
-    if (!CanWrite(path)) {
-        QorMessageBox(wxString::Format("There has been an error saving the tile assembly to the file:\n'%s'.\nPlease "
-                                       "check to make sure the file permissions allow this.",
-                                       path),
-                      "Error saving tile assembly", wxOK | wxICON_ERROR);
+    if (!CheckWritable(path,
+                       "There has been an error saving the tile assembly to the file:\n'%s'.\nPlease check to make "
+                       "sure the file permissions allow this.",
+                       "Error saving tile assembly"))
         return false;
-    }
     context_->assemblyFile = wxFileName(path);
     if (simFrame_) simFrame_->UpdateTitle();
     return tileSpace_->WriteAssembly(Utf8(path));

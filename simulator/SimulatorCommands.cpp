@@ -50,12 +50,12 @@ void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
     AfterLoadRefresh();
 }
 
-void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
+void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*load)(const wxString&)) {
     if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
-    wxString path = AskFile("Load Tile Assembly System from...", true);
+    wxString path = AskFile(title, true);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
-    if (!wxFileName::FileExists(path) || !App().LoadQor(path)) {
+    if (!wxFileName::FileExists(path) || !(App().*load)(path)) {
         QorMessageBox(wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\nPlease check to "
                                        "make sure the file exists and permissions allow this.",
                                        path),
@@ -63,6 +63,10 @@ void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
         return;
     }
     AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
+    LoadChosenFile("Load Tile Assembly System from...", &QorApp::LoadQor);
 }
 
 void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
@@ -124,18 +128,8 @@ void QorSimulatorFrame::OnNewAssembly(wxCommandEvent&) {
 }
 
 void QorSimulatorFrame::OnLoadAssembly(wxCommandEvent&) {
-    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
-    wxString path = AskFile("Load tile assembly from...", true);
-    if (path.empty()) return;
-    QorRunPause pause(&RunControl());
-    if (!wxFileName::FileExists(path) || !App().LoadAssembly(path)) {
-        QorMessageBox(wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\nPlease check to "
-                                       "make sure the file exists and permissions allow this.",
-                                       path),
-                      "Error loading tile assembly", kErrorBox);
-        return;
-    }
-    AfterLoadRefresh();
+    // Reads the assembly into the current tile set, without loading a tile set.
+    LoadChosenFile("Load tile assembly from...", &QorApp::LoadAssembly);
 }
 
 void QorSimulatorFrame::OnReloadAssembly(wxCommandEvent&) {

@@ -120,6 +120,9 @@ private:
     bool ConfirmAbandon(bool withSeedChoice);
     wxString AskFile(const wxString& title, bool open);
     void AfterLoadRefresh();
+    // Confirm abandoning, choose a file with the open dialog titled `title`,
+    // load it with the application's `load`, and report a failure.
+    void LoadChosenFile(const wxString& title, bool (QorApp::*load)(const wxString&));
     void OnNewTileAssemblySystem(wxCommandEvent& event);
     void OnLoadTileAssemblySystem(wxCommandEvent& event);
     void OnReloadTileAssemblySystem(wxCommandEvent& event);
