@@ -1,6 +1,7 @@
 #include "AssemblyPicture.h"
 
 #include "AtomicFile.h"
+#include "ChangeWalk.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
 
@@ -35,15 +36,23 @@ struct Plane {
 };
 
 Plane ReadPlane(const QorTileSpace& space, int z) {
-    const QorCellStore& store = space.Cells();
+    // What the plane shows: its tiles, and its frontier and dead locations.
+    QorBox box;
+    box.low.z = box.high.z = z;
+    const std::vector<QorPlacedTile> tiles = TilesNow(space, box);
+    std::vector<std::pair<Location, Cell::Kind>> markers;
+    for (const Location& at : space.Frontier())
+        if (at.z == z) markers.push_back({at, Cell::Frontier});
+    for (const Location& at : space.Dead())
+        if (at.z == z) markers.push_back({at, Cell::Dead});
+
     int32_t lowX = INT32_MAX, lowY = INT32_MAX, highX = INT32_MIN, highY = INT32_MIN;
-    for (size_t i = 0; i < store.Size(); ++i) {
-        if (store.Value(int64_t(i)) == EmptyCell) continue;
-        Location at = space.CellLocation(int64_t(i));
-        if (at.z != z) continue;
+    auto include = [&](const Location& at) {
         lowX = std::min(lowX, at.x), highX = std::max(highX, at.x);
         lowY = std::min(lowY, at.y), highY = std::max(highY, at.y);
-    }
+    };
+    for (const QorPlacedTile& tile : tiles) include(tile.at);
+    for (const auto& marker : markers) include(marker.first);
     Plane plane;
     if (lowX > highX) {
         plane.cells.assign(1, Cell{});
@@ -54,22 +63,16 @@ Plane ReadPlane(const QorTileSpace& space, int z) {
     plane.width = highX - lowX + 1;
     plane.height = highY - lowY + 1;
     plane.cells.assign(size_t(plane.width) * size_t(plane.height), Cell{});
-    for (size_t i = 0; i < store.Size(); ++i) {
-        int32_t value = store.Value(int64_t(i));
-        if (value == EmptyCell) continue;
-        Location at = space.CellLocation(int64_t(i));
-        if (at.z != z) continue;
-        Cell& cell = plane.cells[size_t(at.y - lowY) * size_t(plane.width) + size_t(at.x - lowX)];
-        if (value >= 0) {
-            const QorColour& c = space.TileSet().TileTypeAt(size_t(value)).tileColour;
-            cell.kind = Cell::Tile;
-            cell.colour = c.IsSet() ? Rgb{c.red, c.green, c.blue} : kDefaultTile;
-        } else if (value == FrontierCell) {
-            cell.kind = Cell::Frontier;
-        } else if (value == DeadCell) {
-            cell.kind = Cell::Dead;
-        }
+    auto cellAt = [&](const Location& at) -> Cell& {
+        return plane.cells[size_t(at.y - lowY) * size_t(plane.width) + size_t(at.x - lowX)];
+    };
+    for (const QorPlacedTile& tile : tiles) {
+        const QorColour& c = space.TileSet().TileTypeAt(size_t(tile.position)).tileColour;
+        Cell& cell = cellAt(tile.at);
+        cell.kind = Cell::Tile;
+        cell.colour = c.IsSet() ? Rgb{c.red, c.green, c.blue} : kDefaultTile;
     }
+    for (const auto& [at, kind] : markers) cellAt(at).kind = kind;
     return plane;
 }
 

@@ -1,6 +1,7 @@
 #include "SimulatorDialogs.h"
 
 #include "CellValueWin.h"
+#include "ChangeWalk.h"
 #include "Environment.h"
 #include "PanelBase.h"
 #include "QorApp.h"
@@ -339,23 +340,22 @@ void SaveAssembledPoints(QorSimulatorFrame& frame) {
     {
         std::lock_guard<std::mutex> lock(app.SpaceMutex());
         QorTileSpace& space = app.TileSpace();
-        const QorCellStore& cells = space.Cells();
         const QorTileTypeSet& set = space.TileSet();
         const bool threeD = space.Dimension() == 3;
+        // Tiles in the order of the store's linear index: z, then y, then x.
+        QorBox box;
+        box.low.x = minX, box.high.x = maxX;
+        box.low.y = minY, box.high.y = maxY;
         bool first = true;
-        for (size_t index = 0; index < cells.Size(); ++index) {
-            const int32_t value = cells.Value(int64_t(index));
-            if (value < 0) continue;
-            const Location at = space.CellLocation(int64_t(index));
-            if (at.x < minX || at.x > maxX || at.y < minY || at.y > maxY) continue;
+        for (const QorPlacedTile& tile : TilesNow(space, box)) {
             if (!names.empty()) {
-                const std::string& name = set.TileTypeAt(size_t(value)).name;
+                const std::string& name = set.TileTypeAt(size_t(tile.position)).name;
                 bool listed = false;
                 for (const std::string& wanted : names) listed = listed || wanted == name;
                 if (!listed) continue;
             }
             if (!first) text += ',';
-            text += LocationText(at, threeD);
+            text += LocationText(tile.at, threeD);
             first = false;
         }
     }

@@ -1,5 +1,6 @@
 #include "TileOverviewWin.h"
 
+#include "ChangeWalk.h"
 #include "QorContext.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
@@ -82,7 +83,7 @@ void QorTileOverviewWin::CatchUp() {
         if (current < last) {
             cellsDirty = true;
         } else {
-            for (uint32_t step = last + 1; step <= current; ++step) DrawTilesOf(dc, space, step);
+            if (current > last) DrawTilesOf(dc, space, last + 1, current);
             lastStepDrawn = current;
         }
     } else {
@@ -91,15 +92,15 @@ void QorTileOverviewWin::CatchUp() {
     Refresh(false);
 }
 
-void QorTileOverviewWin::DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t step) {
-    size_t count = space.GroupCount(step, TileGroup);
-    for (size_t i = 0; i < count; ++i) {
-        const QorCellChange* change = space.GroupChangeAt(step, i, TileGroup);
-        if (!change) continue;
-        Location l = change->At();
-        if (!IsInBounds(l) || !PassesRangeFilter(l)) continue;
-        if (const QorTileType* tileType = space.TileAt(l)) DrawCell(dc, l, tileType, CellKind::Tile, false);
-    }
+void QorTileOverviewWin::DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last) {
+    WalkChanges(
+        space.History(), first, last, QorBox::Everything(), QorWalkDirection::Forward,
+        [&](uint32_t, const QorCellChange& change, int32_t) {
+            Location l = change.At();
+            if (!IsInBounds(l) || !PassesRangeFilter(l)) return;
+            if (const QorTileType* tileType = space.TileAt(l)) DrawCell(dc, l, tileType, CellKind::Tile, false);
+        },
+        TileGroup);
 }
 
 void QorTileOverviewWin::RebuildCells(const wxSize& client) {
@@ -113,7 +114,7 @@ void QorTileOverviewWin::RebuildCells(const wxSize& client) {
     // Every tile placed so far, drawn as it is now (a later step may have
     // replaced or melted it).
     uint32_t current = space.CurrentStep();
-    for (uint32_t step = 0; step <= current; ++step) DrawTilesOf(dc, space, step);
+    DrawTilesOf(dc, space, 0, current);
     lastStepDrawn = current;
     cellsDirty = false;
     cellsCanvas = wxSize(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());

@@ -37,8 +37,9 @@ public:
 
 private:
     void RebuildCells(const wxSize& client);
-    // The tiles placed by one step, as they are now (the caller holds the space mutex).
-    void DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t step);
+    // The tiles placed by the steps first..last, as they are now (the caller
+    // holds the space mutex).
+    void DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last);
     void OnSize(wxSizeEvent& event);
 
     wxBitmap cells;

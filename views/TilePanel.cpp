@@ -1,5 +1,6 @@
 #include "TilePanel.h"
 
+#include "ChangeWalk.h"
 #include "Environment.h"
 #include "QorContext.h"
 #include "Resources.h"
@@ -360,13 +361,20 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
             for (wxRegionIterator it(damaged); it; ++it) {
                 wxRect rect = it.GetRect();
                 rects.push_back(rect);
-                for (int64_t py = rect.y; py <= int64_t(rect.GetBottom()) + s; py += s) {
-                    for (int64_t px = rect.x; px <= int64_t(rect.GetRight()) + s; px += s) {
-                        Location l = PixelToLocation(ClampToInt(px), ClampToInt(py), true);
-                        CellContent content = ContentAt(space, l);
-                        if (content.valid) cells.push_back({l, content});
-                    }
-                }
+                if (s <= 0 || !spaceMin.IsSet()) continue;
+                // The locations under the damaged pixels (one more cell to the
+                // right and below, for cells cut by the rectangle's edge).
+                const int64_t originX = std::min(rangeFirst.x, rangeSecond.x);
+                const int64_t originY = std::max(rangeFirst.y, rangeSecond.y);
+                QorBox box;
+                box.low = Location(ClampToInt(FloorDiv(rect.x, s) + originX),
+                                   ClampToInt(originY - FloorDiv(int64_t(rect.GetBottom()) + s, s)), 0);
+                box.high = Location(ClampToInt(FloorDiv(int64_t(rect.GetRight()) + s, s) + originX),
+                                    ClampToInt(originY - FloorDiv(rect.y, s)), 0);
+                WalkCells(space, box, [&](const Location& l, int32_t) {
+                    CellContent content = ContentAt(space, l);
+                    if (content.valid) cells.push_back({l, content});
+                });
             }
             lastStepDrawn = space.CurrentStep();
             shownStep = space.CurrentStep();
@@ -415,13 +423,11 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
     bool backwards = step < lastStepDrawn.load();
     uint32_t record = backwards ? step + 1 : step;
     const QorTileTypeSet& tileSet = space.TileSet();
-    size_t count = space.ChangeCount(record);
-    for (size_t i = 0; i < count; ++i) {
-        const QorCellChange* change = space.ChangeAt(record, i);
-        if (!change) continue;
-        Location l = change->At();
-        if (!IsInBounds(l) || !PassesRangeFilter(l)) continue;
-        int32_t value = backwards ? change->oldValue : change->newValue;
+    QorWalkDirection direction = backwards ? QorWalkDirection::Backward : QorWalkDirection::Forward;
+    WalkChanges(space.History(), record, record, QorBox::Everything(), direction,
+                [&](uint32_t, const QorCellChange& change, int32_t value) {
+        Location l = change.At();
+        if (!IsInBounds(l) || !PassesRangeFilter(l)) return;
         const QorTileType* tileType = nullptr;
         CellKind kind = CellKind::Empty;
         if (value >= 0) {
@@ -433,7 +439,7 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
             kind = CellKind::DeadFrontier;
         }
         DrawCell(dc, l, tileType, kind, false);
-    }
+    });
     lastStepDrawn = backwards ? step + 1 : step;
     shownStep = step;
 }
