@@ -1,41 +1,36 @@
 #include "AppEnvironment.h"
 
-#include "QorApp.h"
+#include "MessagePoster.h"
 #include "Questions.h"
-#include "SimulatorFrame.h"
 #include "SpaceSaveOptionsDlg.h"
 
+#include <wx/app.h>
 #include <wx/thread.h>
 
-QorAppEnvironment::QorAppEnvironment(QorApp& app) : app_(app) {}
+QorAppEnvironment::QorAppEnvironment(QorMessagePoster& poster) : poster_(poster) {}
 
 QorAppEnvironment::~QorAppEnvironment() { Uninstall(); }
 
-void QorAppEnvironment::Uninstall() {
-    if (installed_) InstallEnvironment(QorEnvironment{});
-    installed_ = false;
-}
+void QorAppEnvironment::Uninstall() { scope_.reset(); }
 
 void QorAppEnvironment::Install(QorEngineSettings* settings, std::mutex* spaceMutex) {
-    QorEnvironment environment;
-    environment.messages = this;
-    environment.prompts = this;
-    environment.settings = settings;
-    environment.random = this;
-    environment.pictures = &pictures_;
-    environment.spaceMutex = spaceMutex;
-    InstallEnvironment(environment);
-    installed_ = true;
+    scope_.reset();
+    scope_.emplace(QorEnvironment{.messages = this,
+                                  .prompts = this,
+                                  .settings = settings,
+                                  .random = this,
+                                  .pictures = &pictures_,
+                                  .spaceMutex = spaceMutex});
 }
 
 void QorAppEnvironment::PostOutput(const std::string& text, bool append, bool raise) {
-    app_.PostOutputMessage(wxString::FromUTF8(text), append, raise);
+    poster_.PostOutputMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostDebug(const std::string& text, bool append, bool raise) {
-    app_.PostDebugMessage(wxString::FromUTF8(text), append, raise);
+    poster_.PostDebugMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostEditor(const std::string& text, bool append, bool raise) {
-    app_.PostEditorMessage(wxString::FromUTF8(text), append, raise);
+    poster_.PostEditorMessage(wxString::FromUTF8(text), append, raise);
 }
 
 static long IconStyle(QorBoxIcon icon) {
@@ -51,16 +46,17 @@ void QorAppEnvironment::ShowMessageBox(const std::string& text, const std::strin
     wxString boxText = wxString::FromUTF8(text), boxCaption = wxString::FromUTF8(caption);
     long style = wxOK | IconStyle(icon);
     if (wxThread::IsMain()) {
-        QorMessageBox(boxText, boxCaption, style, app_.SimulatorFrame());
+        QorMessageBox(boxText, boxCaption, style, poster_.MessageBoxParent());
         return;
     }
-    app_.CallAfter([boxText, boxCaption, style]() {
-        QorMessageBox(boxText, boxCaption, style, wxGetApp().SimulatorFrame());
+    QorMessagePoster* poster = &poster_;
+    wxTheApp->CallAfter([poster, boxText, boxCaption, style]() {
+        QorMessageBox(boxText, boxCaption, style, poster->MessageBoxParent());
     });
 }
 
 QorAssemblyOutputChoice QorAppEnvironment::AskAssemblyOutputOptions() {
-    return ::AskAssemblyOutputOptions(app_.SimulatorFrame());
+    return ::AskAssemblyOutputOptions(poster_.MessageBoxParent());
 }
 
 int32_t QorAppEnvironment::RandomBelow(int64_t n) {

@@ -4,16 +4,18 @@
 // generator shared under a lock, pictures from the toolkit's image loader.
 #pragma once
 #include "Environment.h"
+#include "EnvironmentScope.h"
 #include "SfmtRandom.h"
 #include "WxPicture.h"
 
 #include <mutex>
+#include <optional>
 
-class QorApp;
+class QorMessagePoster;
 
 class QorAppEnvironment : public QorMessageSink, public QorPrompts, public QorRandomSource {
 public:
-    explicit QorAppEnvironment(QorApp& app);
+    explicit QorAppEnvironment(QorMessagePoster& poster);
     ~QorAppEnvironment() override;
     // Installs this (with the settings and mutex given) as the engine's environment.
     void Install(QorEngineSettings* settings, std::mutex* spaceMutex);
@@ -34,9 +36,9 @@ public:
     uint32_t CurrentSeed() const override;
 
 private:
-    QorApp& app_;
+    QorMessagePoster& poster_;
     QorWxPictureLoader pictures_;
     mutable std::mutex randomMutex_;
     QorSfmtRandom random_;
-    bool installed_ = false;
+    std::optional<QorEnvironmentScope> scope_;
 };

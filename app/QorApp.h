@@ -1,9 +1,16 @@
 // The application object: starts and ends the program and owns the
 // process-wide objects (settings, the editor's tile set, the tile space, the
-// space mutex, the random generator). It offers the file-level operations that
-// the frames' commands call, and the thread-safe message posting.
+// space mutex, the random generator, the simulation run). It offers the
+// file-level operations that the frames' commands call, and the thread-safe
+// message posting. It knows its frames only as toolkit frames and tells them
+// of model changes through QorAppListener; a QorFrameFactory installed by the
+// layer above builds them.
 #pragma once
+#include "AppListener.h"
+#include "FrameFactory.h"
+#include "MessagePoster.h"
 #include "QorContext.h"
+#include "SimulationRun.h"
 #include "TileSpace.h"
 #include "TileTypeSetEx.h"
 
@@ -11,14 +18,18 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
-class QorSimulatorFrame;
 class QorAppEnvironment;
 
-class QorApp : public wxApp {
+class QorApp : public wxApp, public QorMessagePoster {
 public:
     QorApp();
     ~QorApp() override;
+
+    // The factory that builds the frames; installed before the program starts
+    // (not owned; it must outlive the application's frames).
+    static void SetFrameFactory(QorFrameFactory* factory);
 
     bool OnInit() override;
     int OnExit() override;
@@ -34,11 +45,19 @@ public:
     QorTileSpace& TileSpace() { return *tileSpace_; }
     bool HasTileSpace() const { return tileSpace_ != nullptr; }
     std::mutex& SpaceMutex() { return spaceMutex_; }
-    QorSimulatorFrame* SimulatorFrame() { return simFrame_; }
+    wxFrame* SimulatorFrame() { return simFrame_; }
     wxFrame* EditorFrame() { return editorFrame_; }
+    // The simulation run of the simulator frame (it exists while that frame does).
+    QorSimulationRun& Run() { return *run_; }
+    bool HasRun() const { return run_ != nullptr; }
 
     int GetDimensionMode() const { return context_->dimensionMode; }
-    void SetDimensionMode(int mode) { context_->dimensionMode = mode; }
+    // Switches the dimension mode (2-D 0, 3-D 1): pauses the run, tells the
+    // Output pane, gives the tile space the new dimension and the frames their
+    // views. Nothing when the mode is already set, unless forced.
+    void SetDimensionMode(int mode, bool force);
+    // Sets the concentration mode, tells the Output pane and the frames.
+    void SetConcentrationMode(bool on);
 
     // Editor tile set.
     bool NewTileSet();
@@ -67,32 +86,65 @@ public:
     // the views to the restored state.
     void RestorePreviousFiles();
 
-    // Message posting: safe from any thread; nothing happens without the frame.
-    void PostOutputMessage(const wxString& text, bool append, bool raise);
-    void PostDebugMessage(const wxString& text, bool append, bool raise);
-    void PostEditorMessage(const wxString& text, bool append, bool raise);
+    // Message posting (QorMessagePoster): safe from any thread; nothing
+    // happens without the frame.
+    void PostOutputMessage(const wxString& text, bool append, bool raise) override;
+    void PostDebugMessage(const wxString& text, bool append, bool raise) override;
+    void PostEditorMessage(const wxString& text, bool append, bool raise) override;
+    wxWindow* MessageBoxParent() override { return simFrame_; }
 
-    // The simulator frame registers itself as soon as it is being built, so
-    // that messages posted during its construction reach it.
-    void RegisterSimulatorFrame(QorSimulatorFrame* frame);
+    // A frame that wants to hear of model changes. The simulator frame
+    // registers as soon as it is being built, so that messages posted during
+    // its construction reach it.
+    void AddListener(QorAppListener* listener);
+    void RemoveListener(QorAppListener* listener);
+    void RegisterSimulatorFrame(wxFrame* frame);
+    void RegisterEditorFrame(wxFrame* frame);
     // The frames tell the application when they go away.
     void OnFrameDestroyed(wxFrame* frame);
     // The exit confirmation's answer: save the settings (Yes) or not.
     void SaveSettingsIfLoaded();
 
 private:
+    // Model changes of one operation reach the listeners once, when the
+    // outermost operation ends.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(QorApp& app) : app_(app) { ++app_.batchDepth_; }
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        QorApp& app_;
+    };
+    void Changed(unsigned changes) { pendingChanges_ |= changes; }
     void PostMessageEvent(wxFrame* frame, wxEventType type, int id, const wxString& text, bool append, bool raise);
+    void CreateSimulatorFrame();
+    // "N tiletypes being loaded into editor..." and the rule for very large sets.
+    void AnnounceEditorLoad(unsigned count);
+    // The messages of a tile set and of a tile space loaded into the simulator.
+    void AnnounceTileSetLoaded();
+    void AnnounceTileSpaceLoaded();
+    // Writes the editor's tile set to path after the writability check (whose
+    // error box names the noun and has the caption); becomesCurrent makes path
+    // the tile set file once the check has passed.
+    bool WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent);
+    QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
 
     std::mutex spaceMutex_;
     std::unique_ptr<QorAppEnvironment> environment_;
     std::unique_ptr<QorContext> context_;
     std::unique_ptr<QorTileTypeSetEx> editorTileSet_;
     std::unique_ptr<QorTileSpace> tileSpace_;
+    std::unique_ptr<QorSimulationRun> run_;
     // Guards the frame pointers that the posting functions read on any thread.
     std::mutex framesMutex_;
-    QorSimulatorFrame* simFrame_ = nullptr;
+    wxFrame* simFrame_ = nullptr;
     wxFrame* editorFrame_ = nullptr;
-    bool restoredTileSet_ = false;
+    std::vector<QorAppListener*> listeners_;
+    int batchDepth_ = 0;
+    unsigned pendingChanges_ = 0;
 };
 
 wxDECLARE_APP(QorApp);

@@ -2,6 +2,7 @@
 // to grow them in.
 #pragma once
 #include "Environment.h"
+#include "EnvironmentScope.h"
 #include "SfmtRandom.h"
 #include "TileSpace.h"
 
@@ -11,16 +12,7 @@
 // Settings, messages and prompts that do nothing.
 class QorQuietEnvironment : public QorMessageSink, public QorPrompts, public QorEngineSettings {
 public:
-    QorQuietEnvironment() {
-        QorEnvironment env;
-        env.messages = this;
-        env.prompts = this;
-        env.settings = this;
-        env.random = &random;
-        env.spaceMutex = &mutex;
-        previous_ = InstallEnvironment(env);
-    }
-    ~QorQuietEnvironment() override { InstallEnvironment(previous_); }
+    QorQuietEnvironment() = default;
 
     void PostOutput(const std::string&, bool, bool) override {}
     void PostDebug(const std::string&, bool, bool) override {}
@@ -39,7 +31,8 @@ public:
     std::mutex mutex;
 
 private:
-    QorEnvironment previous_;
+    QorEnvironmentScope scope_{
+        {.messages = this, .prompts = this, .settings = this, .random = &random, .spaceMutex = &mutex}};
 };
 
 // The unbounded Sierpinski triangle at temperature 2: a corner seed, two

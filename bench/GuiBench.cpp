@@ -35,6 +35,7 @@
 // The runs named status-line-hidden are diagnostics: the same synchronous runs
 // with the status bar hidden, to show what its repaints cost per refresh.
 #include "BenchSystems.h"
+#include "ProgramFrames.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "SimulatorFrame.h"
@@ -81,7 +82,7 @@ public:
     int ShowModal(wxDialog&) override { return wxID_OK; }
 };
 
-QorSimulatorFrame* Frame() { return wxGetApp().SimulatorFrame(); }
+QorSimulatorFrame* Frame() { return static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame()); }
 
 void Command(int id, bool checked = false) {
     wxCommandEvent event(wxEVT_MENU, id);
@@ -166,7 +167,6 @@ WindowRun FastForwardInWindow(int refreshItem, bool async, unsigned target) {
     QorTileSpace& space = wxGetApp().TileSpace();
     std::mutex& mutex = wxGetApp().SpaceMutex();
     QorRunControl& control = Frame()->RunControl();
-    QorSimulatorFrame* frame = Frame();
     std::atomic<bool> reached{false};
     Clock::time_point start, end;
     std::thread watcher;
@@ -191,7 +191,7 @@ WindowRun FastForwardInWindow(int refreshItem, bool async, unsigned target) {
             if (step >= target || late || control.GetRunMode() == RunStop) {
                 end = now;
                 run.steps = step;
-                unsigned drawn = frame->LastStepDrawn();
+                unsigned drawn = wxGetApp().Run().LastStepDrawn();
                 run.lag = drawn < step ? step - drawn : 0;
                 run.timedOut = late;
                 control.Command(RunStop);
@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    QorApp::SetFrameFactory(&ProgramFrames());
     wxApp::SetInstance(new QorApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "gui_bench: cannot start the toolkit (is DISPLAY set? run it under xvfb-run -a)\n");

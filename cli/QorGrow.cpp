@@ -5,6 +5,7 @@
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "ConsoleEnvironment.h"
+#include "EnvironmentScope.h"
 #include "GrowOptions.h"
 #include "LocalDeterminism.h"
 #include "SystemFiles.h"
@@ -93,14 +94,12 @@ int main(int argc, char** argv) {
     settings.reportNondeterminism = options.reportNondeterminism;
     settings.report1stCondLD = options.reportLD;
     settings.maximize = options.maximize;
-    QorEnvironment environment;
-    environment.messages = &sink;
-    environment.prompts = &prompts;
-    environment.settings = &settings;
-    environment.random = &random;
-    environment.pictures = &pictures;
-    environment.spaceMutex = &spaceMutex;
-    InstallEnvironment(environment);
+    QorEnvironmentScope environment({.messages = &sink,
+                                     .prompts = &prompts,
+                                     .settings = &settings,
+                                     .random = &random,
+                                     .pictures = &pictures,
+                                     .spaceMutex = &spaceMutex});
 
     // Set up as the simulator does, without printing the resets it makes on
     // the way: the tile set goes into the space, the dimension follows it.

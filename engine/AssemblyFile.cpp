@@ -3,12 +3,11 @@
 // program of values separated by ";") and one line per seed tile.
 #include "AtomicFile.h"
 #include "Environment.h"
+#include "SystemFiles.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 const char kEqualsLine[] = "=============================================\n";
@@ -119,12 +118,8 @@ bool QorTileSpace::WriteAssembly(const std::string& path) {
 }
 
 bool QorTileSpace::ReadAssembly(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    std::string text = buffer.str();
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
     // Files written on other systems may end their lines with CR LF.
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return ParseAssembly(text);

@@ -9,6 +9,7 @@
 // what went wrong, and libFuzzer sees an ordinary crash.
 #pragma once
 #include "Environment.h"
+#include "EnvironmentScope.h"
 #include "PlainSettings.h"
 #include "SfmtRandom.h"
 
@@ -49,14 +50,6 @@ public:
 
     QorFuzzEnvironment() : random([] { return uint32_t(0x9e3779b9); }) {
         random.SeedRandom(kSeed, false);
-        QorEnvironment env;
-        env.messages = &sink;
-        env.prompts = &prompts;
-        env.settings = &settings;
-        env.random = &random;
-        env.pictures = &pictures;
-        env.spaceMutex = &spaceMutex;
-        InstallEnvironment(env);
     }
     QorFuzzEnvironment(const QorFuzzEnvironment&) = delete;
     QorFuzzEnvironment& operator=(const QorFuzzEnvironment&) = delete;
@@ -73,6 +66,14 @@ public:
     QorSfmtRandom random;
     QorNullPictureLoader pictures;
     std::mutex spaceMutex;
+
+private:
+    QorEnvironmentScope scope_{{.messages = &sink,
+                                .prompts = &prompts,
+                                .settings = &settings,
+                                .random = &random,
+                                .pictures = &pictures,
+                                .spaceMutex = &spaceMutex}};
 };
 
 // The one environment of the process, installed on first use and never

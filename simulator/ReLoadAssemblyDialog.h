@@ -5,6 +5,7 @@
 #pragma once
 #include <wx/dialog.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 
 class QorReLoadAssemblyDialog : public wxDialog {
 public:
@@ -12,15 +13,17 @@ public:
     // Shows the question (through the installed questions); true on OK, after
     // reseeding the generator.
     static bool Confirm(wxWindow* parent);
+
+protected:
+    // The question with `text`; `extra` (if any) goes between the text and
+    // the buttons.
+    QorReLoadAssemblyDialog(wxWindow* parent, const wxString& text, wxWindow* (*extra)(wxWindow*));
 };
 
-class QorReLoadAssemblyDialogEx : public wxDialog {
+class QorReLoadAssemblyDialogEx : public QorReLoadAssemblyDialog {
 public:
     explicit QorReLoadAssemblyDialogEx(wxWindow* parent);
-    wxRadioBox* SeedChoice() { return m_seedChoice; }
+    wxRadioBox* SeedChoice();
     // true on OK; with "Generate a new seed" chosen the generator gets a fresh seed.
     static bool Confirm(wxWindow* parent);
-
-private:
-    wxRadioBox* m_seedChoice;
 };

@@ -8,7 +8,7 @@
 #include "ReLoadAssemblyDialog.h"
 #include "SimulatorFrame.h"
 #include "SimulatorIds.h"
-#include "TilePanel.h"
+#include "PanelBase.h"
 #include "TileSetFormat.h"
 
 #include <wx/clipbrd.h>
@@ -106,18 +106,25 @@ void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
                       "Error saving tile assembly system", kErrorBox);
 }
 
-void QorSimulatorFrame::OnSaveTileAssemblySystemAs(wxCommandEvent&) {
-    wxString path = AskFile("Save Tile Assembly System as...", false);
+void QorSimulatorFrame::SaveChosenFile(const wxString& title, bool (QorApp::*save)(const wxString&),
+                                       const char* failure) {
+    wxString path = AskFile(title, false);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
-    if (App().SaveTileAssemblySystemToFile(path)) {
+    if ((App().*save)(path)) {
         UpdateTitle();
         return;
     }
-    QorMessageBox(wxString::Format("There has been an error saving the tile assembly system to file:\n'%s'.\nPlease "
-                                   "check to make sure the file exists and permissions allow this.",
+    QorMessageBox(wxString::Format(wxString(failure) +
+                                       " to file:\n'%s'.\nPlease check to make sure the file exists and permissions "
+                                       "allow this.",
                                    path),
                   "Error saving tile assembly", kErrorBox);
+}
+
+void QorSimulatorFrame::OnSaveTileAssemblySystemAs(wxCommandEvent&) {
+    SaveChosenFile("Save Tile Assembly System as...", &QorApp::SaveTileAssemblySystemToFile,
+                   "There has been an error saving the tile assembly system");
 }
 
 void QorSimulatorFrame::OnNewAssembly(wxCommandEvent&) {
@@ -161,17 +168,8 @@ void QorSimulatorFrame::OnSaveAssembly(wxCommandEvent& event) {
 }
 
 void QorSimulatorFrame::OnSaveAssemblyAs(wxCommandEvent&) {
-    wxString path = AskFile("Save tile assembly as...", false);
-    if (path.empty()) return;
-    QorRunPause pause(&RunControl());
-    if (App().SaveAssemblyToFile(path)) {
-        UpdateTitle();
-        return;
-    }
-    QorMessageBox(wxString::Format("There has been an error saving the tile assembly to file:\n'%s'.\nPlease check to "
-                                   "make sure the file exists and permissions allow this.",
-                                   path),
-                  "Error saving tile assembly", kErrorBox);
+    SaveChosenFile("Save tile assembly as...", &QorApp::SaveAssemblyToFile,
+                   "There has been an error saving the tile assembly");
 }
 
 void QorSimulatorFrame::OnResetAssembly(wxCommandEvent&) {

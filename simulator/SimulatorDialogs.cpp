@@ -1,15 +1,11 @@
 #include "SimulatorDialogs.h"
 
-#include "CellValueWin.h"
 #include "ChangeWalk.h"
 #include "Environment.h"
-#include "PanelBase.h"
 #include "QorApp.h"
 #include "Questions.h"
-#include "SimulatorFrame.h"
 #include "SimulatorIds.h"
 #include "TextEntryDialog.h"
-#include "TileOverviewWin.h"
 
 #include <wx/button.h>
 #include <wx/colordlg.h>
@@ -54,46 +50,19 @@ std::optional<int> ParseInt(const wxString& text) {
 // simulator frame per program run.
 wxString g_lastPointsFile;
 
-void RefreshAfterColourChange(QorSimulatorFrame& frame, int which) {
-    QorApp& app = frame.App();
-    QorPanelBase* view = frame.MainView();
-    if (which == ID_BackgroundColour) {
-        wxColour colour = app.Context().BackgroundColour();
-        if (view) {
-            view->SetBackgroundColour(colour);
-            view->ClearBackground();
-            view->ShowStep(true);
-        }
-        if (wxWindow* overview = frame.OverviewWindow()) {
-            overview->SetBackgroundColour(colour);
-            overview->ClearBackground();
-            overview->Refresh();
-        }
-        if (wxWindow* tileTypes = frame.TileTypeWindow()) tileTypes->Refresh();
-        // The editor frame asks the context for its colours when it paints.
-        if (wxFrame* editor = app.EditorFrame()) editor->Refresh();
-    } else if (which == ID_TileColour) {
-        if (view) view->ShowStep(true);
-    } else {
-        if (view) view->ShowStep(true);
-        if (wxWindow* tileTypes = frame.TileTypeWindow()) tileTypes->Refresh();
-    }
-}
-
 }  // namespace
 
 // ---- Stored settings ------------------------------------------------------------
 
-void DeleteUserSettings(QorSimulatorFrame& frame) {
+void DeleteUserSettings(wxWindow* parent, QorContext& context) {
     if (QorMessageBox("Are you sure you want to delete all saved user settings?", "Confirm delete settings",
-                      wxYES_NO | wxICON_QUESTION, &frame) == wxYES)
-        frame.App().Context().DeleteAllStored();
+                      wxYES_NO | wxICON_QUESTION, parent) == wxYES)
+        context.DeleteAllStored();
 }
 
 // ---- Temperature ----------------------------------------------------------------
 
-void EnterTemperature(QorSimulatorFrame& frame) {
-    QorApp& app = frame.App();
+void EnterTemperature(wxWindow* parent, QorApp& app) {
     wxString initial;
     {
         std::lock_guard<std::mutex> lock(app.SpaceMutex());
@@ -105,7 +74,7 @@ void EnterTemperature(QorSimulatorFrame& frame) {
                 initial += (i ? ";" : "") + wxString::Format("%d", int(program[i]));
         }
     }
-    wxTextEntryDialog dialog(&frame,
+    wxTextEntryDialog dialog(parent,
                              "Please enter an integer greater than zero to be used as the\n"
                              "current temperature setting ('tau') for the tile assembly\n"
                              "system, or a semi-colon separated list of temperature values\n"
@@ -130,7 +99,7 @@ void EnterTemperature(QorSimulatorFrame& frame) {
 
     const wxString error = wxString::Format("Sorry, but '%s' is not a valid temperature value", text);
     if (pieces.empty()) {
-        QorMessageBox(error, "Invalid temperature", kErrorBox, &frame);
+        QorMessageBox(error, "Invalid temperature", kErrorBox, parent);
         return;
     }
     std::vector<int32_t> values;
@@ -139,7 +108,7 @@ void EnterTemperature(QorSimulatorFrame& frame) {
         if (std::optional<int> value = ParseInt(p)) {
             values.push_back(*value);
         } else {
-            QorMessageBox(error, "Invalid temperature", kErrorBox, &frame);
+            QorMessageBox(error, "Invalid temperature", kErrorBox, parent);
             rejected = true;
         }
     }
@@ -214,50 +183,39 @@ void QorRandomSeedDialog::OnOk(wxCommandEvent&) {
     EndDialog(wxID_OK);
 }
 
-void EnterRandomSeed(QorSimulatorFrame& frame) {
-    QorRandomSeedDialog dialog(&frame, CurrentSeed());
+void EnterRandomSeed(wxWindow* parent) {
+    QorRandomSeedDialog dialog(parent, CurrentSeed());
     if (Questions().ShowModal(dialog) != wxID_OK) return;
     SeedRandom(dialog.Seed(), false);
 }
 
 // ---- Custom refresh interval ----------------------------------------------------
 
-bool EnterCustomRefreshRate(QorSimulatorFrame& frame) {
-    QorPanelBase* view = frame.MainView();
-    if (!view) return false;
-    const int previous = view->refreshInterval;
-    QorTextEntryDialog dialog(&frame, "Enter custom refresh rate",
+std::optional<int> EnterCustomRefreshRate(wxWindow* parent, int current) {
+    QorTextEntryDialog dialog(parent, "Enter custom refresh rate",
                               wxString("Please enter the frequency (in") + " simulation steps" +
                                   ") with which the display should be refreshed.",
-                              {{wxString("Simulation steps") + "/refresh:", wxString::Format("%d", previous), 40}},
+                              {{wxString("Simulation steps") + "/refresh:", wxString::Format("%d", current), 40}},
                               wxOK | wxCANCEL | wxCENTRE);
     for (;;) {
-        if (Questions().ShowModal(dialog) != wxID_OK) {
-            view->refreshInterval = previous;
-            frame.CheckRefreshRateItem(previous);
-            return false;
-        }
+        if (Questions().ShowModal(dialog) != wxID_OK) return std::nullopt;
         std::optional<int> rate = ParseInt(dialog.GetValue(0));
-        if (rate && *rate > 0) {
-            view->refreshInterval = *rate;
-            return true;
-        }
+        if (rate && *rate > 0) return rate;
         QorMessageBox("Please enter a valid number to be used for the refresh rate.", "Invalid entry", kErrorBox,
-                      &frame);
+                      parent);
     }
 }
 
 // ---- Colours --------------------------------------------------------------------
 
-void ChooseColour(QorSimulatorFrame& frame, int which) {
-    QorApp& app = frame.App();
+bool ChooseColour(wxWindow* parent, QorApp& app, int which) {
     QorContext& context = app.Context();
     wxColourData data;
     data.SetColour(which == ID_BackgroundColour ? context.BackgroundColour()
                    : which == ID_TileColour     ? context.DefaultTileColour()
                                                 : context.DefaultTextColour());
-    wxColourDialog dialog(&frame, &data);
-    if (Questions().ShowModal(dialog) != wxID_OK) return;
+    wxColourDialog dialog(parent, &data);
+    if (Questions().ShowModal(dialog) != wxID_OK) return false;
     const wxColour chosen = dialog.GetColourData().GetColour();
     if (which == ID_BackgroundColour)
         context.bgColour = chosen;
@@ -274,14 +232,12 @@ void ChooseColour(QorSimulatorFrame& frame, int which) {
     }
     const QorTileTypeSet& editorSet = app.EditorTileSet();
     for (unsigned i = 0; i < editorSet.TileTypeCount(); ++i) editorSet.TileTypeAt(i).InvalidatePaintCache();
-
-    RefreshAfterColourChange(frame, which);
+    return true;
 }
 
 // ---- Export of assembled points -------------------------------------------------
 
-void SaveAssembledPoints(QorSimulatorFrame& frame) {
-    QorApp& app = frame.App();
+void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     Location low, high;
     {
         std::lock_guard<std::mutex> lock(app.SpaceMutex());
@@ -289,7 +245,7 @@ void SaveAssembledPoints(QorSimulatorFrame& frame) {
         high = app.TileSpace().MaxCorner();
     }
     QorTextEntryDialog dialog(
-        &frame, "Save a set of points in the assembly",
+        parent, "Save a set of points in the assembly",
         "Please enter the file name to which the set of points should be saved, and\n"
         "either a semi-colon separated list of tile type names whose locations should\n"
         "be saved or an empty list to save all locations in the current assembly\n"
@@ -315,7 +271,7 @@ void SaveAssembledPoints(QorSimulatorFrame& frame) {
         }
         if (valid) break;
         QorMessageBox("At least one of the values specified the the x and y ranges is not a valid number",
-                      "Invalid value", kErrorBox, &frame);
+                      "Invalid value", kErrorBox, parent);
     }
     const int minX = bounds[0], maxX = bounds[1], minY = bounds[2], maxY = bounds[3];
 
@@ -332,7 +288,7 @@ void SaveAssembledPoints(QorSimulatorFrame& frame) {
     }
     if (!file.IsOpened()) {
         QorMessageBox(wxString::Format("There was an error opening the specified file: %s", path),
-                      "Failed to open file", kErrorBox, &frame);
+                      "Failed to open file", kErrorBox, parent);
         return;
     }
 
@@ -363,7 +319,7 @@ void SaveAssembledPoints(QorSimulatorFrame& frame) {
     written = file.Close() && written;
     if (!written)
         QorMessageBox(wxString::Format("There was an error writing to the specified file: %s", path),
-                      "Failed to write to file", kErrorBox, &frame);
+                      "Failed to write to file", kErrorBox, parent);
 }
 
 // ---- About ----------------------------------------------------------------------
@@ -419,7 +375,7 @@ QorAboutDialog::QorAboutDialog(wxWindow* parent, int id)
     Centre();
 }
 
-void ShowAbout(QorSimulatorFrame& frame, int id) {
-    QorAboutDialog dialog(&frame, id);
+void ShowAbout(wxWindow* parent, int id) {
+    QorAboutDialog dialog(parent, id);
     Questions().ShowModal(dialog);
 }

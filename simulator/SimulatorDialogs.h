@@ -1,32 +1,35 @@
 // The questions the simulator frame's commands ask: deleting the stored
 // settings, the temperature, the random seed, the custom refresh interval, the
 // three colours, the export of assembled points, and the About dialogs. Each
-// function runs one command on the GUI thread; every dialog and message box
-// goes through the installed questions (Questions.h).
+// function runs one command on the GUI thread with the frame as the dialogs'
+// parent; every dialog and message box goes through the installed questions
+// (Questions.h). What the frame shows afterwards is the frame's business.
 #pragma once
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <optional>
 
-class QorSimulatorFrame;
+class QorApp;
+class QorContext;
 
 // "Delete user settings": after a Yes, deletes every stored setting.
-void DeleteUserSettings(QorSimulatorFrame& frame);
+void DeleteUserSettings(wxWindow* parent, QorContext& context);
 // "Set temperature value...": one temperature, or a temperature program.
-void EnterTemperature(QorSimulatorFrame& frame);
+void EnterTemperature(wxWindow* parent, QorApp& app);
 // "Seed for random number generation...".
-void EnterRandomSeed(QorSimulatorFrame& frame);
-// "Custom Rate...": asks until a valid interval is entered or the dialog is
-// cancelled. True when a new interval was set; false after Cancel, when the
-// previous interval and its radio item are back.
-bool EnterCustomRefreshRate(QorSimulatorFrame& frame);
-// The colour commands (2207 background, 2208 default tile, 2209 default text).
-void ChooseColour(QorSimulatorFrame& frame, int which);
+void EnterRandomSeed(wxWindow* parent);
+// "Custom Rate...": asks, starting from the current interval, until a valid
+// interval is entered (returned) or the dialog is cancelled (nothing).
+std::optional<int> EnterCustomRefreshRate(wxWindow* parent, int current);
+// The colour commands (2207 background, 2208 default tile, 2209 default text):
+// true when a colour was chosen (the paint caches are cleared then).
+bool ChooseColour(wxWindow* parent, QorApp& app, int which);
 // "Save a set of assembled points...".
-void SaveAssembledPoints(QorSimulatorFrame& frame);
+void SaveAssembledPoints(wxWindow* parent, QorApp& app);
 // The About commands (2183, 2184, 2185).
-void ShowAbout(QorSimulatorFrame& frame, int id);
+void ShowAbout(wxWindow* parent, int id);
 
 // The seed question: the seed value with its text field and an "Auto
 // generate" button; OK is accepted only with a valid number in the field.

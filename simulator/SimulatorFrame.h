@@ -1,39 +1,36 @@
-// The simulator frame: the main view of the assembly with its side windows and
-// messages pane, the menus, toolbar and status line through which the user
-// drives the simulation, and the run control shared with the simulation thread.
+// The simulator frame: the window that shows the assembly (the main view with
+// its side windows and messages pane) and the menus, toolbar and status line
+// through which the user drives the simulation. It presents the application's
+// model and the simulation run, and forwards the user's commands to them; the
+// model rules and the run itself live in app/.
 #pragma once
+#include "AppListener.h"
 #include "FrameBase.h"
-#include "IteratorThread.h"
+#include "SimulationRun.h"
 #include "ViewHost.h"
 
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include <atomic>
-
 class QorPanelBase;
 class QorTileType;
-class QorTilePanel;
-class QorTileOverviewWin;
 class Qor3DCellValueWin;
 
-class QorSimulatorFrame : public QorFrameBase, public QorViewHost, public QorRunHost {
+class QorSimulatorFrame : public QorFrameBase, public QorViewHost, public QorAppListener, public QorRunDisplay {
 public:
     QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size);
     ~QorSimulatorFrame() override;
 
-    // Run control (either thread).
-    void SetRunMode(int mode) { m_run.SetRunMode(mode); }
-    int GetRunMode() { return m_run.GetRunMode(); }
-    QorRunControl& RunControl() { return m_run; }
+    // The run's mode and control, forwarded to the application's run.
+    void SetRunMode(int mode);
+    int GetRunMode();
+    QorRunControl& RunControl();
+    int RefreshInterval();
 
     void UpdateTitle();
     void UpdateStatusLine();
-    void OnTileSpaceLoaded();
-    void OnTileSetLoaded();
     void DoRefresh();
-    void SwitchDimensionMode(int mode, bool force);
     void SyncWindowChecks();
     void UpdateConcentrationMenu();
     void CheckRefreshRateItem(int rate);
@@ -42,15 +39,13 @@ public:
     bool SetZoomFromFrame(double zoom);
     // Main view ShowStep (nothing without a main view).
     void ShowMainViewStep(bool full);
-    // ScrollToCenter on the tile space's seed location (two-dimensional mode).
+    // Centres the main view on the tile space's seed location.
     void ScrollToSeed();
-    // The end of restoring the previous run's files at start.
-    void ShowRestoredState();
     // The docking layout as a perspective string.
     wxString Perspective() { return m_auiManager.SavePerspective(); }
 
-    QorPanelBase* MainView() { return m_panel; }
     Qor3DCellValueWin* TileTypeWindow() { return m_cellValueWin; }
+    wxWindow* OverviewWindow() { return m_overviewWin; }
     wxToolBar* ToolBar() { return m_toolBar; }
     wxTextCtrl* ZoomField() { return m_zoomField; }
     wxMenu* FileMenu() { return m_fileMenu; }
@@ -64,38 +59,46 @@ public:
     void ShowZoom(double zoom) override;
     void ShowLocationInTileTypeWindow(const Location& location) override;
     void RefreshSideWindows() override;
-    void OnMainCanvasChanged() override;
-    QorTilePanel* MainTileView() override { return m_tilePanel; }
-    QorTileOverviewWin* OverviewWindow() override { return m_overviewWin; }
+    void OnMainCanvasChanged() override {}
+    void OnStepDrawn(unsigned step) override;
+    QorPanelBase* MainView() override { return m_panel; }
     void OnPaneClosed(int menuItemId) override;
 
-    // QorRunHost (simulation thread)
-    QorTileSpace& RunSpace() override;
-    int RefreshInterval() override;
-    unsigned LastStepDrawn() override;
-    bool AsyncDisplay() override;
-    void PostRefresh(bool full, bool asynchronous) override;
-    std::string CheckBreakpoints() override;
+    // QorAppListener
+    void OnModelChanged(unsigned changes) override;
+    void StoreLayout(QorContext& context) override;
+
+    // QorRunDisplay
+    void ShowRunStep(bool full, bool synchronous) override;
 
 private:
+    // Building (SimulatorMenus.cpp).
     void BuildToolBar();
-    void BuildMessagesPane();
+    void BuildMenuBar();
     void BuildFileMenu();
     void BuildAppearanceMenu();
     void BuildOptionMenu();
     void BuildControlAndAboutMenus(wxMenuBar* bar);
+    void BindCommands();
+    void BindFileCommands();
+
+    // Panes (SimulatorPanes.cpp).
+    void BuildMessagesPane();
     void CreateTileTypeWindow();
     void CreateOverviewWindow();
-    void DestroyPane(wxWindow* window);
+    void DestroyPane(wxWindow*& window);
     void TogglePane(wxWindow* window);
-    void BindCommands();
+    // Rebuilds the menus, the main view and the side windows for the
+    // application's dimension mode.
+    void RebuildForDimension();
+    void ShowRestoredState();
+    void OnShowWindow(wxCommandEvent& event);
 
-    // Command handlers.
+    // View and option commands (SimulatorViewCommands.cpp).
     void OnRunCommand(wxCommandEvent& event);
     void OnRefreshRate(wxCommandEvent& event);
     void OnAsyncDisplay(wxCommandEvent& event);
     void OnShowEditor(wxCommandEvent& event);
-    void OnShowWindow(wxCommandEvent& event);
     void OnMouseOver(wxCommandEvent& event);
     void OnShowFrontier(wxCommandEvent& event);
     void OnDisplayMaskItem(wxCommandEvent& event);
@@ -108,14 +111,18 @@ private:
     void OnZoomOut(wxCommandEvent& event);
     void OnZoomEnter(wxCommandEvent& event);
     void OnSelectFrontier(wxCommandEvent& event);
+    void OnColour(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnToolEnter(wxCommandEvent& event);
-    void OnRefreshEvent(wxThreadEvent& event);
     void WriteStatusLine();
+    // Repaints what shows a colour after it changed (2207, 2208, 2209).
+    void RefreshAfterColourChange(int which);
+    // Stores the refresh interval in the run and checks its radio item.
+    void SetRefreshInterval(int rate, int item);
 
-    // File and tile set commands.
+    // File and tile set commands (SimulatorCommands.cpp).
     bool NothingToAbandon();
     bool ConfirmAbandon(bool withSeedChoice);
     wxString AskFile(const wxString& title, bool open);
@@ -123,6 +130,9 @@ private:
     // Confirm abandoning, choose a file with the open dialog titled `title`,
     // load it with the application's `load`, and report a failure.
     void LoadChosenFile(const wxString& title, bool (QorApp::*load)(const wxString&));
+    // Choose a file with the save dialog titled `title`, save with the
+    // application's `save` and report a failure naming the file.
+    void SaveChosenFile(const wxString& title, bool (QorApp::*save)(const wxString&), const char* failure);
     void OnNewTileAssemblySystem(wxCommandEvent& event);
     void OnLoadTileAssemblySystem(wxCommandEvent& event);
     void OnReloadTileAssemblySystem(wxCommandEvent& event);
@@ -140,14 +150,9 @@ private:
     void OnHighlightInEditor(wxCommandEvent& event);
     const QorTileType* CurrentTileType();
 
-    QorRunControl m_run;
-    QorIteratorThread* m_thread = nullptr;
-
-    QorPanelBase* m_panel = nullptr;
-    QorTilePanel* m_tilePanel = nullptr;
-    wxWindow* m_centreWindow = nullptr;  // the centre pane's window
+    QorPanelBase* m_panel = nullptr;  // the main view, the centre pane
     Qor3DCellValueWin* m_cellValueWin = nullptr;
-    QorTileOverviewWin* m_overviewWin = nullptr;
+    wxWindow* m_overviewWin = nullptr;
 
     wxMenu* m_fileMenu = nullptr;
     wxMenu* m_editMenu = nullptr;
@@ -167,8 +172,4 @@ private:
     static constexpr int kStatusInterval = 40;
     wxTimer m_statusTimer;
     wxLongLong m_lastStatusWrite = 0;
-    // At most one asynchronous refresh waits in the event queue; the next
-    // one draws every step missed meanwhile.
-    std::atomic<bool> m_asyncRefreshPending{false};
-    std::atomic<bool> m_asyncFullPending{false};
 };

@@ -29,16 +29,17 @@ configure() {
 }
 
 # run_ctest DIR [ctest options...]: runs the tests on a virtual display, keeps
-# ctest's closing summary for the end. A test that fails is run once more: a
-# GUI test process can now and then fail to connect to the virtual display
-# while others start; a test that really fails fails both times.
+# ctest's closing summary for the end. Each test runs once. The display is
+# started with -noreset: an X server resets itself when its last client
+# leaves, and a GUI test that connected during that reset could not start
+# the toolkit.
 summaries=()
 run_ctest() {
   local dir=$1
   shift
   local log="$dir/ctest-output.log"
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 --repeat until-pass:2 "$@" 2>&1 | tee "$log"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 "$@" 2>&1 | tee "$log"
   summaries+=("$dir:" "$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)")
 }
 

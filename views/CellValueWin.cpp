@@ -3,7 +3,7 @@
 #include "QorContext.h"
 #include "Questions.h"
 #include "TilePainter.h"
-#include "TilePanel.h"
+#include "PanelBase.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
 
@@ -200,9 +200,10 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
             tileList->ChangeValue(item);
         SetBareRows();
         if (frontier && !threeDimensional && dockHost) {
-            QorTilePanel* view = dockHost->MainTileView();
-            if (view && view->showFrontier) {
-                pictureTile = dead ? view->DeadFrontierMarker() : view->FrontierMarker();
+            QorPanelBase* view = dockHost->MainView();
+            const QorTileType* marker = view ? view->FrontierMarkerTile(dead) : nullptr;
+            if (marker && view->showFrontier) {
+                pictureTile = *marker;
                 pictureContent = PictureContent::Face;
             }
         }
@@ -371,15 +372,7 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
 }
 
 void Qor3DCellValueWin::RedrawMainView() {
-    if (ThreeDimensionalMode()) {
-        // The three-dimensional view is the frame's centre pane.
-        if (wxAuiManager* manager = wxAuiManager::GetManager(this)) {
-            wxAuiPaneInfo& centre = manager->GetPane("simPane");
-            if (centre.IsOk() && centre.window) centre.window->Refresh();
-        }
-    } else if (QorTilePanel* view = dockHost->MainTileView()) {
-        view->RedrawAround(shown, true);
-    }
+    if (QorPanelBase* view = dockHost->MainView()) view->RedrawAround(shown, true);
 }
 
 void Qor3DCellValueWin::OnCenter(wxCommandEvent&) {
@@ -388,5 +381,5 @@ void Qor3DCellValueWin::OnCenter(wxCommandEvent&) {
         return;
     }
     if (!dockHost) return;
-    if (QorTilePanel* view = dockHost->MainTileView()) view->ScrollToCenter(shown);
+    if (QorPanelBase* view = dockHost->MainView()) view->CenterOn(shown);
 }

@@ -1,5 +1,7 @@
 #include "PanelBase.h"
 
+#include "ViewHost.h"
+
 QorPanelBase::QorPanelBase(wxWindow* parent, QorViewHost& host, wxWindowID id, const wxString& name)
     : QorPanelBase(parent, host, id, wxDefaultPosition, wxDefaultSize, name) {}
 
@@ -23,3 +25,8 @@ void QorPanelBase::SetDisplayRange(const Location& first, const Location& second
 }
 
 double QorPanelBase::SetZoom(double, const Location&, bool) { return 0; }
+
+void QorPanelBase::SetLastStepDrawn(unsigned step, bool tellHost) {
+    lastStepDrawn = step;
+    if (tellHost) host_.OnStepDrawn(step);
+}

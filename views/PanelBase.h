@@ -1,5 +1,6 @@
 // The base of the main views (two-dimensional tile panel, three-dimensional
-// panel): what the frame and the simulation control need of any view.
+// panel): what the frame, the side windows and the simulation control need of
+// any view, so that none of them depends on the kind of view shown.
 #pragma once
 #include "Location.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 
 class QorViewHost;
+class QorTileType;
 
 enum class CellKind { Empty = 0, Frontier = 1, DeadFrontier = 2, Tile = 3 };
 enum class DisplayMode { Range, Neighbourhood, EntireSpace };
@@ -31,10 +33,24 @@ public:
     // cells changed since the last step drawn. Both end by refreshing the status line.
     virtual void ShowStep(bool full) = 0;
 
+    // Brings a location into the middle of the view (nothing by default).
+    virtual void CenterOn(const Location&) {}
+    // Redraws a location (and its neighbours) at once, after the "Tile Type"
+    // window changed it.
+    virtual void RedrawAround(const Location&, bool) { Refresh(); }
+    // The pseudo tile type the view paints for frontier (or dead frontier)
+    // cells, or null when it paints none.
+    virtual const QorTileType* FrontierMarkerTile(bool) const { return nullptr; }
+    // The tile space was replaced or reset: the view takes its new bounds.
+    virtual void OnSpaceReplaced() { Refresh(); }
+    // The simulator's tile set was replaced.
+    virtual void OnTileSetReplaced() {}
+    // 1: the mouse selects frontier locations by rectangle; 0: it does not.
+    virtual void SetSelectionMode(int) {}
+
     QorViewHost& Host() { return host_; }
 
-    // Read by the simulation thread, set by the frame.
-    std::atomic<int> refreshInterval{1};
+    // The step whose state the view shows (read by the frame for the run).
     std::atomic<unsigned> lastStepDrawn{0};
 
     DisplayMode displayMode = DisplayMode::EntireSpace;
@@ -47,5 +63,8 @@ public:
     Location neighbourhoodCentre;
 
 protected:
+    // Sets lastStepDrawn; a main view also tells its host.
+    void SetLastStepDrawn(unsigned step, bool tellHost);
+
     QorViewHost& host_;
 };

@@ -17,6 +17,7 @@ QorTileOverviewWin::QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorT
     processMouseOver = false;
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     Bind(wxEVT_SIZE, &QorTileOverviewWin::OnSize, this);
+    if (mainView) mainView->SetCompanion(this, this);
 }
 
 void QorTileOverviewWin::ApplyScale(wxDC& dc) {

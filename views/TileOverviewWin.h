@@ -9,13 +9,23 @@
 
 class QorTileSpace;
 
-class QorTileOverviewWin : public QorTilePanel, public QorDockableWin {
+class QorTileOverviewWin : public QorTilePanel, public QorDockableWin, public QorTileViewCompanion {
 public:
     // The menu item that shows the overview window.
     static constexpr int kMenuItemId = 2197;
 
+    // Follows mainView from now on (its companion).
     QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorTilePanel* mainView,
                        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(40, 40));
+
+    // QorTileViewCompanion
+    void OnTileSizeChanged(int size) override { SetTileSize(size); }
+    void OnViewportChanged() override { ViewportChanged(); }
+    void OnCanvasChanged() override { Refresh(); }
+    void OnRepaint() override { CatchUp(); }
+    void OnStepsDrawn(const std::vector<unsigned>& steps) override {
+        for (unsigned step : steps) DrawStep(step);
+    }
 
     void ApplyScale(wxDC& dc) override;
     void DrawViewportFrame(wxDC& dc, bool force) override;

@@ -1,11 +1,13 @@
+// The two-dimensional tile view: geometry, canvas and scrolling, zoom, and
+// drawing (full paints and step by step). Input is in TilePanelInput.cpp.
 #include "TilePanel.h"
 
 #include "ChangeWalk.h"
 #include "Environment.h"
+#include "PixelMath.h"
 #include "QorContext.h"
 #include "Resources.h"
 #include "RightClickWin.h"
-#include "TileOverviewWin.h"
 #include "TilePainter.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
@@ -24,13 +26,6 @@
 
 namespace {
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
 // A cursor from a bitmap resource with its hot spot in the middle, or the
 // stock cursor when the resource is not there.
 wxCursor ResourceCursor(const wxString& name, wxStockCursor fallback) {
@@ -42,11 +37,6 @@ wxCursor ResourceCursor(const wxString& name, wxStockCursor fallback) {
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
     return wxCursor(image);
 }
-
-// The rectangle selection switches frontier locations off and on without a
-// step record: the cell value and the two sets change in place. The tile
-// space offers no call for that, so the view writes its cell store and sets
-// directly (they are members of the non-const space; the caller holds the lock).
 }  // namespace
 
 QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* source, const wxPoint& position,
@@ -77,7 +67,20 @@ QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* so
 
 QorTilePanel::~QorTilePanel() = default;
 
-QorTileOverviewWin* QorTilePanel::Overview() const { return isOverview ? nullptr : host_.OverviewWindow(); }
+void QorTilePanel::SetCompanion(QorTileViewCompanion* companion, wxWindow* window) {
+    if (isOverview) return;
+    companion_ = companion;
+    companionWindow_ = window;
+}
+
+void QorTilePanel::NotifyCanvasChanged() {
+    host_.OnMainCanvasChanged();
+    if (QorTileViewCompanion* companion = Companion()) companion->OnCanvasChanged();
+}
+
+const QorTileType* QorTilePanel::FrontierMarkerTile(bool dead) const {
+    return dead ? &deadFrontierMarker : &frontierMarker;
+}
 
 // ---------------------------------------------------------------- geometry
 
@@ -152,7 +155,7 @@ void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
         CaptureBounds(host_.TileSpace());
     }
     ResizeCanvas(suppressRefresh);
-    if (notifyFrame) host_.OnMainCanvasChanged();
+    if (notifyFrame) NotifyCanvasChanged();
 }
 
 void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
@@ -193,7 +196,7 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
     canvasWidth = ClampToInt(columns * s);
     canvasHeight = ClampToInt(rows * s);
     mouseOver = Location();
-    if (QorTileOverviewWin* overview = Overview()) overview->SetTileSize(s);
+    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(s);
 
     int minX = std::min(rangeFirst.x, rangeSecond.x), maxX = std::max(rangeFirst.x, rangeSecond.x);
     int minY = std::min(rangeFirst.y, rangeSecond.y), maxY = std::max(rangeFirst.y, rangeSecond.y);
@@ -248,7 +251,7 @@ double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keep
 
     zoom = std::clamp(newZoom, 1.0, 1000.0);
     tileSize = std::max(1, int(std::floor(zoom)));
-    if (QorTileOverviewWin* overview = Overview()) overview->SetTileSize(tileSize);
+    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(tileSize);
     if (!isOverview) host_.ShowZoom(zoom);
     UpdateCanvasSize(true, false);
 
@@ -376,7 +379,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
                     if (content.valid) cells.push_back({l, content});
                 });
             }
-            lastStepDrawn = space.CurrentStep();
+            SetLastStepDrawn(space.CurrentStep(), !isOverview);
             shownStep = space.CurrentStep();
         }
         dc.SetFont(*wxSWISS_FONT);
@@ -406,10 +409,10 @@ void QorTilePanel::OnPaint(wxPaintEvent&) {
     RenderTo(dc, damaged);
     if (canvasChangedPending) {
         canvasChangedPending = false;
-        host_.OnMainCanvasChanged();
+        NotifyCanvasChanged();
     }
     // Every scroll and resize repaints: the overview's frame follows.
-    if (QorTileOverviewWin* overview = Overview()) overview->ViewportChanged();
+    if (QorTileViewCompanion* companion = Companion()) companion->OnViewportChanged();
 }
 
 void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
@@ -440,7 +443,7 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
         }
         DrawCell(dc, l, tileType, kind, false);
     });
-    lastStepDrawn = backwards ? step + 1 : step;
+    SetLastStepDrawn(backwards ? step + 1 : step, !isOverview);
     shownStep = step;
 }
 
@@ -452,7 +455,7 @@ void QorTilePanel::DrawStep(unsigned step) {
     }
     if (canvasChangedPending) {
         canvasChangedPending = false;
-        host_.OnMainCanvasChanged();
+        NotifyCanvasChanged();
     }
 }
 
@@ -473,7 +476,6 @@ void QorTilePanel::ShowStep(bool full) {
     // Drawing step by step pays only while few steps are missing; beyond this
     // a repaint of the visible part is cheaper.
     constexpr unsigned kMostStepsDrawn = 64;
-    QorTileOverviewWin* overview = Overview();
     unsigned current;
     {
         std::lock_guard<std::mutex> lock(host_.SpaceMutex());
@@ -485,7 +487,7 @@ void QorTilePanel::ShowStep(bool full) {
         // waits for this redraw goes on at once, and the paint shows the
         // newest state.
         Refresh();
-        if (overview) overview->CatchUp();
+        if (QorTileViewCompanion* companion = Companion()) companion->OnRepaint();
         host_.RefreshSideWindows();
     } else {
         // The cells changed since the step shown, one step after the other.
@@ -496,10 +498,9 @@ void QorTilePanel::ShowStep(bool full) {
         }
         if (canvasChangedPending) {
             canvasChangedPending = false;
-            host_.OnMainCanvasChanged();
+            NotifyCanvasChanged();
         }
-        if (overview)
-            for (unsigned t : steps) overview->DrawStep(t);
+        if (QorTileViewCompanion* companion = Companion()) companion->OnStepsDrawn(steps);
     }
     host_.RefreshStatusLine();
 }
@@ -511,221 +512,4 @@ wxString QorTilePanel::MouseOverText() const {
 
 void QorTilePanel::RefillRightClickList() {
     if (rightClickWin) rightClickWin->Refill();
-}
-
-// ---------------------------------------------------------------- keyboard and mouse
-
-void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
-    if (isOverview) {  // the overview follows the main view's zoom
-        event.Skip();
-        return;
-    }
-    int code = event.GetKeyCode();
-    wxChar character = event.GetUnicodeKey();
-    if (code == '+' || character == '+' || code == WXK_ADD || code == WXK_NUMPAD_ADD) {
-        SetZoom(zoom + ZoomStep(), Location(), false);
-    } else if (code == '-' || character == '-' || code == WXK_SUBTRACT || code == WXK_NUMPAD_SUBTRACT) {
-        SetZoom(zoom - ZoomStep(), Location(), false);
-    } else if (code == 'R' || character == 'R' || character == 'r') {
-        Refresh();
-    } else {
-        event.Skip();
-    }
-}
-
-void QorTilePanel::OnWheel(wxMouseEvent& event) {
-    if (isOverview || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
-        event.Skip();
-        return;
-    }
-    // Whole notches, towards zero; the toolkit reports 120 units a notch.
-    int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
-    int notches = event.GetWheelRotation() / delta;
-    if (notches == 0) return;
-    wxPoint client = event.GetPosition();
-    if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject()); source && source != this)
-        client = ScreenToClient(source->ClientToScreen(client));
-    Location under = MouseLocation(client, false);
-    SetZoom(zoom + zoom * zoomFactor * notches, under, true);
-}
-
-void QorTilePanel::OnMouse(wxMouseEvent& event) { HandleMouse(event); }
-
-void QorTilePanel::SetShownCursor(const wxCursor& cursor) {
-    if (shownCursor == &cursor) return;
-    shownCursor = &cursor;
-    SetCursor(cursor);
-}
-
-void QorTilePanel::HandleMouse(wxMouseEvent& event) {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        OnWheel(event);
-        return;
-    }
-    const wxPoint client = event.GetPosition();
-    const Location here = MouseLocation(client, false);
-    if (selectionMode == 1) {
-        HandleSelectionMouse(event, here);
-        return;
-    }
-
-    if (here.IsSet()) {
-        if (event.MiddleDown()) {
-            middlePress = client;
-        } else if (event.Dragging() && event.MiddleIsDown()) {
-            int before = middleCounter;
-            middleCounter = (middleCounter + 1) % middlePeriod;
-            if (before == 0)
-                middleDirection = client.y < middlePress.y ? 1 : -1;
-            else
-                WarpPointer(middlePress.x, middlePress.y);
-            if (middleCounter == 4) {
-                SetZoom(zoom + middleDirection * zoomFactor * zoom, MouseLocation(client, true), true);
-                event.Skip();
-                host_.RefreshStatusLine();
-                return;
-            }
-        } else if (event.MiddleUp()) {
-            middleCounter = 0;
-            middleDirection = 0;
-        }
-    }
-
-    if (panning)
-        SetShownCursor(closedHand);
-    else if (here.AnyUnset())
-        SetShownCursor(*wxSTANDARD_CURSOR);
-    else
-        SetShownCursor(openHand);
-
-    if (event.ButtonDown() && rightClickWin && rightClickWin->IsShown()) rightClickWin->Hide();
-
-    if (event.LeftDClick() && here.IsSet()) {
-        mouseOver = here;
-        ScrollToCenter(here);
-        event.Skip();
-        host_.RefreshStatusLine();
-        return;
-    }
-
-    bool rightOnMain = !isOverview && (event.RightIsDown() || event.RightDown());
-    if (event.LeftDown()) {
-        if (pinned.IsSet() && pinned != here) RedrawCells({{pinned, false}});
-        pinned = here;
-        panning = true;
-        panAnchor = GetViewStart() + client;
-        SetShownCursor(closedHand);
-    } else if (event.Dragging()) {
-        if (pinned.IsSet()) RedrawCells({{pinned, false}});
-        pinned = Location();
-        if (panning) ScrollToPixel(panAnchor.x - client.x, panAnchor.y - client.y);
-    } else if (event.LeftUp()) {
-        panning = false;
-    } else if (!rightOnMain) {
-        if (event.Leaving()) {
-            SetShownCursor(*wxSTANDARD_CURSOR);
-            if (processMouseOver) RedrawCells({{mouseOver, false}});
-            mouseOver = Location();
-            if (pinned.AnyUnset()) host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
-        } else if (processMouseOver && !(rightClickWin && rightClickWin->IsShown())) {
-            std::vector<std::pair<Location, bool>> cells;
-            if (mouseOver != here) cells.push_back({mouseOver, false});
-            mouseOver = here;
-            Location shown = pinned.IsSet() ? pinned : mouseOver;
-            cells.push_back({shown, true});
-            RedrawCells(cells);
-            host_.ShowLocationInTileTypeWindow(shown);
-        }
-    }
-
-    if (event.RightDown() && !isOverview && rightClickWin && QorContext::Get().enhancementsEnabled.load() &&
-        IsInBounds(mouseOver))
-        rightClickWin->Open(mouseOver, client);
-
-    event.Skip();
-    host_.RefreshStatusLine();
-}
-
-// ---------------------------------------------------------------- rectangle selection
-
-void QorTilePanel::RefreshBandEdges(const wxRect& band) {
-    if (band.width <= 0 || band.height <= 0) return;
-    RefreshRect(wxRect(band.x - 1, band.y - 1, band.width + 2, 3), false);
-    RefreshRect(wxRect(band.x - 1, band.GetBottom() - 1, band.width + 2, 3), false);
-    RefreshRect(wxRect(band.x - 1, band.y - 1, 3, band.height + 2), false);
-    RefreshRect(wxRect(band.GetRight() - 1, band.y - 1, 3, band.height + 2), false);
-}
-
-void QorTilePanel::SetRubberBand(const wxRect& band) {
-    wxRect old = rubberBand;
-    rubberBand = band;
-    RefreshBandEdges(old);
-    RefreshBandEdges(band);
-}
-
-void QorTilePanel::HandleSelectionMouse(wxMouseEvent& event, const Location& here) {
-    const wxPoint client = event.GetPosition();
-    bool pressed = pressPixel.x != kNoPress;
-    if (event.Leaving()) {
-        mouseOver = Location();
-        SetShownCursor(*wxSTANDARD_CURSOR);
-        host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
-        SetRubberBand(wxRect());
-        pressPixel = wxPoint(kNoPress, kNoPress);
-        pressLocation = Location();
-    } else {
-        mouseOver = here;
-        host_.ShowLocationInTileTypeWindow(here);
-        if (event.LeftDown() || event.RightDown()) {
-            pressPixel = client;
-            pressLocation = here;
-        } else if (event.Dragging() && (event.LeftIsDown() || event.RightIsDown()) && pressed &&
-                   here != pressLocation) {
-            wxRect band(std::min(pressPixel.x, client.x), std::min(pressPixel.y, client.y),
-                        std::abs(client.x - pressPixel.x), std::abs(client.y - pressPixel.y));
-            SetRubberBand(band);
-        } else if ((event.LeftUp() || event.RightUp()) && pressed) {
-            wxRect band = rubberBand;
-            SetRubberBand(wxRect());
-            pressPixel = wxPoint(kNoPress, kNoPress);
-            pressLocation = Location();
-            SetShownCursor(*wxSTANDARD_CURSOR);
-            SwitchFrontier(band, event.RightUp());
-        }
-    }
-    event.Skip();
-    host_.RefreshStatusLine();
-}
-
-void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
-    if (band.width <= 0 || band.height <= 0 || tileSize <= 0) return;
-    // The cells under the band's corners (relative to the range), then only the
-    // cells that the band encloses completely: one cell in from every side.
-    wxPoint start = CalcUnscrolledPosition(wxPoint(0, 0));
-    int64_t originX = std::min(rangeSource->rangeFirst.x, rangeSource->rangeSecond.x);
-    int64_t originY = std::max(rangeSource->rangeFirst.y, rangeSource->rangeSecond.y);
-    int64_t left = FloorDiv(int64_t(band.x) + start.x, tileSize) + originX + 1;
-    int64_t right = FloorDiv(int64_t(band.x) + band.width - 1 + start.x, tileSize) + originX - 1;
-    int64_t top = originY - FloorDiv(int64_t(band.y) + start.y, tileSize) - 1;
-    int64_t bottom = originY - FloorDiv(int64_t(band.y) + band.height - 1 + start.y, tileSize) + 1;
-
-    std::vector<Location> changed;
-    {
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
-        QorTileSpace& space = host_.TileSpace();
-        auto inside = [&](const Location& l) {
-            return l.z == 0 && l.x >= left && l.x <= right && l.y >= bottom && l.y <= top;
-        };
-        const QorLocationSet& from = on ? space.Dead() : space.Frontier();
-        for (const Location& l : from)
-            if (inside(l)) changed.push_back(l);
-        for (const Location& l : changed) space.SwitchFrontierLocation(l, on);
-        if (!changed.empty()) space.TruncateHistory();
-    }
-    Refresh();
-    if (changed.empty()) return;
-    std::string text = "Frontier locations ";
-    for (const Location& l : changed) text += LocationText(l, false) + " ";
-    text += std::string(" were turned ") + (on ? "on.\n" : "off.\n");
-    PostOutputMessage(text, true);
 }

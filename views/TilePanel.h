@@ -10,15 +10,29 @@
 #include "TileType.h"
 
 #include <wx/cursor.h>
-
-#include <vector>
 #include <wx/region.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
 class QorRightClickWin;
-class QorTileOverviewWin;
 class QorTileSpace;
+
+// What a window shown beside a main tile view (its overview) hears from it.
+class QorTileViewCompanion {
+public:
+    virtual ~QorTileViewCompanion() = default;
+    // The main view's tile size changed (zoom).
+    virtual void OnTileSizeChanged(int size) = 0;
+    // The main view scrolled or was resized.
+    virtual void OnViewportChanged() = 0;
+    // The main view's canvas changed size (bounds, zoom).
+    virtual void OnCanvasChanged() = 0;
+    // The main view repaints everything.
+    virtual void OnRepaint() = 0;
+    // The main view drew these steps one after the other.
+    virtual void OnStepsDrawn(const std::vector<unsigned>& steps) = 0;
+};
 
 class QorTilePanel : public QorPanelBase {
 public:
@@ -41,11 +55,19 @@ public:
     virtual void DrawViewportFrame(wxDC& dc, bool force);
 
     void ScrollToCenter(const Location& location, bool keep = false);
+    void CenterOn(const Location& location) override { ScrollToCenter(location); }
+    const QorTileType* FrontierMarkerTile(bool dead) const override;
+    void OnSpaceReplaced() override { UpdateCanvasSize(false, false); }
+    void OnTileSetReplaced() override { RefillRightClickList(); }
+    void SetSelectionMode(int mode) override { selectionMode = mode; }
+    // The window that follows this main view (its overview), or null; an
+    // overview has none. It is forgotten when `window` is destroyed.
+    void SetCompanion(QorTileViewCompanion* companion, wxWindow* window);
     // Scrolls the view start to canvas pixel (x, y), kept inside the canvas.
     void ScrollToPixel(int x, int y);
     // Must not be called while the space mutex is held by the caller.
     void UpdateCanvasSize(bool suppressRefresh, bool notifyFrame);
-    void RedrawAround(const Location& location, bool withNeighbours);
+    void RedrawAround(const Location& location, bool withNeighbours) override;
     // The steps whose changes bring a view that shows step `shown` to step
     // `current`, in drawing order (backwards: the steps whose old values are
     // drawn); empty when a repaint is cheaper (more than `most` steps apart).
@@ -105,8 +127,8 @@ protected:
     void SwitchFrontier(const wxRect& band, bool on);
     void SetRubberBand(const wxRect& band);
     void RefreshBandEdges(const wxRect& band);
-    // The overview, told of tile size, step and viewport changes (main view only).
-    QorTileOverviewWin* Overview() const;
+    // Tells the host and the companion that the canvas changed.
+    void NotifyCanvasChanged();
 
     double zoom = 100;
     int tileSize = 100;
@@ -114,6 +136,9 @@ protected:
     QorTilePanel* rangeSource;
     bool isOverview;
     QorRightClickWin* rightClickWin = nullptr;
+    QorTileViewCompanion* Companion() const { return companionWindow_ ? companion_ : nullptr; }
+    QorTileViewCompanion* companion_ = nullptr;
+    wxWeakRef<wxWindow> companionWindow_;
     QorTileType frontierMarker;
     QorTileType deadFrontierMarker;
 
@@ -139,7 +164,3 @@ protected:
     wxCursor openHand, closedHand;
     const wxCursor* shownCursor = nullptr;
 };
-
-// The overview: the whole assembly scaled into a small side window, with a
-// frame around the part the main view shows.
-class QorTileOverviewWin;

@@ -6,8 +6,7 @@
 #include <mutex>
 
 class QorTileSpace;
-class QorTilePanel;
-class QorTileOverviewWin;
+class QorPanelBase;
 
 class QorViewHost {
 public:
@@ -26,9 +25,11 @@ public:
     virtual void RefreshSideWindows() = 0;
     // The main view's canvas size changed (zoom, bounds).
     virtual void OnMainCanvasChanged() = 0;
-    // The two-dimensional main view and its overview, or null.
-    virtual QorTilePanel* MainTileView() = 0;
-    virtual QorTileOverviewWin* OverviewWindow() = 0;
+    // The main view now shows the state after step `step` (the simulation
+    // run reads it to know whether the display has caught up).
+    virtual void OnStepDrawn(unsigned) {}
+    // The main view, whatever its kind, or null.
+    virtual QorPanelBase* MainView() = 0;
     // A dockable pane was closed by the user: uncheck its menu item and forget
     // the window if the pane destroys it.
     virtual void OnPaneClosed(int menuItemId) = 0;

@@ -5,6 +5,7 @@
 // them for its lifetime.
 #pragma once
 #include "Environment.h"
+#include "EnvironmentScope.h"
 #include "PlainSettings.h"
 #include "SfmtRandom.h"
 
@@ -87,16 +88,7 @@ class QorTestEnvironment {
 public:
     explicit QorTestEnvironment(uint32_t seed = 12345) {
         random.SeedRandom(seed, false);
-        QorEnvironment env;
-        env.messages = &sink;
-        env.prompts = &prompts;
-        env.settings = &settings;
-        env.random = &random;
-        env.pictures = &pictures;
-        env.spaceMutex = &spaceMutex;
-        previous_ = InstallEnvironment(env);
     }
-    ~QorTestEnvironment() { InstallEnvironment(previous_); }
     QorTestEnvironment(const QorTestEnvironment&) = delete;
     QorTestEnvironment& operator=(const QorTestEnvironment&) = delete;
 
@@ -108,5 +100,10 @@ public:
     std::mutex spaceMutex;
 
 private:
-    QorEnvironment previous_;
+    QorEnvironmentScope scope_{{.messages = &sink,
+                                .prompts = &prompts,
+                                .settings = &settings,
+                                .random = &random,
+                                .pictures = &pictures,
+                                .spaceMutex = &spaceMutex}};
 };

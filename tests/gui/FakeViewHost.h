@@ -2,6 +2,7 @@
 // space and mutex, and records what the views ask of their frame.
 #pragma once
 #include "QorContext.h"
+#include "TilePanel.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
 
@@ -21,14 +22,12 @@ public:
     void ShowLocationInTileTypeWindow(const Location& location) override { locationsShown.push_back(location); }
     void RefreshSideWindows() override { ++sideWindowRefreshes; }
     void OnMainCanvasChanged() override { ++canvasChanges; }
-    QorTilePanel* MainTileView() override { return mainView; }
-    QorTileOverviewWin* OverviewWindow() override { return overview; }
+    QorPanelBase* MainView() override { return mainView; }
     void OnPaneClosed(int menuItemId) override { closedPanes.push_back(menuItemId); }
 
     std::unique_ptr<QorTileSpace> space = std::make_unique<QorTileSpace>(2);
     std::mutex mutex;
     QorTilePanel* mainView = nullptr;
-    QorTileOverviewWin* overview = nullptr;
     int statusRefreshes = 0;
     int sideWindowRefreshes = 0;
     int canvasChanges = 0;

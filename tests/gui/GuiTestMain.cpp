@@ -1,6 +1,7 @@
 // Starts the toolkit once per test process (on the display given by DISPLAY),
 // then runs the tests. Listing the tests needs no display.
 #include "GuiTestSupport.h"
+#include "ProgramFrames.h"
 #include "QorApp.h"
 
 #include <wx/image.h>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", scratch.utf8_str(), 1);
     // The application object is the program's own (QorApp); its start-up
     // (OnInit) runs only in the tests that start the whole program.
+    QorApp::SetFrameFactory(&ProgramFrames());
     wxApp::SetInstance(new QorApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "gui_tests: cannot start the toolkit (is DISPLAY set?)\n");

@@ -52,7 +52,7 @@ protected:
     }
     void Start(const wxString& example = "counter.tdp") {
         ASSERT_TRUE(wxGetApp().OnInit());
-        frame = wxGetApp().SimulatorFrame();
+        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
         ASSERT_NE(frame, nullptr);
         PumpEvents(100);
         questions.files.push_back(ExamplePath(example));
@@ -256,7 +256,7 @@ TEST_F(SimulatorDialogsTest, CancelAfterRejectedRatesRestoresThePreviousInterval
     wxMenu* menu = frame->AppearanceMenu();
     menu->Check(ID_RefreshFirst + 5, true);
     Command(ID_RefreshFirst + 5);  // 10 steps
-    ASSERT_EQ(frame->MainView()->refreshInterval, 10);
+    ASSERT_EQ(frame->RefreshInterval(), 10);
 
     menu->Check(ID_RefreshCustom, true);  // as the menu does before the command
     questions.dialogs.push_back([](wxDialog& dialog) {
@@ -274,7 +274,7 @@ TEST_F(SimulatorDialogsTest, CancelAfterRejectedRatesRestoresThePreviousInterval
     Command(ID_RefreshCustom);
     EXPECT_EQ(questions.Captions(), (std::vector<std::string>{"Invalid entry", "Invalid entry", "Invalid entry"}));
     EXPECT_EQ(questions.boxes.front().text, "Please enter a valid number to be used for the refresh rate.");
-    EXPECT_EQ(frame->MainView()->refreshInterval, 10);
+    EXPECT_EQ(frame->RefreshInterval(), 10);
     EXPECT_TRUE(menu->IsChecked(ID_RefreshFirst + 5));
     EXPECT_FALSE(menu->IsChecked(ID_RefreshCustom));
 }
@@ -286,7 +286,7 @@ TEST_F(SimulatorDialogsTest, ValidCustomRateIsSetAndCustomStaysChecked) {
     AnswerRows({"+25"});
     Command(ID_RefreshCustom);
     EXPECT_TRUE(questions.boxes.empty());
-    EXPECT_EQ(frame->MainView()->refreshInterval, 25);
+    EXPECT_EQ(frame->RefreshInterval(), 25);
     EXPECT_TRUE(menu->IsChecked(ID_RefreshCustom));
 }
 

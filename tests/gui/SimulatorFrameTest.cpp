@@ -34,7 +34,7 @@ protected:
 
     void Start() {
         ASSERT_TRUE(wxGetApp().OnInit());
-        frame = wxGetApp().SimulatorFrame();
+        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
         ASSERT_NE(frame, nullptr);
         PumpEvents(100);
     }
@@ -190,7 +190,7 @@ TEST_F(SimulatorFrameTest, ForwardFastForwardAndBackwardDriveTheThread) {
 
     // Refresh every 10 steps: the view shows multiples of 10 while it runs.
     Command(ID_RefreshFirst + 5);
-    EXPECT_EQ(frame->MainView()->refreshInterval.load(), 10);
+    EXPECT_EQ(frame->RefreshInterval(), 10);
     Command(ID_FastForward);
     ASSERT_TRUE(WaitForStop(60000));
     unsigned end = Step();
@@ -313,7 +313,7 @@ TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAnd
     EXPECT_FALSE(bar->IsEnabled(ID_ShowNames));
     EXPECT_FALSE(bar->IsChecked(ID_ShowLabels));
     EXPECT_TRUE(bar->IsEnabled(ID_AutoRotate));
-    EXPECT_EQ(frame->MainTileView(), nullptr);
+    EXPECT_EQ(dynamic_cast<QorTilePanel*>(frame->MainView()), nullptr);
     EXPECT_GT(Space().TileCount(), 0);
     // The run still works without a view to draw.
     Command(ID_Forward);
@@ -324,7 +324,7 @@ TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAnd
     LoadExample("sierpinski.tdp");
     EXPECT_EQ(wxGetApp().Context().dimensionMode, 0);
     EXPECT_EQ(Space().Dimension(), 2);
-    ASSERT_NE(frame->MainTileView(), nullptr);
+    ASSERT_NE(dynamic_cast<QorTilePanel*>(frame->MainView()), nullptr);
     EXPECT_EQ(frame->ZoomField()->GetValue(), "50%");
     EXPECT_TRUE(bar->IsEnabled(ID_ShowNames));
 }

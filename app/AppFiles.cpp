@@ -1,0 +1,267 @@
+// The application's file operations: the editor's tile set, the tile space,
+// assemblies and tile assembly systems, and restoring the previous run's files
+// at start. Each operation tells the frames what changed once, when it ends.
+#include "QorApp.h"
+
+#include "Questions.h"
+#include "SystemFiles.h"
+#include "TileSetFormat.h"
+
+#include <wx/convauto.h>
+
+namespace {
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// Whether a file could be opened for writing at `path`. Files are written
+// through a temporary file in the same folder that replaces the target, so the
+// folder must be writable too, and an existing target that the user may not
+// write is refused rather than replaced.
+bool CanWrite(const wxString& path) {
+    wxFileName target(path);
+    wxString folder = target.GetPath(wxPATH_GET_VOLUME);
+    if (folder.empty()) folder = ".";
+    if (!wxFileName::DirExists(folder) || !wxFileName::IsDirWritable(folder)) return false;
+    return !target.FileExists() || target.IsFileWritable();
+}
+
+// CanWrite, and when it fails the error box with `format` (naming the path) and `caption`.
+bool CheckWritable(const wxString& path, const char* format, const char* caption) {
+    if (CanWrite(path)) return true;
+    QorMessageBox(wxString::Format(format, path), caption, wxOK | wxICON_ERROR);
+    return false;
+}
+}  // namespace
+
+// ---- Editor tile set -----------------------------------------------------------
+
+bool QorApp::NewTileSet() {
+    ChangeBatch batch(*this);
+    context_->tileSetFile = wxFileName("untitled.tds");
+    context_->enhancementsEnabled = 1;
+    editorTileSet_ = std::make_unique<QorTileTypeSetEx>();
+    Changed(ChangedEditorTileSet | ChangedFileNames);
+    return true;
+}
+
+void QorApp::AnnounceEditorLoad(unsigned count) {
+    PostEditorMessage(wxString::Format("%u tiletypes being loaded into editor...\n", count), false, false);
+    if (count > unsigned(context_->largeTileSetThreshold)) {
+        context_->enhancementsEnabled = 0;
+        PostEditorMessage("This tileset is very large, so several editor enhancements are disabled.\n", true, false);
+    } else {
+        context_->enhancementsEnabled = 1;
+    }
+}
+
+bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
+    ChangeBatch batch(*this);
+    std::string bytes;
+    if (!ReadWholeFile(Utf8(path), bytes)) return false;
+    // Text in UTF-8 is taken as it is; other encodings (a byte-order mark,
+    // 8-bit text) are converted to UTF-8, which the tile set holds.
+    std::string text = bytes;
+    if (!bytes.empty() && (wxString::FromUTF8(bytes.data(), bytes.size()).empty() ||
+                           (unsigned char)bytes[0] == 0xEF || (unsigned char)bytes[0] == 0xFE ||
+                           (unsigned char)bytes[0] == 0xFF)) {
+        wxString converted(bytes.data(), wxConvAuto(wxFONTENCODING_ISO8859_1), bytes.size());
+        if (converted.empty()) return false;
+        text = converted.utf8_string();
+    }
+    AnnounceEditorLoad(CountTileTypesInText(text));
+    context_->tileSetFile = wxFileName(path);
+    editorTileSet_->LoadTileTypes(text);
+    Changed(ChangedEditorTileSet | ChangedFileNames);
+    ApplyDimensionFromTileSet();
+    return true;
+}
+
+bool QorApp::ReloadTileSetIntoEditor() {
+    if (!context_->HasTileSetFile()) return false;
+    wxFileName stored = context_->tileSetFile;
+    bool ok = LoadTileSetIntoEditor(stored.GetFullPath());
+    context_->tileSetFile = stored;
+    return ok;
+}
+
+bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent) {
+    wxString format = wxString("There has been an error saving the ") + noun +
+                      " to the file:\n'%s'.\nPlease check to make sure the file permissions allow this.";
+    if (!CheckWritable(path, format.utf8_str(), caption)) return false;
+    if (becomesCurrent) {
+        context_->tileSetFile = wxFileName(path);
+        Changed(ChangedFileNames);
+    }
+    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
+    editorTileSet_->unsavedChanges = false;
+    return true;
+}
+
+bool QorApp::SaveTileSetToFile(const wxString& path) {
+    ChangeBatch batch(*this);
+    return WriteTileSet(path, "tileset", "Error saving tileset", true);
+}
+
+bool QorApp::SaveTileSet() {
+    if (!context_->HasTileSetFile()) return false;
+    return WriteTileSet(context_->tileSetFile.GetFullPath(), "tile set", "Error saving tile set", false);
+}
+
+void QorApp::ApplyDimensionFromTileSet() {
+    int mode = TileSetIsThreeDimensional(*editorTileSet_) ? 1 : 0;
+    if (mode == context_->dimensionMode) return;
+    if (simFrame_) SetDimensionMode(mode, true);
+    else context_->dimensionMode = mode;
+    if (editorFrame_) {
+        editorTileSet_->Rebuild();
+        if (tileSpace_) tileSpace_->TileSet().Rebuild();
+    }
+}
+
+// ---- Tile space, assemblies, tile assembly systems -------------------------------
+
+void QorApp::AnnounceTileSpaceLoaded() {
+    wxString name = context_->assemblyFile.GetFullName();
+    if (name == "untitled.tdp" || name.empty())
+        PostOutputMessage("New tile space loaded into simulator.\n", true, false);
+    else
+        PostOutputMessage(wxString::Format("Tile space '%s' loaded into simulator.\n", name), true, false);
+}
+
+void QorApp::AnnounceTileSetLoaded() {
+    wxString name = context_->tileSetFile.GetFullName();
+    int count = int(tileSpace_->TileSet().TileTypeCount());
+    if (name == "untitled.tds" || name.empty())
+        PostOutputMessage(
+            wxString::Format("New tile set loaded into simulator with %d tile type definitions.\n", count), true, false);
+    else
+        PostOutputMessage(wxString::Format("Tile set '%s' successfully loaded into simulator with %d tile type "
+                                           "definitions.\n",
+                                           name, count),
+                          true, false);
+}
+
+bool QorApp::NewTileSpace() {
+    ChangeBatch batch(*this);
+    QorRunPause pause(RunControlIfAny());
+    context_->assemblyFile = wxFileName("untitled.tdp");
+    {
+        std::lock_guard<std::mutex> lock(spaceMutex_);
+        tileSpace_ = std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2);
+        tileSpace_->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
+    }
+    AnnounceTileSpaceLoaded();
+    Changed(ChangedSpace | ChangedTileSet | ChangedFileNames);
+    return true;
+}
+
+bool QorApp::NewTileAssemblySystem() { return NewTileSet() && NewTileSpace(); }
+
+bool QorApp::CopySimulatorTileSetIntoEditor() {
+    ChangeBatch batch(*this);
+    AnnounceEditorLoad(tileSpace_->TileSet().TileTypeCount());
+    editorTileSet_->CopyTileTypes(tileSpace_->TileSet());
+    editorTileSet_->changedSinceTransfer = false;
+    Changed(ChangedEditorTileSet);
+    return true;
+}
+
+bool QorApp::LoadTileSetIntoSimulator() {
+    ChangeBatch batch(*this);
+    PostOutputMessage(wxString::Format("%u tiletypes being loaded into simulator...\n", editorTileSet_->TileTypeCount()),
+                      false, false);
+    if (context_->enhancementsEnabled == 0)
+        PostOutputMessage("This tileset is very large, so some seed assembly editing enhancements are disabled.\n", true,
+                          false);
+    tileSpace_->TileSet().CopyTileTypes(*editorTileSet_);
+    editorTileSet_->changedSinceTransfer = false;
+    AnnounceTileSetLoaded();
+    // Concentrations weight the choice of tile types as soon as any tile type
+    // of the set has a concentration above 1.
+    const QorTileTypeSet& set = tileSpace_->TileSet();
+    bool weighted = false;
+    for (unsigned i = 0; i < set.TileTypeCount() && !weighted; ++i) weighted = set.TileTypeAt(i).concentration > 1;
+    SetConcentrationMode(weighted);
+    Changed(ChangedTileSet);
+    return true;
+}
+
+bool QorApp::LoadQor(const wxString& path) {
+    ChangeBatch batch(*this);
+    wxFileName tileSet(wxString::FromUTF8(TileSetPathForAssembly(Utf8(path))));
+    if (!LoadTileSetIntoEditor(tileSet.GetFullPath())) return false;
+    if (!LoadTileSetIntoSimulator()) return false;
+    return LoadAssembly(wxFileName(path).GetFullPath());
+}
+
+bool QorApp::LoadAssembly(const wxString& path) {
+    ChangeBatch batch(*this);
+    if (!wxFileName::FileExists(path) || !wxFileName::IsFileReadable(path)) return false;
+    // Whatever the reader managed to place is shown, also after a failure.
+    Changed(ChangedSpace);
+    if (!tileSpace_->ReadAssembly(Utf8(path))) return false;
+    context_->assemblyFile = wxFileName(path);
+    AnnounceTileSpaceLoaded();
+    Changed(ChangedFileNames);
+    return true;
+}
+
+bool QorApp::ReloadAssembly() {
+    if (!context_->HasAssemblyFile()) return false;
+    return LoadAssembly(context_->assemblyFile.GetFullPath());
+}
+
+bool QorApp::RestoreSeedAssembly() {
+    ChangeBatch batch(*this);
+    tileSpace_->ResetSpace(true);  // places the seed again
+    AnnounceTileSpaceLoaded();
+    Changed(ChangedSpace);
+    return true;
+}
+
+bool QorApp::SetTemperature(int value) {
+    ChangeBatch batch(*this);
+    bool ok;
+    {
+        // A run may be going on (the temperature dialog does not stop it).
+        std::lock_guard<std::mutex> lock(spaceMutex_);
+        ok = tileSpace_->ChangeTemperature(value);
+    }
+    Changed(ChangedTemperature);
+    return ok;
+}
+
+bool QorApp::SaveAssemblyToFile(const wxString& path) {
+    ChangeBatch batch(*this);
+    // The engine writes through a temporary file beside the target and renames
+    // it only on success, so an existing file survives a cancelled or failed save.
+    if (!CheckWritable(path,
+                       "There has been an error saving the tile assembly to the file:\n'%s'.\nPlease check to make "
+                       "sure the file permissions allow this.",
+                       "Error saving tile assembly"))
+        return false;
+    context_->assemblyFile = wxFileName(path);
+    Changed(ChangedFileNames);
+    return tileSpace_->WriteAssembly(Utf8(path));
+}
+
+bool QorApp::SaveAssembly() {
+    if (!context_->HasAssemblyFile()) return false;
+    return SaveAssemblyToFile(context_->assemblyFile.GetFullPath());
+}
+
+bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
+    ChangeBatch batch(*this);
+    wxString tileSetPath = wxString::FromUTF8(ReplaceAll(Utf8(path), ".tdp", ".tds"));
+    if (!SaveTileSetToFile(tileSetPath)) return false;
+    return SaveAssemblyToFile(path);
+}
+
+bool QorApp::SaveTileAssemblySystem() { return SaveTileSet() && SaveAssembly(); }
+
+void QorApp::RestorePreviousFiles() {
+    ChangeBatch batch(*this);
+    if (context_->HasTileSetFile() && ReloadTileSetIntoEditor()) {
+        if (LoadTileSetIntoSimulator() && context_->HasAssemblyFile()) ReloadAssembly();
+    }
+    Changed(RestoredAtStart);
+}

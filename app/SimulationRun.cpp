@@ -1,0 +1,89 @@
+#include "SimulationRun.h"
+
+#include "MessageEvents.h"
+#include "TileSpace.h"
+
+#include <wx/utils.h>
+
+QorSimulationRun::QorSimulationRun(Parts parts) : parts_(std::move(parts)) {
+    Bind(QOR_EVT_REFRESH_ASYNC_FULL, &QorSimulationRun::OnRefreshEvent, this);
+    Bind(QOR_EVT_REFRESH_ASYNC_STEP, &QorSimulationRun::OnRefreshEvent, this);
+    Bind(QOR_EVT_REFRESH_SYNC_FULL, &QorSimulationRun::OnRefreshEvent, this);
+    Bind(QOR_EVT_REFRESH_SYNC_STEP, &QorSimulationRun::OnRefreshEvent, this);
+}
+
+QorSimulationRun::~QorSimulationRun() { Shutdown(); }
+
+bool QorSimulationRun::Start() {
+    if (thread_) return true;
+    thread_ = new QorIteratorThread(*this, control_);
+    if (thread_->Create() != wxTHREAD_NO_ERROR || thread_->Run() != wxTHREAD_NO_ERROR) {
+        delete thread_;
+        thread_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void QorSimulationRun::Shutdown() {
+    SetDisplay(nullptr);
+    if (!thread_) return;
+    control_.SetRunMode(RunStop);
+    thread_->RequestStop();
+    // Wake the thread wherever it waits: for a run command (signalled while
+    // holding runMutex, so the wake-up cannot be lost) or for a refresh.
+    while (thread_->IsAlive()) {
+        control_.SignalRefreshDone();
+        if (control_.runMutex.TryLock() == wxMUTEX_NO_ERROR) {
+            control_.runCondition.Signal();
+            control_.runMutex.Unlock();
+            break;
+        }
+        wxMilliSleep(1);
+    }
+    thread_->Wait();
+    delete thread_;
+    thread_ = nullptr;
+    // Refresh requests still queued find no display.
+    DeletePendingEvents();
+}
+
+void QorSimulationRun::SetDisplay(QorRunDisplay* display) {
+    display_ = display;
+    hasDisplay_ = display != nullptr;
+}
+
+void QorSimulationRun::PostRefresh(bool full, bool asynchronous) {
+    if (asynchronous) {
+        // One asynchronous refresh in the queue at a time: a run far ahead of
+        // the display would otherwise bury the window under its events.
+        if (full) asyncFullPending_ = true;
+        if (asyncRefreshPending_.exchange(true)) return;
+    }
+    wxEventType type = asynchronous ? (full ? QOR_EVT_REFRESH_ASYNC_FULL : QOR_EVT_REFRESH_ASYNC_STEP)
+                                    : (full ? QOR_EVT_REFRESH_SYNC_FULL : QOR_EVT_REFRESH_SYNC_STEP);
+    QueueEvent(new wxThreadEvent(type));
+}
+
+std::string QorSimulationRun::CheckBreakpoints() {
+    if (!parts_.breakpoints) return std::string();
+    // The tiles of the step just made; the space mutex keeps out the view's
+    // own edits (frontier selection) while they are read.
+    std::lock_guard<std::mutex> lock(*parts_.spaceMutex);
+    QorTileSpace& space = parts_.space();
+    bool threeD = parts_.dimensionMode && parts_.dimensionMode->load() == 1;
+    return parts_.breakpoints->Check(space, space.CurrentStep(), threeD);
+}
+
+void QorSimulationRun::OnRefreshEvent(wxThreadEvent& event) {
+    wxEventType type = event.GetEventType();
+    bool full = type == QOR_EVT_REFRESH_ASYNC_FULL || type == QOR_EVT_REFRESH_SYNC_FULL;
+    bool synchronous = type == QOR_EVT_REFRESH_SYNC_FULL || type == QOR_EVT_REFRESH_SYNC_STEP;
+    if (!synchronous) {
+        // Requests that came while this one waited were folded into it.
+        full = asyncFullPending_.exchange(false) || full;
+        asyncRefreshPending_ = false;
+    }
+    if (display_) display_->ShowRunStep(full, synchronous);
+    if (synchronous) control_.SignalRefreshDone();
+}

@@ -1,0 +1,87 @@
+// The simulation run of the simulator frame: the run control, the simulation
+// thread and the thread's host side (refresh decision data, refresh requests,
+// breakpoint checks). The thread never reaches a window: its refresh requests
+// are events posted to this object, which hands them to the display (the
+// frame) on the GUI thread. The frame presents the run's state and forwards
+// its commands.
+#pragma once
+#include "Breakpoints.h"
+#include "IteratorThread.h"
+#include "RunControl.h"
+
+#include <wx/event.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class QorTileSpace;
+
+// What shows the run: the simulator frame.
+class QorRunDisplay {
+public:
+    virtual ~QorRunDisplay() = default;
+    // GUI thread: show the state the run reached; full repaints everything,
+    // otherwise the steps since the one shown are drawn. When synchronous, the
+    // thread waits until this returns.
+    virtual void ShowRunStep(bool full, bool synchronous) = 0;
+};
+
+class QorSimulationRun : public wxEvtHandler, public QorRunHost {
+public:
+    // What the run works on; every pointer outlives the run.
+    struct Parts {
+        std::function<QorTileSpace&()> space;   // the current tile space (replaced between commands)
+        std::mutex* spaceMutex = nullptr;
+        BreakpointStore* breakpoints = nullptr;
+        const std::atomic<bool>* asyncDisplay = nullptr;
+        const std::atomic<int>* dimensionMode = nullptr;  // 1: three-dimensional
+    };
+
+    explicit QorSimulationRun(Parts parts);
+    ~QorSimulationRun() override;
+    QorSimulationRun(const QorSimulationRun&) = delete;
+    QorSimulationRun& operator=(const QorSimulationRun&) = delete;
+
+    // Starts the thread, which finds the mode Stop and waits; false when the
+    // thread could not be created.
+    bool Start();
+    // Stops the thread wherever it waits and joins it. Idempotent.
+    void Shutdown();
+
+    // Run commands and mode (either thread).
+    void Command(int mode) { control_.Command(mode); }
+    int GetRunMode() { return control_.GetRunMode(); }
+    void SetRunMode(int mode) { control_.SetRunMode(mode); }
+    QorRunControl& Control() { return control_; }
+
+    // GUI thread: who shows the run (null: nobody; refreshes are dropped and
+    // synchronous ones released at once).
+    void SetDisplay(QorRunDisplay* display);
+
+    // The main view's refresh interval (0: manually), set by the frame, read by
+    // the thread; and the step the main view shows, published by the frame.
+    std::atomic<int> refreshInterval{1};
+    std::atomic<unsigned> lastStepDrawn{0};
+
+    // QorRunHost (simulation thread)
+    QorTileSpace& RunSpace() override { return parts_.space(); }
+    int RefreshInterval() override { return hasDisplay_.load() ? refreshInterval.load() : -1; }
+    unsigned LastStepDrawn() override { return lastStepDrawn.load(); }
+    bool AsyncDisplay() override { return parts_.asyncDisplay && parts_.asyncDisplay->load(); }
+    void PostRefresh(bool full, bool asynchronous) override;
+    std::string CheckBreakpoints() override;
+
+private:
+    void OnRefreshEvent(wxThreadEvent& event);
+
+    Parts parts_;
+    QorRunControl control_;
+    QorIteratorThread* thread_ = nullptr;
+    QorRunDisplay* display_ = nullptr;
+    std::atomic<bool> hasDisplay_{false};
+    // At most one asynchronous refresh waits in the event queue; the next one
+    // draws every step missed meanwhile.
+    std::atomic<bool> asyncRefreshPending_{false};
+    std::atomic<bool> asyncFullPending_{false};
+};

@@ -1,0 +1,146 @@
+// The simulator frame's panes: the centre pane with the main view, the
+// "Tile Type", "Overview" and "Messages" side windows, their menu checks, and
+// the rebuild of the views when the dimension mode changes.
+#include "SimulatorFrame.h"
+
+#include "CellValueWin.h"
+#include "MainViews.h"
+#include "NotebookWin.h"
+#include "PanelBase.h"
+#include "QorApp.h"
+#include "SimulatorIds.h"
+
+void QorSimulatorFrame::BuildMessagesPane() {
+    m_notebook = new QorNotebookWin(this, this, ID_ShowMessagesWin, ID_ShowMessagesWin);
+    m_notebook->SetSize(300, 150);
+    m_outputText = m_notebook->OutputText();
+    m_debugText = m_notebook->DebugText();
+    m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
+                                         .Name("messagesPane")
+                                         .Caption("Messages")
+                                         .Bottom()
+                                         .Row(2)
+                                         .CloseButton(true)
+                                         .CaptionVisible(true));
+}
+
+void QorSimulatorFrame::CreateTileTypeWindow() {
+    m_cellValueWin = new Qor3DCellValueWin(this, this);
+    m_auiManager.AddPane(m_cellValueWin, wxAuiPaneInfo()
+                                             .Name("cellValWin")
+                                             .Caption("Tile Type")
+                                             .Left()
+                                             .Row(0)
+                                             .BestSize(150, 50)
+                                             .CloseButton(true)
+                                             .CaptionVisible(true));
+    if (m_appearanceMenu && m_appearanceMenu->FindItem(ID_ShowTileTypeWin)) m_appearanceMenu->Check(ID_ShowTileTypeWin, true);
+}
+
+void QorSimulatorFrame::CreateOverviewWindow() {
+    if (!m_panel) return;
+    m_overviewWin = CreateOverview(this, *this, *m_panel);
+    if (!m_overviewWin) return;
+    m_auiManager.AddPane(m_overviewWin, wxAuiPaneInfo()
+                                            .Name("overviewWin")
+                                            .Caption("Overview")
+                                            .Float()
+                                            .FloatingPosition(650, 500)
+                                            .FloatingSize(120, 120)
+                                            .MinSize(70, 70)
+                                            .MaxSize(300, 300)
+                                            .DestroyOnClose(true)
+                                            .CloseButton(true)
+                                            .CaptionVisible(true));
+    if (m_appearanceMenu && m_appearanceMenu->FindItem(ID_ShowOverviewWin)) m_appearanceMenu->Check(ID_ShowOverviewWin, true);
+}
+
+void QorSimulatorFrame::DestroyPane(wxWindow*& window) {
+    if (!window) return;
+    m_auiManager.DetachPane(window);
+    window->Destroy();
+    window = nullptr;
+}
+
+void QorSimulatorFrame::RebuildForDimension() {
+    const int mode = App().Context().dimensionMode;
+    BuildFileMenu();
+    BuildAppearanceMenu();
+    BuildOptionMenu();
+
+    DestroyPane(m_overviewWin);
+    wxWindow* centre = m_panel;
+    m_panel = nullptr;
+    DestroyPane(centre);
+    wxWindow* tileTypes = m_cellValueWin;
+    m_cellValueWin = nullptr;
+    DestroyPane(tileTypes);
+
+    m_panel = CreateMainView(this, *this, mode);
+    m_auiManager.AddPane(m_panel, wxAuiPaneInfo()
+                                      .Name("simPane")
+                                      .Caption("Simulation space")
+                                      .CenterPane()
+                                      .CaptionVisible(true)
+                                      .PaneBorder(true)
+                                      .Resizable(true)
+                                      .CloseButton(false));
+    if (mode == 0) {
+        SetZoomFromFrame(50);
+    } else if (m_appearanceMenu->FindItem(ID_ShowLabels)) {
+        // Labels on the cubes start switched off.
+        m_appearanceMenu->Check(ID_ShowLabels, false);
+    }
+    CreateTileTypeWindow();
+    CreateOverviewWindow();
+    ShowZoom(m_panel->GetZoom());
+    Layout();
+    m_auiManager.Update();
+    SyncWindowChecks();
+}
+
+void QorSimulatorFrame::SyncWindowChecks() {
+    auto check = [this](int id, wxWindow* window) {
+        if (!window || !m_appearanceMenu->FindItem(id)) return;
+        m_appearanceMenu->Check(id, m_auiManager.GetPane(window).IsShown());
+    };
+    if (!m_cellValueWin) m_appearanceMenu->Check(ID_ShowTileTypeWin, false);
+    if (!m_overviewWin) m_appearanceMenu->Check(ID_ShowOverviewWin, false);
+    check(ID_ShowTileTypeWin, m_cellValueWin);
+    check(ID_ShowOverviewWin, m_overviewWin);
+    check(ID_ShowMessagesWin, m_notebook);
+}
+
+void QorSimulatorFrame::TogglePane(wxWindow* window) {
+    wxAuiPaneInfo& pane = m_auiManager.GetPane(window);
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    m_auiManager.Update();
+}
+
+void QorSimulatorFrame::OnShowWindow(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case ID_ShowTileTypeWin:
+        if (m_cellValueWin) TogglePane(m_cellValueWin);
+        else CreateTileTypeWindow();
+        break;
+    case ID_ShowOverviewWin:
+        if (m_overviewWin) TogglePane(m_overviewWin);
+        else CreateOverviewWindow();
+        break;
+    case ID_ShowMessagesWin:
+        TogglePane(m_notebook);
+        break;
+    default:  // the space configuration and axes windows belong to the 3-D view
+        break;
+    }
+    m_auiManager.Update();
+    SyncWindowChecks();
+}
+
+void QorSimulatorFrame::OnPaneClosed(int menuItemId) {
+    if (m_appearanceMenu->FindItem(menuItemId)) m_appearanceMenu->Check(menuItemId, false);
+    // The overview pane is destroyed when closed; the others are only hidden.
+    if (menuItemId == ID_ShowOverviewWin) m_overviewWin = nullptr;
+}
+

@@ -1,0 +1,200 @@
+// The simulator frame's run, view, appearance and option commands: run
+// modes, refresh interval, zoom, what the views show, colours, the dimension
+// and the simulation options, help, and closing the frame.
+#include "SimulatorFrame.h"
+
+#include "CellValueWin.h"
+#include "PanelBase.h"
+#include "QorApp.h"
+#include "Questions.h"
+#include "SimulatorDialogs.h"
+#include "SimulatorIds.h"
+
+#include <wx/msgdlg.h>
+
+#include <optional>
+
+void QorSimulatorFrame::OnRunCommand(wxCommandEvent& event) {
+    if (App().HasRun()) App().Run().Command(event.GetId() - 2173);
+}
+
+void QorSimulatorFrame::OnRefreshRate(wxCommandEvent& event) {
+    int id = event.GetId();
+    if (id == ID_RefreshCustom) {
+        // An accepted custom rate keeps "Custom Rate..." checked whatever the
+        // number; Cancel checks the previous rate's item again.
+        const int previous = RefreshInterval();
+        if (std::optional<int> rate = EnterCustomRefreshRate(this, previous))
+            SetRefreshInterval(*rate, ID_RefreshCustom);
+        else
+            CheckRefreshRateItem(previous);
+        return;
+    }
+    SetRefreshInterval(id == ID_RefreshManually ? 0 : kRefreshRates[id - ID_RefreshFirst], id);
+}
+
+void QorSimulatorFrame::SetRefreshInterval(int rate, int item) {
+    m_refreshItem = item;
+    if (App().HasRun()) App().Run().refreshInterval = rate;
+}
+
+void QorSimulatorFrame::OnAsyncDisplay(wxCommandEvent& event) { App().Context().asyncDisplay = event.IsChecked(); }
+
+void QorSimulatorFrame::OnShowEditor(wxCommandEvent& event) {
+    QorContext& context = App().Context();
+    context.useEditor = event.IsChecked();
+    if (context.useEditor) {
+        App().ShowEditorFrame();
+    } else if (wxFrame* editor = App().EditorFrame()) {
+        editor->Destroy();
+        App().OnFrameDestroyed(editor);
+    }
+    m_toolBar->EnableTool(ID_ToolTileSetFromEditor, context.useEditor);
+    m_toolBar->EnableTool(ID_ToolTileSetIntoEditor, context.useEditor);
+}
+
+void QorSimulatorFrame::OnMouseOver(wxCommandEvent&) {
+    if (!m_panel) return;
+    m_panel->processMouseOver = !m_panel->processMouseOver;
+    m_panel->Refresh();
+}
+
+void QorSimulatorFrame::OnShowFrontier(wxCommandEvent&) {
+    if (!m_panel) return;
+    m_panel->showFrontier = !m_panel->showFrontier;
+    m_panel->Refresh();
+}
+
+void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
+    QorContext& context = App().Context();
+    int id = event.GetId();
+    if (context.dimensionMode == 1) return;  // the 3-D view's labels belong to that view
+    int bit = id == ID_ShowLabels ? 1 : id == ID_ShowNames ? 2 : 4;
+    context.simDisplayMask = context.simDisplayMask ^ bit;
+    {
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        const QorTileTypeSet& set = App().TileSpace().TileSet();
+        for (unsigned i = 0; i < set.TileTypeCount(); ++i) set.TileTypeAt(i).InvalidatePaintCache();
+    }
+    ShowMainViewStep(true);
+}
+
+void QorSimulatorFrame::OnClearDebug(wxCommandEvent&) { App().PostDebugMessage(wxString(), false, false); }
+
+void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) { ShowMainViewStep(true); }
+
+void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
+    App().SetDimensionMode(event.GetId() == ID_Dimension3D ? 1 : 0, true);
+}
+
+void QorSimulatorFrame::OnConcentrations(wxCommandEvent& event) { App().SetConcentrationMode(event.IsChecked()); }
+
+void QorSimulatorFrame::OnOptionFlag(wxCommandEvent& event) {
+    QorContext& context = App().Context();
+    bool on = event.IsChecked();
+    switch (event.GetId()) {
+    case ID_MaximizeAdditions: context.maximizeTileAdditions = on; break;
+    case ID_ReportNondeterminism: context.reportNondeterminism = on; break;
+    case ID_ReportLDFirst: context.report1stCondLD = on; break;
+    case ID_DebugMessages: context.debugMsgs = on; break;
+    default: break;
+    }
+}
+
+bool QorSimulatorFrame::SetZoomFromFrame(double zoom) {
+    if (!m_panel) return false;
+    double applied = m_panel->SetZoom(zoom, Location(), false);
+    bool same = applied == zoom;
+    if (!same) QorMessageBox("The zooming factor is not valid.", "Invalid zoom factor", wxOK | wxICON_ERROR, this);
+    ShowZoom(m_panel->GetZoom());
+    return same;
+}
+
+void QorSimulatorFrame::OnZoomIn(wxCommandEvent&) {
+    if (m_panel) SetZoomFromFrame(m_panel->GetZoom() + m_panel->ZoomStep());
+}
+
+void QorSimulatorFrame::OnZoomOut(wxCommandEvent&) {
+    if (m_panel) SetZoomFromFrame(m_panel->GetZoom() - m_panel->ZoomStep());
+}
+
+void QorSimulatorFrame::OnZoomEnter(wxCommandEvent&) {
+    wxString text = m_zoomField->GetValue();
+    if (text.EndsWith("%")) text.RemoveLast();
+    double zoom;
+    if (!text.ToCDouble(&zoom)) {
+        QorMessageBox("The zooming factor is not valid.", "Invalid zoom factor", wxOK | wxICON_ERROR, this);
+        if (m_panel) ShowZoom(m_panel->GetZoom());
+        return;
+    }
+    SetZoomFromFrame(zoom);
+}
+
+void QorSimulatorFrame::OnSelectFrontier(wxCommandEvent& event) {
+    if (m_panel) m_panel->SetSelectionMode(event.IsChecked() ? 1 : 0);
+}
+
+void QorSimulatorFrame::OnHelp(wxCommandEvent&) {
+    if (m_helpBookLoaded) {
+        m_help.DisplayContents();
+        return;
+    }
+    QorMessageBox("The help book \"QorHelp.zip\" was found neither in the working folder nor beside the program.",
+                  "Help not found", wxOK | wxICON_ERROR, this);
+}
+
+void QorSimulatorFrame::OnQuit(wxCommandEvent&) { Close(); }
+
+void QorSimulatorFrame::OnClose(wxCloseEvent& event) {
+    QorContext& context = App().Context();
+    int answer = QorMessageBox(
+        "Have you saved your work?\nClick 'Cancel' to go back and save your work.\nClick 'Yes' to save the current "
+        "environment settings and exit.\nClick 'No' to exit without saving the current environment settings.",
+        "Are you sure you want to exit Qor?", wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+    if (answer == wxCANCEL && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    if (answer == wxYES) {
+        context.settingsLoaded = true;
+        App().SaveSettingsIfLoaded();
+    } else {
+        context.settingsLoaded = false;
+    }
+    if (wxFrame* editor = App().EditorFrame()) editor->Destroy();
+    Destroy();
+}
+
+void QorSimulatorFrame::OnToolEnter(wxCommandEvent& event) {
+    event.Skip();
+    // The toolbar writes the tool's help text into the status line; put ours back.
+    CallAfter([this]() { UpdateStatusLine(); });
+}
+
+void QorSimulatorFrame::OnColour(wxCommandEvent& event) {
+    if (ChooseColour(this, App(), event.GetId())) RefreshAfterColourChange(event.GetId());
+}
+
+void QorSimulatorFrame::RefreshAfterColourChange(int which) {
+    if (which == ID_BackgroundColour) {
+        wxColour colour = App().Context().BackgroundColour();
+        if (m_panel) {
+            m_panel->SetBackgroundColour(colour);
+            m_panel->ClearBackground();
+            m_panel->ShowStep(true);
+        }
+        if (m_overviewWin) {
+            m_overviewWin->SetBackgroundColour(colour);
+            m_overviewWin->ClearBackground();
+            m_overviewWin->Refresh();
+        }
+        if (m_cellValueWin) m_cellValueWin->Refresh();
+        // The editor frame asks the settings for its colours when it paints.
+        if (wxFrame* editor = App().EditorFrame()) editor->Refresh();
+    } else if (which == ID_TileColour) {
+        if (m_panel) m_panel->ShowStep(true);
+    } else {
+        if (m_panel) m_panel->ShowStep(true);
+        if (m_cellValueWin) m_cellValueWin->Refresh();
+    }
+}
