@@ -1,0 +1,95 @@
+// Small TXF files made in memory for the font tests: a little-endian writer
+// for hand-made fonts, and the conversion of a little-endian file to the
+// other byte order.
+#pragma once
+#include "TextureFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct TxfSpec {
+    int32_t format = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t maxAscent = 0;
+    int32_t maxDescent = 0;
+    std::optional<int32_t> glyphCount;  // written instead of glyphs.size() when set
+    std::vector<TextureFontGlyph> glyphs;
+    std::vector<unsigned char> image;   // written as given
+};
+
+inline TxfSpec Spec(int32_t format, int32_t width, int32_t height, int32_t maxAscent, int32_t maxDescent) {
+    TxfSpec spec;
+    spec.format = format;
+    spec.width = width;
+    spec.height = height;
+    spec.maxAscent = maxAscent;
+    spec.maxDescent = maxDescent;
+    return spec;
+}
+
+inline void PutLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+inline std::vector<unsigned char> BuildTxf(const TxfSpec& spec) {
+    std::vector<unsigned char> bytes = {0xFF, 't', 'x', 'f'};
+    PutLittleEndian(bytes, 0x12345678, 4);
+    for (int32_t field : {spec.format, spec.width, spec.height, spec.maxAscent, spec.maxDescent,
+                          spec.glyphCount.value_or(int32_t(spec.glyphs.size()))})
+        PutLittleEndian(bytes, uint32_t(field), 4);
+    for (const TextureFontGlyph& g : spec.glyphs) {
+        PutLittleEndian(bytes, g.code, 2);
+        bytes.insert(bytes.end(), {g.width, g.height, uint8_t(g.xOffset), uint8_t(g.yOffset), uint8_t(g.advance), 0});
+        PutLittleEndian(bytes, uint16_t(g.x), 2);
+        PutLittleEndian(bytes, uint16_t(g.y), 2);
+    }
+    bytes.insert(bytes.end(), spec.image.begin(), spec.image.end());
+    return bytes;
+}
+
+// The same font in big-endian order: the marker and the six header fields,
+// and each glyph's code and texture position, have their bytes reversed.
+// Reads the glyph count from the little-endian header; the file must hold
+// the whole header and glyph table.
+inline std::vector<unsigned char> ToBigEndianTxf(std::vector<unsigned char> bytes) {
+    const auto swap = [&bytes](std::size_t at, int size) {
+        for (int i = 0; i < size / 2; ++i) std::swap(bytes[at + i], bytes[at + size - 1 - i]);
+    };
+    const uint32_t count = uint32_t(bytes[28]) | uint32_t(bytes[29]) << 8 | uint32_t(bytes[30]) << 16 |
+                           uint32_t(bytes[31]) << 24;
+    for (std::size_t at = 4; at < 32; at += 4) swap(at, 4);
+    for (std::size_t glyph = 0; glyph < count; ++glyph) {
+        const std::size_t record = 32 + 12 * glyph;
+        swap(record, 2);
+        swap(record + 8, 2);
+        swap(record + 10, 2);
+    }
+    return bytes;
+}
+
+inline TextureFontGlyph Glyph(uint16_t code, uint8_t width, uint8_t height, int8_t xOffset, int8_t yOffset,
+                              int8_t advance, int16_t x, int16_t y) {
+    TextureFontGlyph glyph;
+    glyph.code = code;
+    glyph.width = width;
+    glyph.height = height;
+    glyph.xOffset = xOffset;
+    glyph.yOffset = yOffset;
+    glyph.advance = advance;
+    glyph.x = x;
+    glyph.y = y;
+    return glyph;
+}
+
+// Loads bytes that the test expects to be a good font; fails the test (and
+// gives an empty font) otherwise.
+inline TextureFont LoadGood(const std::vector<unsigned char>& bytes) {
+    TextureFontLoad load = LoadTextureFont(bytes.data(), bytes.size());
+    EXPECT_TRUE(load.font.has_value()) << load.error;
+    return load.font ? std::move(*load.font) : TextureFont{};
+}
