@@ -94,7 +94,7 @@ TEST(BuiltInFont, GlyphBoxesHoldExactlyTheInk) {
 
 TEST(TextureFontByteOrder, BigEndianFileLoadsToTheSameFont) {
     const TextureFont little = LoadGood(BuiltInBytes());
-    const std::vector<unsigned char> swapped = ToBigEndianTxf(BuiltInBytes());
+    const std::vector<unsigned char> swapped = SwapTxfByteOrder(BuiltInBytes());
     ASSERT_NE(swapped, BuiltInBytes());
     const TextureFont big = LoadGood(swapped);
 
@@ -191,8 +191,8 @@ TEST(TextureFontDamage, RefusedWithTheRightMessage) {
         {"glyph table cut", Prefix(good, 32 + 12 + 5), kShort},
         {"glyph table missing", Prefix(good, 32), kShort},
         {"image cut", Prefix(good, 63), kShort},
-        {"big-endian header cut", Prefix(ToBigEndianTxf(good), 20), kShort},
-        {"big-endian image cut", Prefix(ToBigEndianTxf(good), 60), kShort},
+        {"big-endian header cut", Prefix(SwapTxfByteOrder(good), 20), kShort},
+        {"big-endian image cut", Prefix(SwapTxfByteOrder(good), 60), kShort},
         {"glyph count beyond the buffer", WithField(good, 28, 0x7FFFFFFF), kShort},
         {"texture larger than the buffer", BuildTxf(hugeTexture), kShort},
         {"bitmap larger than the buffer", BuildTxf(hugeBitmap), kShort},

@@ -1,14 +1,14 @@
 // Small TXF files made in memory for the font tests: a little-endian writer
-// for hand-made fonts, and the conversion of a little-endian file to the
-// other byte order.
+// for hand-made fonts (SwapTxfByteOrder, shared with the TXF fuzz target,
+// gives the big-endian file).
 #pragma once
 #include "TextureFont.h"
+#include "TxfByteOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 struct TxfSpec {
@@ -49,26 +49,6 @@ inline std::vector<unsigned char> BuildTxf(const TxfSpec& spec) {
         PutLittleEndian(bytes, uint16_t(g.y), 2);
     }
     bytes.insert(bytes.end(), spec.image.begin(), spec.image.end());
-    return bytes;
-}
-
-// The same font in big-endian order: the marker and the six header fields,
-// and each glyph's code and texture position, have their bytes reversed.
-// Reads the glyph count from the little-endian header; the file must hold
-// the whole header and glyph table.
-inline std::vector<unsigned char> ToBigEndianTxf(std::vector<unsigned char> bytes) {
-    const auto swap = [&bytes](std::size_t at, int size) {
-        for (int i = 0; i < size / 2; ++i) std::swap(bytes[at + i], bytes[at + size - 1 - i]);
-    };
-    const uint32_t count = uint32_t(bytes[28]) | uint32_t(bytes[29]) << 8 | uint32_t(bytes[30]) << 16 |
-                           uint32_t(bytes[31]) << 24;
-    for (std::size_t at = 4; at < 32; at += 4) swap(at, 4);
-    for (std::size_t glyph = 0; glyph < count; ++glyph) {
-        const std::size_t record = 32 + 12 * glyph;
-        swap(record, 2);
-        swap(record + 8, 2);
-        swap(record + 10, 2);
-    }
     return bytes;
 }
 
