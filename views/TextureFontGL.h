@@ -29,4 +29,5 @@ void RenderFontString(const TextureFont& font, const char* text, std::size_t len
 // first character that marks where it begins and which way is up. The text
 // is pulled towards the viewer in depth so that it wins over the face. Leaves
 // textures, the alpha test and polygon offset disabled, the matrix as it was.
+// An empty label has no width to scale to one unit and draws nothing.
 void DrawFaceLabel(const TextureFont& font, const std::string& label, const QorColour& textColour);
