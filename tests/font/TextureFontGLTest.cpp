@@ -100,7 +100,7 @@ TEST_F(TextureFontGLTest, TextureIdIsGeneratedWhenNoneIsGiven) {
 // back fully on, clear ones off. Also for a width that is no multiple of four
 // (rows of the image are not padded).
 TEST_F(TextureFontGLTest, TextureHoldsTheImage) {
-    TxfSpec narrow = Spec(0, 3, 2, 2, 0);
+    TxfFields narrow = Fields(0, 3, 2, 2, 0);
     narrow.glyphs = {Glyph('x', 3, 2, 0, 0, 3, 0, 0)};
     narrow.image = {255, 0, 255, 0, 255, 255};
     TextureFont narrowFont = LoadGood(BuildTxf(narrow));

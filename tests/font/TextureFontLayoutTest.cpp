@@ -13,10 +13,10 @@ namespace {
 
 // A font of the given glyphs in a 16 x 32 byte texture (all texels clear).
 TextureFont FontOf(std::vector<TextureFontGlyph> glyphs, int32_t ascent = 12, int32_t descent = 3) {
-    TxfSpec spec = Spec(0, 16, 32, ascent, descent);
-    spec.glyphs = std::move(glyphs);
-    spec.image.assign(16 * 32, 0);
-    return LoadGood(BuildTxf(spec));
+    TxfFields fields = Fields(0, 16, 32, ascent, descent);
+    fields.glyphs = std::move(glyphs);
+    fields.image.assign(16 * 32, 0);
+    return LoadGood(BuildTxf(fields));
 }
 
 TextureFont BuiltIn() {

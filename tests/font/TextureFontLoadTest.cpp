@@ -129,30 +129,30 @@ TEST(TextureFontByteOrder, BigEndianFileLoadsToTheSameFont) {
 
 // A 10 x 2 texture: rows of two bytes, the last six bits of each row unused.
 TEST(TextureFontImage, OneBitFormatSetsTexelsFromTheLowestBit) {
-    TxfSpec spec = Spec(1, 10, 2, 2, 0);
-    spec.glyphs = {Glyph('x', 10, 2, 0, 0, 10, 0, 0)};
-    spec.image = {0b00000101, 0b00000010,   // row 0: texels 0, 2 and 9
+    TxfFields fields = Fields(1, 10, 2, 2, 0);
+    fields.glyphs = {Glyph('x', 10, 2, 0, 0, 10, 0, 0)};
+    fields.image = {0b00000101, 0b00000010,   // row 0: texels 0, 2 and 9
                   0b10000000, 0b11111100};  // row 1: texel 7; the set bits past texel 9 are padding
-    const TextureFont font = LoadGood(BuildTxf(spec));
+    const TextureFont font = LoadGood(BuildTxf(fields));
     const std::vector<unsigned char> expected = {255, 0, 255, 0, 0, 0, 0, 0,   0, 255,
                                                  0,   0, 0,   0, 0, 0, 0, 255, 0, 0};
     EXPECT_EQ(font.image, expected);
 }
 
 TEST(TextureFontImage, ByteFormatKeepsEveryByte) {
-    TxfSpec spec = Spec(0, 3, 2, 2, 0);
-    spec.glyphs = {Glyph('x', 3, 2, 0, 0, 3, 0, 0)};
-    spec.image = {0, 7, 128, 255, 1, 64};
-    EXPECT_EQ(LoadGood(BuildTxf(spec)).image, spec.image);
+    TxfFields fields = Fields(0, 3, 2, 2, 0);
+    fields.glyphs = {Glyph('x', 3, 2, 0, 0, 3, 0, 0)};
+    fields.image = {0, 7, 128, 255, 1, 64};
+    EXPECT_EQ(LoadGood(BuildTxf(fields)).image, fields.image);
 }
 
 // A small good font, 4 x 2 texels in byte format with two glyphs, that the
 // damaged cases below start from: 32 bytes of header, 24 of glyphs, 8 of image.
 std::vector<unsigned char> SmallFont() {
-    TxfSpec spec = Spec(0, 4, 2, 2, 0);
-    spec.glyphs = {Glyph('A', 2, 2, 0, 0, 3, 0, 0), Glyph('B', 2, 2, 0, 0, 3, 2, 0)};
-    spec.image = {255, 0, 255, 0, 0, 255, 0, 255};
-    return BuildTxf(spec);
+    TxfFields fields = Fields(0, 4, 2, 2, 0);
+    fields.glyphs = {Glyph('A', 2, 2, 0, 0, 3, 0, 0), Glyph('B', 2, 2, 0, 0, 3, 2, 0)};
+    fields.image = {255, 0, 255, 0, 0, 255, 0, 255};
+    return BuildTxf(fields);
 }
 
 std::vector<unsigned char> WithField(std::vector<unsigned char> bytes, std::size_t offset, uint32_t value) {
@@ -170,8 +170,8 @@ TEST(TextureFontDamage, RefusedWithTheRightMessage) {
     LoadGood(good);
     std::vector<unsigned char> badMagic = good;
     badMagic[1] = 'T';
-    TxfSpec hugeTexture = Spec(0, 0x40000000, 0x40000000, 2, 0);
-    TxfSpec hugeBitmap = Spec(1, 0x7FFFFFFF, 0x7FFFFFFF, 2, 0);
+    TxfFields hugeTexture = Fields(0, 0x40000000, 0x40000000, 2, 0);
+    TxfFields hugeBitmap = Fields(1, 0x7FFFFFFF, 0x7FFFFFFF, 2, 0);
 
     const struct {
         const char* what;

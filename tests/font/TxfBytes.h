@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct TxfSpec {
+struct TxfFields {
     int32_t format = 0;
     int32_t width = 0;
     int32_t height = 0;
@@ -22,33 +22,33 @@ struct TxfSpec {
     std::vector<unsigned char> image;   // written as given
 };
 
-inline TxfSpec Spec(int32_t format, int32_t width, int32_t height, int32_t maxAscent, int32_t maxDescent) {
-    TxfSpec spec;
-    spec.format = format;
-    spec.width = width;
-    spec.height = height;
-    spec.maxAscent = maxAscent;
-    spec.maxDescent = maxDescent;
-    return spec;
+inline TxfFields Fields(int32_t format, int32_t width, int32_t height, int32_t maxAscent, int32_t maxDescent) {
+    TxfFields fields;
+    fields.format = format;
+    fields.width = width;
+    fields.height = height;
+    fields.maxAscent = maxAscent;
+    fields.maxDescent = maxDescent;
+    return fields;
 }
 
 inline void PutLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-inline std::vector<unsigned char> BuildTxf(const TxfSpec& spec) {
+inline std::vector<unsigned char> BuildTxf(const TxfFields& fields) {
     std::vector<unsigned char> bytes = {0xFF, 't', 'x', 'f'};
     PutLittleEndian(bytes, 0x12345678, 4);
-    for (int32_t field : {spec.format, spec.width, spec.height, spec.maxAscent, spec.maxDescent,
-                          spec.glyphCount.value_or(int32_t(spec.glyphs.size()))})
+    for (int32_t field : {fields.format, fields.width, fields.height, fields.maxAscent, fields.maxDescent,
+                          fields.glyphCount.value_or(int32_t(fields.glyphs.size()))})
         PutLittleEndian(bytes, uint32_t(field), 4);
-    for (const TextureFontGlyph& g : spec.glyphs) {
+    for (const TextureFontGlyph& g : fields.glyphs) {
         PutLittleEndian(bytes, g.code, 2);
         bytes.insert(bytes.end(), {g.width, g.height, uint8_t(g.xOffset), uint8_t(g.yOffset), uint8_t(g.advance), 0});
         PutLittleEndian(bytes, uint16_t(g.x), 2);
         PutLittleEndian(bytes, uint16_t(g.y), 2);
     }
-    bytes.insert(bytes.end(), spec.image.begin(), spec.image.end());
+    bytes.insert(bytes.end(), fields.image.begin(), fields.image.end());
     return bytes;
 }
 
