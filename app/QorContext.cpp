@@ -79,6 +79,7 @@ void QorContext::LoadSettings() {
     reportNondeterminism = ReadBool("reportNondeterminism", false);
     report1stCondLD = ReadBool("report1stCondLD", false);
     maximizeTileAdditions = ReadBool("maximizeTileAdditions", false);
+    followGrowth = ReadBool("followGrowth", true);
     settingsLoaded = true;
 }
 
@@ -137,6 +138,7 @@ bool QorContext::SaveSettings(const wxString& simPerspective, const wxString* ed
     Write("reportNondeterminism", reportNondeterminism.load());
     Write("report1stCondLD", report1stCondLD.load());
     Write("maximizeTileAdditions", maximizeTileAdditions.load());
+    Write("followGrowth", followGrowth);
     // The store's folder may not exist yet on a first run.
     wxFileName::Mkdir(wxFileName(StorePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return Flush();

@@ -42,7 +42,9 @@ public:
     // Full path of the store file, following XDG_CONFIG_HOME.
     static wxString StorePath();
 
-    WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 700, 700, true, false, wxRect()};
+    // The simulator's first window shows the toolbar, the status line and the
+    // "Tile Type" pane whole on a 1280 x 1024 screen.
+    WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 1000, 760, true, false, wxRect()};
     WindowPlacement editorPlacement{nullptr, "editorWin", 320, 20, 700, 700, true, false, wxRect()};
     std::atomic<int> dimensionMode{0};         // 0 two-dimensional, 1 three-dimensional
     std::atomic<int> enhancementsEnabled{1};   // 0 while the editor's set is very large
@@ -63,6 +65,7 @@ public:
     std::atomic<bool> report1stCondLD{false};
     std::atomic<bool> maximizeTileAdditions{true};
     std::atomic<bool> asyncDisplay{false};
+    bool followGrowth = true;  // the view scrolls to the newest tile during runs
     bool settingsLoaded = false;
     // The breakpoints of this run (not stored).
     BreakpointStore breakpoints;

@@ -19,3 +19,19 @@ std::vector<QorPlacedTile> TilesNow(const QorTileSpace& space, const QorBox& box
                 tiles.end());
     return tiles;
 }
+
+QorBox TileBoundsNow(const QorTileSpace& space) {
+    QorBox box;
+    box.low = Location(INT32_MAX, INT32_MAX, INT32_MAX);
+    box.high = Location(INT32_MIN + 1, INT32_MIN + 1, INT32_MIN + 1);
+    WalkChanges(
+        space.History(), 0, space.CurrentStep(), QorBox::Everything(), QorWalkDirection::Forward,
+        [&](uint32_t, const QorCellChange& change, int32_t) {
+            const Location at = change.At();
+            if (space.PeekCellValue(at) < 0) return;
+            box.low = Location(std::min(box.low.x, at.x), std::min(box.low.y, at.y), std::min(box.low.z, at.z));
+            box.high = Location(std::max(box.high.x, at.x), std::max(box.high.y, at.y), std::max(box.high.z, at.z));
+        },
+        TileGroup);
+    return box;
+}

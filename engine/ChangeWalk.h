@@ -93,3 +93,8 @@ void WalkCells(const QorTileSpace& space, const QorBox& box, Visit&& visit) {
                 visit(at, space.PeekCellValue(at));
             }
 }
+
+// The smallest box around the tiles the assembly holds now; an empty box
+// (low above high) when it holds none. Found through the tiles the steps up
+// to the current one placed, without sorting them.
+QorBox TileBoundsNow(const QorTileSpace& space);

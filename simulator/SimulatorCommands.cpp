@@ -41,6 +41,9 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open) {
 void QorSimulatorFrame::AfterLoadRefresh() {
     DoRefresh();
     ScrollToSeed();
+    // The keyboard goes to the view, whose keys and the frame's run keys
+    // work from there.
+    if (m_panel) m_panel->SetFocus();
 }
 
 void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {

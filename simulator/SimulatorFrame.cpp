@@ -5,6 +5,7 @@
 #include "SimulatorFrame.h"
 
 #include "CellValueWin.h"
+#include "ChangeWalk.h"
 #include "PanelBase.h"
 #include "QorApp.h"
 #include "Resources.h"
@@ -28,8 +29,16 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
     BuildMenuBar();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-    int widths[5] = {-1, -1, -1, -1, -1};
+    // Each field as wide as its longest text, the mouse-over field taking
+    // the rest; menu and tool help appears in the mouse-over field, so that
+    // opening a menu never hides the step count.
+    const char* longest[4] = {"Simulation steps: 00000000 (cached)", "Tiles in assembly: 00000000",
+                              "Frontier size: 0000000", "Temperature: 0000"};
+    int widths[5] = {0, 0, 0, 0, -1};
+    for (int i = 0; i < 4; ++i) widths[i] = status->GetTextExtent(longest[i]).x + 16;
     status->SetStatusWidths(5, widths);
+    SetStatusBarPane(4);
+    SetMinSize(FromDIP(wxSize(760, 560)));
 
     m_statusTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStatusLine(); }, m_statusTimer.GetId());
@@ -68,7 +77,23 @@ int QorSimulatorFrame::RefreshInterval() { return App().HasRun() ? App().Run().r
 void QorSimulatorFrame::ShowRunStep(bool full, bool synchronous) {
     if (!m_panel) return;
     m_panel->ShowStep(full);
-    if (full && synchronous) m_panel->CenterOn(Location(7, 7, 0));
+    if (App().Context().followGrowth)
+        FollowGrowth();
+    else if (full && synchronous)
+        m_panel->CenterOn(Location(7, 7, 0));
+}
+
+void QorSimulatorFrame::FollowGrowth() {
+    Location newest;
+    {
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        const QorTileSpace& space = App().TileSpace();
+        const uint32_t step = space.CurrentStep();
+        WalkChanges(
+            space.History(), step, step, QorBox::Everything(), QorWalkDirection::Forward,
+            [&](uint32_t, const QorCellChange& change, int32_t) { newest = change.At(); }, TileGroup);
+    }
+    if (newest.IsSet()) m_panel->BringIntoView(newest);
 }
 
 void QorSimulatorFrame::OnStepDrawn(unsigned step) {
@@ -175,6 +200,7 @@ void QorSimulatorFrame::ShowRestoredState() {
         m_panel->OnSpaceReplaced();
         ScrollToSeed();
         m_panel->ShowStep(true);
+        m_panel->SetFocus();
     }
 }
 

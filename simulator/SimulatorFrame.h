@@ -110,6 +110,11 @@ private:
     void OnZoomIn(wxCommandEvent& event);
     void OnZoomOut(wxCommandEvent& event);
     void OnZoomEnter(wxCommandEvent& event);
+    void OnZoomToFit(wxCommandEvent& event);
+    // The run and zoom keys, whatever window of the frame has the keyboard.
+    void OnCharHook(wxKeyEvent& event);
+    // Follow growth: the newest tile of the current step into view.
+    void FollowGrowth();
     void OnSelectFrontier(wxCommandEvent& event);
     void OnColour(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);

@@ -19,6 +19,8 @@ enum QorSimulatorId : int {
     ID_ClearDebug = 2102,
     ID_CopyTileType = 2103,
     ID_HighlightInEditor = 2104,
+    ID_ZoomToFit = 2105,
+    ID_FollowGrowth = 2106,
     ID_RefreshFirst = 2150,  // 2150..2159: 1, 2, 3, 4, 5, 10, 20, 50, 75, 100 steps
     ID_RefreshCustom = 2160,
     ID_RefreshManually = 2161,

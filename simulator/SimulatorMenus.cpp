@@ -142,6 +142,10 @@ void QorSimulatorFrame::BuildAppearanceMenu() {
         m->Check(ID_MouseOver, true);
         m->AppendCheckItem(ID_ShowFrontier, "Display frontier locations");
         m->Check(ID_ShowFrontier, true);
+        m->Append(ID_ZoomToFit, "Zoom to fit\tCtrl-0", "Zoom and scroll so that the whole assembly is in view");
+        m->AppendCheckItem(ID_FollowGrowth, "Follow growth",
+                           "Scroll the view to the newest tile when it grows out of sight");
+        m->Check(ID_FollowGrowth, context.followGrowth);
         m->AppendSeparator();
         int mask = context.simDisplayMask;
         m->AppendCheckItem(ID_ShowLabels, "Display tile labels");
@@ -246,6 +250,10 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnOptionFlag, this, ID_ReportNondeterminism, ID_ReportLDFirst);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnOptionFlag, this, ID_DebugMessages);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomIn, this, ID_ZoomIn);
+    Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomToFit, this, ID_ZoomToFit);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { App().Context().followGrowth = event.IsChecked(); },
+         ID_FollowGrowth);
+    Bind(wxEVT_CHAR_HOOK, &QorSimulatorFrame::OnCharHook, this);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomOut, this, ID_ZoomOut);
     Bind(wxEVT_TEXT_ENTER, &QorSimulatorFrame::OnZoomEnter, this, ID_ZoomField);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnSelectFrontier, this, ID_SelectFrontier);

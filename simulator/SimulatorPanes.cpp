@@ -10,28 +10,36 @@
 #include "QorApp.h"
 #include "SimulatorIds.h"
 
+#include <algorithm>
+
 void QorSimulatorFrame::BuildMessagesPane() {
     m_notebook = new QorNotebookWin(this, this, ID_ShowMessagesWin, ID_ShowMessagesWin);
     m_notebook->SetSize(300, 150);
     m_outputText = m_notebook->OutputText();
     m_debugText = m_notebook->DebugText();
-    m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
-                                         .Name("messagesPane")
-                                         .Caption("Messages")
-                                         .Bottom()
-                                         .Row(2)
-                                         .CloseButton(true)
-                                         .CaptionVisible(true));
+    wxAuiPaneInfo pane = wxAuiPaneInfo()
+                             .Name("messagesPane")
+                             .Caption("Messages")
+                             .Bottom()
+                             .Row(2)
+                             .CloseButton(true)
+                             .CaptionVisible(true);
+    // The messages take most of the bottom row; the overview docked beside
+    // them (its default) the rest.
+    pane.dock_proportion = 300000;
+    m_auiManager.AddPane(m_notebook, pane);
 }
 
 void QorSimulatorFrame::CreateTileTypeWindow() {
     m_cellValueWin = new Qor3DCellValueWin(this, this);
+    // Wide enough for its three coordinate fields and its buttons.
+    const int width = std::max(150, FromDIP(230));
     m_auiManager.AddPane(m_cellValueWin, wxAuiPaneInfo()
                                              .Name("cellValWin")
                                              .Caption("Tile Type")
                                              .Left()
                                              .Row(0)
-                                             .BestSize(150, 50)
+                                             .BestSize(width, 50)
                                              .CloseButton(true)
                                              .CaptionVisible(true));
     if (m_appearanceMenu && m_appearanceMenu->FindItem(ID_ShowTileTypeWin)) m_appearanceMenu->Check(ID_ShowTileTypeWin, true);
@@ -41,17 +49,25 @@ void QorSimulatorFrame::CreateOverviewWindow() {
     if (!m_panel) return;
     m_overviewWin = CreateOverview(this, *this, *m_panel);
     if (!m_overviewWin) return;
-    m_auiManager.AddPane(m_overviewWin, wxAuiPaneInfo()
-                                            .Name("overviewWin")
-                                            .Caption("Overview")
-                                            .Float()
-                                            .FloatingPosition(650, 500)
-                                            .FloatingSize(120, 120)
-                                            .MinSize(70, 70)
-                                            .MaxSize(300, 300)
-                                            .DestroyOnClose(true)
-                                            .CloseButton(true)
-                                            .CaptionVisible(true));
+    // Docked beside the messages: a floating pane over the main view of the
+    // same colour could not be told from it, and a first start may place it
+    // partly off the frame. It can be floated from its caption.
+    wxAuiPaneInfo pane = wxAuiPaneInfo()
+                             .Name("overviewWin")
+                             .Caption("Overview")
+                             .Bottom()
+                             .Row(2)
+                             .Position(1)
+                             .BestSize(150, 150)
+                             .FloatingPosition(650, 500)
+                             .FloatingSize(120, 120)
+                             .MinSize(70, 70)
+                             .MaxSize(300, 300)
+                             .DestroyOnClose(true)
+                             .CloseButton(true)
+                             .CaptionVisible(true);
+    pane.dock_proportion = 100000;
+    m_auiManager.AddPane(m_overviewWin, pane);
     if (m_appearanceMenu && m_appearanceMenu->FindItem(ID_ShowOverviewWin)) m_appearanceMenu->Check(ID_ShowOverviewWin, true);
 }
 

@@ -4,6 +4,7 @@
 #include "SimulatorFrame.h"
 
 #include "CellValueWin.h"
+#include "ChangeWalk.h"
 #include "PanelBase.h"
 #include "QorApp.h"
 #include "Questions.h"
@@ -115,7 +116,57 @@ void QorSimulatorFrame::OnZoomIn(wxCommandEvent&) {
 }
 
 void QorSimulatorFrame::OnZoomOut(wxCommandEvent&) {
-    if (m_panel) SetZoomFromFrame(m_panel->GetZoom() - m_panel->ZoomStep());
+    if (!m_panel) return;
+    // At the lowest step the view stays where it is: one more step would
+    // leave the valid range of zooms.
+    double next = m_panel->GetZoom() - m_panel->ZoomStep();
+    if (next < 1) return;
+    SetZoomFromFrame(next);
+}
+
+void QorSimulatorFrame::OnZoomToFit(wxCommandEvent&) {
+    if (!m_panel) return;
+    QorBox tiles;
+    Location anchor;
+    {
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        tiles = TileBoundsNow(App().TileSpace());
+        anchor = App().TileSpace().SeedAnchor();
+    }
+    // An empty assembly: the seed's place, or nothing to fit.
+    if (tiles.low.x > tiles.high.x) {
+        if (!anchor.IsSet()) return;
+        tiles.low = tiles.high = anchor;
+    }
+    m_panel->ZoomToFit(tiles.low, tiles.high);
+    ShowZoom(m_panel->GetZoom());
+}
+
+void QorSimulatorFrame::OnCharHook(wxKeyEvent& event) {
+    // Text fields would take these keys for themselves (Ctrl-Right moves a
+    // text cursor): the frame handles them before any of its windows does.
+    // The run keys with Ctrl alone (Ctrl-Shift-arrows still select text);
+    // the zoom keys also with Shift, which "+" needs on most keyboards.
+    static const struct {
+        int key;
+        int command;
+        bool shiftToo;
+    } kKeys[] = {{WXK_RIGHT, ID_Forward, false},    {WXK_UP, ID_FastForward, false},
+                 {WXK_SPACE, ID_Stop, false},       {WXK_LEFT, ID_Backward, false},
+                 {WXK_DOWN, ID_FastBackward, false}, {'+', ID_ZoomIn, true},
+                 {'=', ID_ZoomIn, true},            {WXK_NUMPAD_ADD, ID_ZoomIn, true},
+                 {'-', ID_ZoomOut, true},           {WXK_NUMPAD_SUBTRACT, ID_ZoomOut, true},
+                 {'0', ID_ZoomToFit, false}};
+    const int modifiers = event.GetModifiers();
+    for (const auto& entry : kKeys) {
+        if (event.GetKeyCode() != entry.key) continue;
+        if (modifiers != wxMOD_CONTROL && !(entry.shiftToo && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))) continue;
+        wxCommandEvent command(wxEVT_MENU, entry.command);
+        command.SetEventObject(this);
+        ProcessWindowEvent(command);
+        return;
+    }
+    event.Skip();
 }
 
 void QorSimulatorFrame::OnZoomEnter(wxCommandEvent&) {

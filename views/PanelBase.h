@@ -35,6 +35,10 @@ public:
 
     // Brings a location into the middle of the view (nothing by default).
     virtual void CenterOn(const Location&) {}
+    // Zooms and scrolls so that the box of locations fills the view.
+    virtual void ZoomToFit(const Location&, const Location&) {}
+    // Scrolls a location into view when it is not visible.
+    virtual void BringIntoView(const Location&) {}
     // Redraws a location (and its neighbours) at once, after the "Tile Type"
     // window changed it.
     virtual void RedrawAround(const Location&, bool) { Refresh(); }

@@ -21,6 +21,7 @@ QorRightClickWin::QorRightClickWin(QorTilePanel* owner)
     sizer->Add(list, 1, wxEXPAND);
     SetSizer(sizer);
     list->Bind(wxEVT_LISTBOX, &QorRightClickWin::OnSelected, this);
+    list->Bind(wxEVT_KEY_DOWN, &QorRightClickWin::OnKey, this);
     Hide();
     Refill();
 }
@@ -60,9 +61,38 @@ void QorRightClickWin::Open(const Location& at, const wxPoint& pointer) {
     view->RedrawAround(at, true);
     Show();
     Raise();
+    // The keyboard goes to the list: arrows move, Enter chooses, Escape closes.
+    list->SetFocus();
 }
 
-void QorRightClickWin::OnSelected(wxCommandEvent& event) { Choose(event.GetSelection()); }
+void QorRightClickWin::OnSelected(wxCommandEvent& event) {
+    // Moving through the list with the arrow keys only marks an entry;
+    // a click or Enter chooses it.
+    if (keyboardMove) return;
+    Choose(event.GetSelection());
+}
+
+void QorRightClickWin::OnKey(wxKeyEvent& event) {
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+        Dismiss();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        Choose(list->GetSelection());
+        break;
+    default:
+        keyboardMove = true;
+        event.Skip();
+        CallAfter([this]() { keyboardMove = false; });
+        break;
+    }
+}
+
+void QorRightClickWin::Dismiss() {
+    Hide();
+    view->SetFocus();
+}
 
 void QorRightClickWin::Choose(int index) {
     Hide();

@@ -24,14 +24,18 @@ public:
     void Open(const Location& location, const wxPoint& pointer);
     // What choosing entry `index` does: hide, then edit the seed or refuse.
     void Choose(int index);
+    // Closes the list without a choice; the keyboard goes back to the view.
+    void Dismiss();
 
     wxListBox* List() const { return list; }
     const Location& EditedLocation() const { return location; }
 
 private:
     void OnSelected(wxCommandEvent& event);
+    void OnKey(wxKeyEvent& event);
 
     QorTilePanel* view;
     wxListBox* list;
     Location location;
+    bool keyboardMove = false;  // a selection change made by an arrow key
 };

@@ -60,6 +60,13 @@ QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* so
         Bind(type, &QorTilePanel::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &QorTilePanel::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &QorTilePanel::OnKeyDown, this);
+    Bind(wxEVT_SIZE, &QorTilePanel::OnSize, this);
+    // The user's own scrolling ends the centring on a location.
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &QorTilePanel::OnUserScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &QorTilePanel::OnUserScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &QorTilePanel::OnUserScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &QorTilePanel::OnUserScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &QorTilePanel::OnUserScroll, this);
 
     if (!isOverview) rightClickWin = new QorRightClickWin(this);
     UpdateCanvasSize(false, false);
@@ -229,10 +236,76 @@ void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
     if (QorContext::Exists() && QorContext::Get().dimensionMode.load() == 1) return;
     const int s = tileSize;
     wxSize client = GetClientSize();
-    int64_t row = keep ? int64_t(location.y) - 1 : int64_t(location.y) + (client.y + s - 1) / s;
     int64_t px = (int64_t(location.x) - spaceMin.x) * s + s / 2;
-    int64_t py = (int64_t(spaceMax.y) - row) * s - s / 2;
-    ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
+    if (keep) {
+        // The reference point of UpdateCanvasSize: half a window above the
+        // cell below it, so that the pair keeps the view where it was.
+        int64_t py = (int64_t(spaceMax.y) - (int64_t(location.y) - 1)) * s - s / 2;
+        ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
+        return;
+    }
+    // The cell's centre in the middle of the visible part, at any zoom.
+    int64_t py = (int64_t(spaceMax.y) - location.y) * s + s / 2;
+    ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py - client.y / 2));
+    // Until the user moves the view, a new size centres it again: the
+    // window system may size the view (and reset its scrolling) only after
+    // it was first centred.
+    centred = location;
+}
+
+void QorTilePanel::OnUserScroll(wxScrollWinEvent& event) {
+    centred = Location();
+    event.Skip();
+}
+
+bool QorTilePanel::HasRealSize() const {
+    wxSize client = GetClientSize();
+    return client.x > 32 && client.y > 32;
+}
+
+void QorTilePanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (centred.IsSet()) {
+        // After the toolkit has laid the window out for its new size.
+        CallAfter([this]() {
+            if (centred.IsSet() && HasRealSize()) ScrollToCenter(centred);
+        });
+    }
+}
+
+bool QorTilePanel::SpacePointAt(double px, double py, double& x, double& y) const {
+    if (tileSize <= 0 || !rangeFirst.IsSet() || !rangeSecond.IsSet()) return false;
+    x = std::min(rangeFirst.x, rangeSecond.x) + px / tileSize;
+    y = std::max(rangeFirst.y, rangeSecond.y) + 1 - py / tileSize;
+    return true;
+}
+
+void QorTilePanel::ScrollToSpacePoint(double x, double y) {
+    wxSize client = GetClientSize();
+    const double s = tileSize;
+    double px = (x - std::min(rangeFirst.x, rangeSecond.x)) * s;
+    double py = (std::max(rangeFirst.y, rangeSecond.y) + 1 - y) * s;
+    ScrollToPixel(ClampToInt(std::llround(px - client.x / 2.0)), ClampToInt(std::llround(py - client.y / 2.0)));
+}
+
+void QorTilePanel::ZoomToFit(const Location& low, const Location& high) {
+    if (low.AnyUnset() || high.AnyUnset() || !HasRealSize()) return;
+    wxSize client = GetClientSize();
+    // One empty cell around the tiles, so that the frontier shows too.
+    const double columns = double(int64_t(high.x) - low.x + 3), rows = double(int64_t(high.y) - low.y + 3);
+    double fit = std::floor(std::min(client.x / columns, client.y / rows));
+    SetZoom(std::clamp(fit, 1.0, 1000.0), Location(), false);
+    ScrollToSpacePoint((double(low.x) + high.x + 1) / 2, (double(low.y) + high.y + 1) / 2);
+    Refresh();
+}
+
+void QorTilePanel::BringIntoView(const Location& location) {
+    if (!IsInBounds(location) || !HasRealSize()) return;
+    wxPoint cell = CalcScrolledPosition(LocationToPixel(location));
+    wxSize client = GetClientSize();
+    const int s = tileSize;
+    if (cell.x >= 0 && cell.y >= 0 && cell.x + s <= client.x && cell.y + s <= client.y) return;
+    ScrollToCenter(location);
 }
 
 double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keepUnderPointer) {
@@ -242,8 +315,13 @@ double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keep
     Location target = location;
     wxPoint offset;
     bool keep = keepUnderPointer;
+    // Without a location the point of the space at the middle of the view
+    // stays there (kept in fractions of a cell, so that zooming in and out
+    // again comes back to the same place).
+    double middleX = 0, middleY = 0;
+    bool keepMiddle = location.AnyUnset() &&
+                      SpacePointAt(start.x + client.x / 2.0, start.y + client.y / 2.0, middleX, middleY);
     if (location.AnyUnset()) {
-        target = PixelToLocation(start.x + client.x / 2, start.y + client.y / 2, true);
         keep = false;
     } else if (keep) {
         offset = LocationToPixel(location) - start;
@@ -258,6 +336,8 @@ double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keep
     if (keep) {
         wxPoint now = LocationToPixel(target);
         ScrollToPixel(now.x - offset.x, now.y - offset.y);
+    } else if (keepMiddle) {
+        ScrollToSpacePoint(middleX, middleY);
     } else {
         ScrollToCenter(target);
     }

@@ -54,8 +54,13 @@ public:
     int CanvasWidth() const { return canvasWidth; }
     virtual void DrawViewportFrame(wxDC& dc, bool force);
 
+    // Scrolls so that the location's cell lies in the middle of the visible
+    // part; before the view has its size, as soon as it gets it. With keep,
+    // the counterpart of UpdateCanvasSize's reference point.
     void ScrollToCenter(const Location& location, bool keep = false);
     void CenterOn(const Location& location) override { ScrollToCenter(location); }
+    void ZoomToFit(const Location& low, const Location& high) override;
+    void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
     void OnSpaceReplaced() override { UpdateCanvasSize(false, false); }
     void OnTileSetReplaced() override { RefillRightClickList(); }
@@ -129,6 +134,14 @@ protected:
     void RefreshBandEdges(const wxRect& band);
     // Tells the host and the companion that the canvas changed.
     void NotifyCanvasChanged();
+    // Whether the window system has given the view a usable size yet.
+    bool HasRealSize() const;
+    void OnSize(wxSizeEvent& event);
+    void OnUserScroll(wxScrollWinEvent& event);
+    // The point of the space (in fractional cells) at a canvas pixel, and the
+    // scroll that puts such a point in the middle of the visible part.
+    bool SpacePointAt(double px, double py, double& x, double& y) const;
+    void ScrollToSpacePoint(double x, double y);
 
     double zoom = 100;
     int tileSize = 100;
@@ -138,6 +151,9 @@ protected:
     QorRightClickWin* rightClickWin = nullptr;
     QorTileViewCompanion* Companion() const { return companionWindow_ ? companion_ : nullptr; }
     QorTileViewCompanion* companion_ = nullptr;
+    // The location last centred, centred again on a new size until the user
+    // scrolls, pans, zooms or types in the view.
+    Location centred;
     wxWeakRef<wxWindow> companionWindow_;
     QorTileType frontierMarker;
     QorTileType deadFrontierMarker;

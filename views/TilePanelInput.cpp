@@ -23,6 +23,7 @@ void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
         return;
     }
+    centred = Location();
     int code = event.GetKeyCode();
     wxChar character = event.GetUnicodeKey();
     if (code == '+' || character == '+' || code == WXK_ADD || code == WXK_NUMPAD_ADD) {
@@ -31,6 +32,8 @@ void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
         SetZoom(zoom - ZoomStep(), Location(), false);
     } else if (code == 'R' || character == 'R' || character == 'r') {
         Refresh();
+    } else if (code == WXK_ESCAPE && rightClickWin && rightClickWin->IsShown()) {
+        rightClickWin->Dismiss();
     } else {
         event.Skip();
     }
@@ -45,6 +48,7 @@ void QorTilePanel::OnWheel(wxMouseEvent& event) {
     int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
     int notches = event.GetWheelRotation() / delta;
     if (notches == 0) return;
+    centred = Location();
     wxPoint client = event.GetPosition();
     if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject()); source && source != this)
         client = ScreenToClient(source->ClientToScreen(client));
@@ -101,6 +105,10 @@ void QorTilePanel::HandleMouse(wxMouseEvent& event) {
     else
         SetShownCursor(openHand);
 
+    // A click in the main view gives it the keyboard (its keys zoom, the
+    // frame's run keys work from anywhere).
+    if (event.ButtonDown() && !isOverview) SetFocus();
+    if (event.ButtonDown() || event.Dragging()) centred = Location();
     if (event.ButtonDown() && rightClickWin && rightClickWin->IsShown()) rightClickWin->Hide();
 
     if (event.LeftDClick() && here.IsSet()) {

@@ -306,9 +306,11 @@ TEST_F(SimulatorDialogsTest, ChosenColoursAreStoredAndPaintCachesDropped) {
     auto mark = [](const QorTileTypeSet& set) {
         for (unsigned i = 0; i < set.TileTypeCount(); ++i) set.TileTypeAt(i).paintCache = std::make_shared<MarkerCache>();
     };
+    // Whether any tile type still holds the marked (old) cache; a repaint
+    // that comes at once may give a tile type a new cache meanwhile.
     auto anyCached = [](const QorTileTypeSet& set) {
         for (unsigned i = 0; i < set.TileTypeCount(); ++i)
-            if (set.TileTypeAt(i).paintCache) return true;
+            if (dynamic_cast<const MarkerCache*>(set.TileTypeAt(i).paintCache.get())) return true;
         return false;
     };
     ASSERT_GT(Space().TileSet().TileTypeCount(), 0u);

@@ -97,7 +97,9 @@ TEST_F(SimulatorFrameTest, FirstStartOnAnEmptyStoreHasEveryDefault) {
     EXPECT_FALSE(context.debugMsgs);
     EXPECT_FALSE(context.maximizeTileAdditions);  // absent key reads as false
     EXPECT_EQ(context.simPlacement.x, 20);
-    EXPECT_EQ(context.simPlacement.width, 700);
+    EXPECT_EQ(context.simPlacement.width, 1000);
+    EXPECT_EQ(context.simPlacement.height, 760);
+    EXPECT_TRUE(context.followGrowth);
     EXPECT_EQ(context.editorPlacement.x, 320);
     EXPECT_EQ(frame->GetId(), 2215);
     EXPECT_EQ(frame->GetTitle().BeforeFirst('('), "Vel Qor Simulation Window: untitled.tdp ");

@@ -209,15 +209,20 @@ TEST_F(TilePanelTest, WheelKeepsTheLocationUnderThePointer) {
     EXPECT_EQ(UnderClient(pointer), before);
 }
 
-TEST_F(TilePanelTest, ScrollToCenterPutsTheCellInTheMiddleColumnAndOneTileLow) {
+TEST_F(TilePanelTest, ScrollToCenterPutsTheCellInTheMiddleAtEveryZoom) {
+    // Also when a cell is larger than the window: the centred cell used to
+    // land a window height below the middle there, out of sight.
     space().SetSpaceBounds(Location(0, 0, 0), Location(99, 99, 0));
-    panel->UpdateCanvasSize(true, false);
-    wxSize client = panel->GetClientSize();
-    panel->ScrollToCenter(Location(40, 60, 0));
-    wxPoint centre = panel->CalcScrolledPosition(panel->LocationToPixel(Location(40, 60, 0))) + wxPoint(50, 50);
-    EXPECT_NEAR(centre.x, client.x / 2, 1);
-    EXPECT_GE(centre.y - client.y / 2, 100 - 1);
-    EXPECT_LT(centre.y - client.y / 2, 200);
+    for (double zoom : {10.0, 100.0, 500.0}) {
+        SCOPED_TRACE(zoom);
+        panel->SetZoom(zoom, Location(), false);
+        wxSize client = panel->GetClientSize();
+        panel->ScrollToCenter(Location(40, 60, 0));
+        const int s = panel->TileSize();
+        wxPoint centre = panel->CalcScrolledPosition(panel->LocationToPixel(Location(40, 60, 0))) + wxPoint(s / 2, s / 2);
+        EXPECT_NEAR(centre.x, client.x / 2, 1);
+        EXPECT_NEAR(centre.y, client.y / 2, 1);
+    }
 }
 
 TEST_F(TilePanelTest, GrowingBoundsKeepsTheViewWhereItWas) {
