@@ -231,7 +231,13 @@ bool QorApp::SetTemperature(int value) {
 }
 
 bool QorApp::SaveAssemblyToFile(const wxString& path) {
+    bool cancelled = false;
+    return WriteAssemblyFile(path, cancelled);
+}
+
+bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
     ChangeBatch batch(*this);
+    cancelled = false;
     // The engine writes through a temporary file beside the target and renames
     // it only on success, so an existing file survives a cancelled or failed save.
     if (!CheckWritable(path,
@@ -239,9 +245,13 @@ bool QorApp::SaveAssemblyToFile(const wxString& path) {
                        "sure the file permissions allow this.",
                        "Error saving tile assembly"))
         return false;
+    // The file becomes the assembly file only once it is written: a cancelled
+    // or failed save leaves the names and the title as they were.
+    if (!tileSpace_->WriteAssembly(Utf8(path), &cancelled)) return false;
+    if (cancelled) return true;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
-    return tileSpace_->WriteAssembly(Utf8(path));
+    return true;
 }
 
 bool QorApp::SaveAssembly() {
@@ -249,11 +259,41 @@ bool QorApp::SaveAssembly() {
     return SaveAssemblyToFile(context_->assemblyFile.GetFullPath());
 }
 
+wxString TileSetPathBeside(const wxString& assemblyPath) {
+    wxFileName tileSet(assemblyPath);
+    tileSet.SetExt("tds");
+    return tileSet.GetFullPath();
+}
+
 bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     ChangeBatch batch(*this);
-    wxString tileSetPath = wxString::FromUTF8(ReplaceAll(Utf8(path), ".tdp", ".tds"));
-    if (!SaveTileSetToFile(tileSetPath)) return false;
-    return SaveAssemblyToFile(path);
+    // The tile set goes beside the assembly, with only the extension changed.
+    const wxString tileSetPath = TileSetPathBeside(path);
+    if (wxFileName(tileSetPath).SameAs(wxFileName(path))) {
+        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': its tile set would be "
+                                       "written to the same file.\nPlease choose a name ending in \".tdp\".",
+                                       path),
+                      "Error saving tile assembly system", wxOK | wxICON_ERROR);
+        return false;
+    }
+    // The assembly names its tile set, so the tile set's new name is in place
+    // while the assembly is written; a cancel or a failure puts the old one back.
+    const wxFileName oldTileSet = context_->tileSetFile;
+    context_->tileSetFile = wxFileName(tileSetPath);
+    bool cancelled = false;
+    if (!CheckWritable(tileSetPath,
+                       "There has been an error saving the tileset to the file:\n'%s'.\nPlease check to make sure "
+                       "the file permissions allow this.",
+                       "Error saving tileset") ||
+        !WriteAssemblyFile(path, cancelled) || cancelled) {
+        context_->tileSetFile = oldTileSet;
+        return cancelled;
+    }
+    if (!WriteTileSet(tileSetPath, "tileset", "Error saving tileset", true)) {
+        context_->tileSetFile = oldTileSet;
+        return false;
+    }
+    return true;
 }
 
 bool QorApp::SaveTileAssemblySystem() { return SaveTileSet() && SaveAssembly(); }

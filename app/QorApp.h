@@ -80,6 +80,8 @@ public:
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
     bool SaveAssembly();
+    // Saves the tile set beside the assembly (the same name with the extension
+    // ".tds"); refuses a name whose two files would be the same file.
     bool SaveTileAssemblySystemToFile(const wxString& path);
     bool SaveTileAssemblySystem();
     // Start-up: restores the previous run's tile set and assembly, then brings
@@ -131,6 +133,9 @@ private:
     // the tile set file once the check has passed.
     bool WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent);
     QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
+    // Writes the assembly file; it becomes the assembly file only when
+    // written (not after a cancel, which returns true with cancelled set).
+    bool WriteAssemblyFile(const wxString& path, bool& cancelled);
 
     std::mutex spaceMutex_;
     std::unique_ptr<QorAppEnvironment> environment_;
@@ -146,5 +151,9 @@ private:
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;
 };
+
+// The tile set file of a tile assembly system saved as assemblyPath: the same
+// path with the extension ".tds".
+wxString TileSetPathBeside(const wxString& assemblyPath);
 
 wxDECLARE_APP(QorApp);

@@ -29,13 +29,30 @@ bool QorSimulatorFrame::ConfirmAbandon(bool withSeedChoice) {
     return withSeedChoice ? QorReLoadAssemblyDialogEx::Confirm(this) : QorReLoadAssemblyDialog::Confirm(this);
 }
 
-wxString QorSimulatorFrame::AskFile(const wxString& title, bool open) {
+wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withTileSet) {
     // Start in the assembly file's folder when it has one, else in the working folder.
     const wxFileName& file = App().Context().assemblyFile;
     wxString directory = file.GetPath(wxPATH_GET_VOLUME);
     if (directory.empty()) directory = wxGetCwd();
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
-    return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+    wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+    if (open || path.empty()) return path;
+    // A name typed without an extension gets the filter's; an existing file
+    // (which the filter may have hidden) is replaced only after a question.
+    wxFileName chosen(path);
+    if (!chosen.HasExt()) chosen.SetExt("tdp");
+    wxArrayString existing;
+    if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
+    const wxString tileSet = TileSetPathBeside(chosen.GetFullPath());
+    if (withTileSet && wxFileName::FileExists(tileSet)) existing.Add(tileSet);
+    if (!existing.empty() &&
+        QorMessageBox(wxString::Format("%s already exist%s:\n'%s'\nDo you want to replace %s?",
+                                       existing.size() == 1 ? "This file" : "These files",
+                                       existing.size() == 1 ? "s" : "", wxJoin(existing, '\n', '\0'),
+                                       existing.size() == 1 ? "it" : "them"),
+                      "Confirm file replace", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return wxString();
+    return chosen.GetFullPath();
 }
 
 void QorSimulatorFrame::AfterLoadRefresh() {
@@ -55,7 +72,7 @@ void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
 
 void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*load)(const wxString&)) {
     if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
-    wxString path = AskFile(title, true);
+    wxString path = AskFile(title, true, false);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
     if (!wxFileName::FileExists(path) || !(App().*load)(path)) {
@@ -111,7 +128,7 @@ void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
 
 void QorSimulatorFrame::SaveChosenFile(const wxString& title, bool (QorApp::*save)(const wxString&),
                                        const char* failure) {
-    wxString path = AskFile(title, false);
+    wxString path = AskFile(title, false, save == &QorApp::SaveTileAssemblySystemToFile);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
     if ((App().*save)(path)) {
