@@ -305,3 +305,35 @@ void QorApp::RestorePreviousFiles() {
     }
     Changed(RestoredAtStart);
 }
+
+bool QorApp::OpenFile(const wxString& path) {
+    ChangeBatch batch(*this);
+    wxFileName file(path);
+    file.MakeAbsolute();
+    const wxString ext = file.GetExt().Lower();
+    const char* caption = "Error opening file";
+    if (ext != "tdp" && ext != "tds") {
+        QorMessageBox(wxString::Format("Qor opens tile assembly systems (.tdp) and tile sets (.tds);\n'%s' is neither.",
+                                       file.GetFullPath()),
+                      caption, wxOK | wxICON_ERROR);
+        return false;
+    }
+    if (!file.FileExists()) {
+        QorMessageBox(wxString::Format("The file '%s' does not exist.", file.GetFullPath()), caption,
+                      wxOK | wxICON_ERROR);
+        return false;
+    }
+    // A tile set alone goes into an empty space (a new space starts with an
+    // empty tile set, so the space comes first).
+    bool opened = ext == "tdp" ? LoadQor(file.GetFullPath())
+                               : LoadTileSetIntoEditor(file.GetFullPath()) && NewTileSpace() &&
+                                     LoadTileSetIntoSimulator();
+    if (!opened) {
+        QorMessageBox(wxString::Format("The file '%s' could not be opened.\nThe Output pane says why.",
+                                       file.GetFullPath()),
+                      caption, wxOK | wxICON_ERROR);
+        return false;
+    }
+    Changed(RestoredAtStart);
+    return true;
+}

@@ -67,7 +67,11 @@ bool QorApp::OnInit() {
     frame->Refresh();
     frame->Update();
 
-    RestorePreviousFiles();
+    if (startFile_.empty())
+        for (int i = 1; i < argc && startFile_.empty(); ++i)
+            if (!wxString(argv[i]).StartsWith("-")) startFile_ = argv[i];
+    if (startFile_.empty() || !OpenFile(startFile_)) RestorePreviousFiles();
+    startFile_.clear();
     return true;
 }
 

@@ -33,8 +33,16 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
-    // The program reads no command line.
+    // The command line is read by OnInit itself (a file to open, see below).
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    // The file to open at start instead of the previous run's files: a tile
+    // assembly system (.tdp) or a tile set (.tds). OnInit takes the first
+    // command-line argument that is not an option when none was set.
+    void SetStartFile(const wxString& path) { startFile_ = path; }
+    // Opens a .tdp or .tds file as at start: false (after an error box) when
+    // it cannot be opened.
+    bool OpenFile(const wxString& path);
 
     // Destroys the frames and the process-wide objects (what the end of the
     // event loop and OnExit do); used by tests that start the program in-process.
@@ -150,6 +158,7 @@ private:
     std::vector<QorAppListener*> listeners_;
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;
+    wxString startFile_;
 };
 
 // The tile set file of a tile assembly system saved as assemblyPath: the same
