@@ -128,13 +128,13 @@ void QorEditorFrame::CreateTileTypeWindow() {
     m_tileTypeWin = new QorTileTypeWin(this, *this);
     // Wide enough for its controls; the left pane spans the frame's height
     // (an outer layer), so the whole form shows beside the grid.
-    wxSize best = m_tileTypeWin->GetBestVirtualSize();
+    wxSize best = m_tileTypeWin->GetSizer()->CalcMin();
     m_auiManager.AddPane(m_tileTypeWin, wxAuiPaneInfo()
                                             .Name("tileTypeWin")
                                             .Caption("Tile Type Definition")
                                             .Left()
                                             .Layer(1)
-                                            .BestSize(std::max(150, best.x + 20), 50)
+                                            .BestSize(std::max(150, best.x + 30), 50)
                                             .CloseButton(true)
                                             .CaptionVisible(true));
 }

@@ -49,6 +49,7 @@ QorTileTypeWin::QorTileTypeWin(wxWindow* parent, QorEditorFrame& owner)
       QorDockableWin(nullptr, ID_EdShowTileTypeWin, &owner),
       frame(owner) {
     glueRows = owner.App().GetDimensionMode() == 1 ? 6 : 4;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(20, 20);
     BuildControls();
     RefreshStrengthChoices();
@@ -56,6 +57,7 @@ QorTileTypeWin::QorTileTypeWin(wxWindow* parent, QorEditorFrame& owner)
     FillList(labelList, set.TileLabels(), std::string());
     for (int side = 0; side < glueRows; ++side) FillList(glueLabels[size_t(side)], set.GlueLabels(), std::string());
     UpdateConcentrationRow();
+    ShowTileType(-1, true);
     EnableEditing(false);
 
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
