@@ -165,10 +165,8 @@ TEST_F(EditorTest, SelectUsedAndUnusedTileTypesOfAGrownAssembly) {
     ASSERT_GT(Set().TileTypeCount(), 3u);
     App().Context().debugMsgs = true;
     // Grow a few steps: only some tile types are placed.
-    for (int i = 0; i < 3; ++i) {
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
-        App().TileSpace().AdvanceOneStep();
-    }
+    // (A step takes the space mutex itself.)
+    for (int i = 0; i < 3; ++i) App().TileSpace().AdvanceOneStep();
     std::set<std::string> placed;
     {
         std::lock_guard<std::mutex> lock(App().SpaceMutex());
@@ -299,9 +297,10 @@ TEST_F(EditorTest, ClosingTheEditorAsksTheExitQuestion) {
 TEST_F(EditorTest, AnEditedAndSavedTileSetGrowsTheSameAssembly) {
     auto grow = [this](uint32_t seed) {
         SeedRandom(seed, false);
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
-        App().TileSpace().ResetSpace(true);
+        App().RestoreSeedAssembly();
+        // (A step takes the space mutex itself.)
         while (App().TileSpace().AdvanceOneStep()) {}
+        std::lock_guard<std::mutex> lock(App().SpaceMutex());
         std::vector<std::pair<Location, std::string>> cells;
         for (const QorPlacedTile& tile : TilesNow(App().TileSpace(), QorBox::Everything()))
             cells.emplace_back(tile.at, App().TileSpace().TileSet().TileTypeAt(size_t(tile.position)).name);

@@ -8,6 +8,7 @@
 #include "TileSetChange.h"
 #include "TileSetFormat.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -27,7 +28,8 @@ TEST(TileGridGeometry, ColumnsVirtualSizeAndHitTest) {
         {{5, 5}, 0},        // the margin belongs to the first cell
         {{139, 20}, 0},     // the gap right of a tile belongs to its cell
         {{140, 20}, 1},
-        {{20, 139}, 4},     // second row
+        {{20, 139}, 0},     // the gap below a tile belongs to its cell
+        {{20, 140}, 4},     // second row
         {{500, 20}, -1},    // beyond the last column
         {{20, 260}, 8},
         {{140, 260}, 9},
