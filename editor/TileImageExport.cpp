@@ -11,6 +11,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/quantize.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -127,14 +128,14 @@ void QorTileImageDialog::OnOk(wxCommandEvent&) {
 bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int imageType,
                       const wxString& extension) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PCX)) wxInitAllImageHandlers();
+    // Failures are reported here, not by the toolkit's own error boxes.
+    wxLogNull quiet;
     if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777)) {
         wxString text = wxString::Format("Failed to create directory '%s', so images could not be saved", folder);
         QorMessageBox(text, "Error saving image files", wxOK | wxICON_ERROR, parent);
         app.PostEditorMessage(text + "\n", true, false);
         return false;
     }
-    // Failures are reported here, not by the toolkit's own error boxes.
-    wxLogNull quiet;
     const QorTileTypeSetEx& set = app.EditorTileSet();
     const int mask = app.Context().editorDisplayMask;
     bool ok = true;
@@ -171,6 +172,11 @@ bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int
         if (!image.IsOk()) {
             fail(wxString::Format("Failed to get image of tiletype '%s'\n", name));
             continue;
+        }
+        // GIF holds at most 256 colours; the drawn text's shades need reducing.
+        if (imageType == wxBITMAP_TYPE_GIF) {
+            wxImage reduced;
+            if (wxQuantize::Quantize(image, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE)) image = reduced;
         }
         bool saved = imageType == wxBITMAP_TYPE_XBM ? SaveXbm(image, path, base)
                                                      : image.SaveFile(path, wxBitmapType(imageType));
