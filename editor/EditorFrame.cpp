@@ -135,6 +135,7 @@ void QorEditorFrame::CreateTileTypeWindow() {
                                             .Left()
                                             .Layer(1)
                                             .BestSize(std::max(150, best.x + 30), 50)
+                                            .MinSize(std::max(150, best.x + 30), 100)
                                             .CloseButton(true)
                                             .CaptionVisible(true));
 }
