@@ -54,7 +54,7 @@ void QorStepHistory::Clear() {
     pool_.clear();
     headers_.clear();
     for (auto& g : groups_) g.clear();
-    index_.clear();
+    DropIndex();
     open_ = false;
     openLive_ = 0;
 }
@@ -64,7 +64,7 @@ void QorStepHistory::Open(uint32_t step) {
     Seal();
     Header& h = headers_[step];
     for (auto& g : groups_) g.clear();
-    index_.clear();
+    DropIndex();
     const uint32_t count = CountOf(step);
     openLive_ = count;
     if (count > 0) {
@@ -174,7 +174,7 @@ void QorStepHistory::Seal() const {
     // inside this record.
     for (size_t s = size_t(openStep_) + 1; s < headers_.size(); ++s) headers_[s].begin += count;
     for (auto& g : groups_) g.clear();
-    index_.clear();
+    DropIndex();
     openLive_ = 0;
 }
 

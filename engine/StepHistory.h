@@ -91,6 +91,13 @@ private:
     static constexpr int32_t kRemoved = INT32_MIN;  // newValue of a change that left its group
 
     void Open(uint32_t step);
+    // Empties the location index and gives back its table. (Clearing would
+    // keep the table, and every later clear, one per step, would then wipe
+    // all its buckets: a seed of a million tiles made each step cost
+    // a million.)
+    void DropIndex() const {
+        if (!index_.empty() || index_.bucket_count() > 1) decltype(index_)().swap(index_);
+    }
     bool FindInOpen(const Location& at, Slot& slot);
 
     mutable QorChunkedVector<QorCellChange> pool_;
