@@ -91,13 +91,13 @@ std::string QorTileSpace::AssemblyText(bool entireAssembly) {
         text += "\n";
     }
     if (entireAssembly) {
-        for (size_t i = 0; i < cells_.Size(); ++i) {
-            int32_t value = cells_.Value(int64_t(i));
-            if (value < 0) continue;
-            Location at = CellLocation(int64_t(i));
+        // In location order (z, then y, then x): the order of the linear cell
+        // indexes over the bounds.
+        cells_.ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+            if (value < 0) return;
             text += tileSet_.TileTypeAt(size_t(value)).name;
             text += Format(" %d %d %d\n", at.x, at.y, at.z);
-        }
+        });
     } else {
         SeedFromStepZero();
         for (const QorSeedTile& seed : seedList_) {
@@ -178,31 +178,9 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
         else
             ChangeTemperature(t);
     };
-    // Whether the space may grow to the box spanned by the seed so far and one
-    // more location (so that no file can make it allocate without bound). The
-    // corners are worked out exactly as the growth to the box's two corners at
-    // the end of the load will set them: the box's side plus the margin where
-    // the box reaches past the current bounds, the current bound elsewhere.
-    auto boxFits = [&](const Location& at) {
-        if (!threeD && at.z != 0) return false;
-        const int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
-        const int32_t c[3] = {at.x, at.y, at.z};
-        const int32_t boxLo[3] = {boxMin.x, boxMin.y, boxMin.z};
-        const int32_t boxHi[3] = {boxMax.x, boxMax.y, boxMax.z};
-        const int32_t lo[3] = {minCorner_.x, minCorner_.y, minCorner_.z};
-        const int32_t hi[3] = {maxCorner_.x, maxCorner_.y, maxCorner_.z};
-        int64_t cells = 1;
-        for (int a = 0; a < (threeD ? 3 : 2); ++a) {
-            const int64_t newLo = std::min(boxLo[a], c[a]);
-            const int64_t newHi = std::max(boxHi[a], c[a]);
-            const int64_t low = newLo < lo[a] ? newLo - margin : lo[a];
-            const int64_t high = newHi > hi[a] ? newHi + margin : hi[a];
-            if (low < INT32_MIN + 1 || high > INT32_MAX) return false;
-            cells *= high - low + 1;
-            if (cells > kMaxCells) return false;
-        }
-        return true;
-    };
+    // A seed tile must be a location the space can hold: no coordinate may be
+    // the unset value, and a two-dimensional space has only the plane z = 0.
+    auto holdable = [&](const Location& at) { return !at.AnyUnset() && (threeD || at.z == 0); };
 
     for (std::string_view lineView : lines) {
         std::string line(lineView);
@@ -215,7 +193,7 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
             auto y = ParseInt32(tokens[2]);
             std::optional<int32_t> z = 0;
             if (tokens.size() == 4) z = ParseInt32(tokens[3]);
-            if (!x || !y || !z || !boxFits(Location(*x, *y, *z))) {
+            if (!x || !y || !z || !holdable(Location(*x, *y, *z))) {
                 ReportAssemblyLine(kInvalidCoordinate, line, boxShown);
                 continue;
             }
