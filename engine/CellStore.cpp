@@ -1,5 +1,7 @@
 #include "CellStore.h"
 
+#include "LargeBlocks.h"
+
 #include <new>
 
 namespace {
@@ -9,14 +11,19 @@ constexpr size_t kInitialSlots = 64;
 QorCellStore::QorCellStore(int dimension)
     : xyBits_(dimension == 3 ? 4 : 6), zBits_(dimension == 3 ? 4 : 0), slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
 
+void QorCellStore::SlabDeleter::operator()(Entry* p) const {
+    FreeLargeBlock(p, kPagesPerSlab * kCellsPerPage * sizeof(Entry));
+}
+
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});
     mask_ = kInitialSlots - 1;
     pages_.clear();
+    slabs_.clear();
 }
 
 size_t QorCellStore::MemoryBytes() const {
-    return pages_.size() * (kCellsPerPage * sizeof(Entry)) + pages_.capacity() * sizeof(Page) +
+    return slabs_.size() * (kPagesPerSlab * kCellsPerPage * sizeof(Entry)) + pages_.capacity() * sizeof(Page) +
            slots_.capacity() * sizeof(Slot);
 }
 
@@ -28,10 +35,7 @@ void QorCellStore::Insert(const Slot& slot) {
 
 QorCellStore::Entry* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
     // Everything that can fail is done before anything changes, so a failed
-    // allocation leaves the store as it was.
-    std::unique_ptr<Entry[], FreeDeleter> cells(static_cast<Entry*>(std::calloc(kCellsPerPage, sizeof(Entry))));
-    if (!cells) throw std::bad_alloc();
-    if (pages_.size() == pages_.capacity()) pages_.reserve(pages_.empty() ? 16 : 2 * pages_.size());
+    // allocation leaves the store as it was (a directory grown early is as good).
     if (2 * (pages_.size() + 1) > slots_.size()) {
         std::vector<Slot> bigger(2 * slots_.size());
         std::swap(slots_, bigger);
@@ -39,8 +43,17 @@ QorCellStore::Entry* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
         for (const Slot& s : bigger)
             if (s.cells) Insert(s);
     }
-    Entry* raw = cells.get();
-    pages_.push_back(Page{px, py, pz, std::move(cells)});
+    if (pages_.size() % kPagesPerSlab == 0) {
+        if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
+        std::unique_ptr<Entry, SlabDeleter> slab(
+            static_cast<Entry*>(AllocateLargeBlock(kPagesPerSlab * kCellsPerPage * sizeof(Entry))));
+        if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + kPagesPerSlab);
+        slabs_.push_back(std::move(slab));
+    } else if (pages_.size() == pages_.capacity()) {
+        pages_.reserve(2 * pages_.size() + kPagesPerSlab);
+    }
+    Entry* raw = slabs_.back().get() + (pages_.size() % kPagesPerSlab) * kCellsPerPage;
+    pages_.push_back(Page{px, py, pz, raw});
     Insert(Slot{px, py, pz, raw});
     return raw;
 }

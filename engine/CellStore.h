@@ -2,8 +2,9 @@
 // found by location.
 //
 // Design. Cells live in fixed-size pages, 64 x 64 cells in two dimensions
-// and 16 x 16 x 16 in three (4096 cells, 32 KB), allocated zero-filled the
-// first time one of their cells is written. A directory finds the page of a
+// and 16 x 16 x 16 in three (4096 cells, 32 KB), handed out zero-filled the
+// first time one of their cells is written; they are cut from large blocks
+// of 64 pages (LargeBlocks.h), so fresh pages come in huge pages. A directory finds the page of a
 // location by its page coordinates (the location's coordinates shifted right
 // by the page's side bits): an open-addressing hash table with linear
 // probing, kept at most half full, that doubles by re-inserting its entries
@@ -51,6 +52,37 @@ public:
         const Entry* page = FindPage(l);
         return page ? page[Offset(l)].step : 0;
     }
+    // The values of the neighbours of l in the first `count` directions
+    // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
+    // beyond the coordinate range. A cell inside its page (most are) finds
+    // its neighbours there with one page look-up.
+    void NeighbourValues(const Location& l, int count, int32_t* values) const {
+        const int32_t mask = (int32_t(1) << xyBits_) - 1, zMask = (int32_t(1) << zBits_) - 1;
+        const int32_t lx = l.x & mask, ly = l.y & mask, lz = l.z & zMask;
+        if (lx > 0 && lx < mask && ly > 0 && ly < mask && (count <= 4 || (lz > 0 && lz < zMask))) {
+            const Entry* page = FindPage(l);
+            if (!page) {
+                for (int d = 0; d < count; ++d) values[d] = EmptyCell;
+                return;
+            }
+            const Entry* cell = page + Offset(l);
+            const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
+            values[0] = cell[row].biasedValue - 1;
+            values[1] = cell[1].biasedValue - 1;
+            values[2] = cell[-row].biasedValue - 1;
+            values[3] = cell[-1].biasedValue - 1;
+            if (count > 4) {
+                values[4] = cell[layer].biasedValue - 1;
+                values[5] = cell[-layer].biasedValue - 1;
+            }
+            return;
+        }
+        static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (int d = 0; d < count; ++d) {
+            Location n;
+            values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
+        }
+    }
     // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
     // it needs cannot be allocated.
     void Set(const Location& l, int32_t value, uint32_t step) {
@@ -76,14 +108,15 @@ private:
         int32_t biasedValue;  // value + 1, so that zero memory reads as EmptyCell
         uint32_t step;
     };
-    struct FreeDeleter {
-        void operator()(Entry* p) const { std::free(p); }
-    };
     // A page and its page coordinates.
     struct Page {
         int32_t px, py, pz;
-        std::unique_ptr<Entry[], FreeDeleter> cells;
+        Entry* cells;
     };
+    struct SlabDeleter {
+        void operator()(Entry* p) const;
+    };
+    static constexpr size_t kPagesPerSlab = 64;
     // A directory slot: page coordinates and the page's cells (null: free).
     struct Slot {
         int32_t px = 0, py = 0, pz = 0;
@@ -124,6 +157,7 @@ private:
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     std::vector<Page> pages_;
+    std::vector<std::unique_ptr<Entry, SlabDeleter>> slabs_;  // the last one has room for pages_.size() % 64 more
 };
 
 // --- implementation ---------------------------------------------------------
@@ -154,7 +188,7 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
                 for (int32_t ly = 0; ly < side; ++ly)
                     for (size_t p = rowStart; p < rowEnd; ++p) {
                         const Page& page = *order[p];
-                        const Entry* row = page.cells.get() + (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                        const Entry* row = page.cells + (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
                         for (int32_t lx = 0; lx < side; ++lx) {
                             if (row[lx].biasedValue == 0) continue;
                             // Page coordinates times the side cannot leave the

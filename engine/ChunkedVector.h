@@ -1,26 +1,40 @@
-// A growable array kept in fixed-size chunks. Growing it never moves or
-// copies what it holds, so a history of millions of entries grows without
-// the moment a doubling vector has, when the old and the new array (three
-// times the data) are alive at once. Inserting or erasing in the middle
-// shifts the entries after that point, as a vector would.
+// A growable array kept in fixed-size chunks of one large block each (2 MB,
+// see LargeBlocks.h). Growing it never moves or copies what it holds, so a
+// history of millions of entries grows without the moment a doubling vector
+// has, when the old and the new array (three times the data) are alive at
+// once; and its fresh memory comes in huge pages. Inserting or erasing in
+// the middle shifts the entries after that point, as a vector would.
+//
+// For trivially copyable T only: entries are bytes in the blocks, zero until
+// written.
 #pragma once
+#include "LargeBlocks.h"
+
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-template <typename T, size_t kChunkBits = 15>
+template <typename T>
 class QorChunkedVector {
+    static_assert(std::is_trivially_copyable_v<T>, "entries live as bytes in large blocks");
+
 public:
-    static constexpr size_t kChunk = size_t(1) << kChunkBits;
+    static constexpr size_t kChunk = kLargeBlockUnit / sizeof(T);
+
+    QorChunkedVector() = default;
+    QorChunkedVector(const QorChunkedVector&) = delete;
+    QorChunkedVector& operator=(const QorChunkedVector&) = delete;
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T& operator[](size_t i) { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
-    const T& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    T& operator[](size_t i) { return chunks_[i / kChunk].get()[i % kChunk]; }
+    const T& operator[](size_t i) const { return chunks_[i / kChunk].get()[i % kChunk]; }
     T& back() { return (*this)[size_ - 1]; }
 
     void push_back(const T& value) {
-        if (size_ == chunks_.size() * kChunk) chunks_.emplace_back(new T[kChunk]);
+        if (size_ == chunks_.size() * kChunk) AddChunk();
         (*this)[size_++] = value;
     }
     // Shrinks to count entries (never grows), returning whole spare chunks.
@@ -50,9 +64,20 @@ public:
         for (size_t i = position + count; i < size_; ++i) (*this)[i - count] = (*this)[i];
         truncate(size_ - count);
     }
-    size_t CapacityBytes() const { return chunks_.size() * kChunk * sizeof(T); }
+    size_t CapacityBytes() const { return chunks_.size() * kLargeBlockUnit; }
 
 private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    struct BlockDeleter {
+        void operator()(T* p) const { FreeLargeBlock(p, kLargeBlockUnit); }
+    };
+    using Chunk = std::unique_ptr<T, BlockDeleter>;
+
+    void AddChunk() {
+        // The slot first, so that a failed allocation leaves nothing behind.
+        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
+        chunks_.emplace_back(static_cast<T*>(AllocateLargeBlock(kLargeBlockUnit)));
+    }
+
+    std::vector<Chunk> chunks_;
     size_t size_ = 0;
 };

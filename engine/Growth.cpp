@@ -26,8 +26,10 @@ bool Report1stCondLD() {
 
 const QorFitList* QorTileSpace::FittingTileTypes(const Location& l) {
     QorNeighbourhoodKey key;
+    int32_t values[6];
+    NeighbourValues(l, values);
     for (int d = 0; d <= lastDirection_; ++d) {
-        const int32_t v = NeighbourValue(l, d);
+        const int32_t v = values[d];
         if (v >= 0) {
             const QorSideGlue& glue = tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]];
             key.strength[d] = glue.strength;

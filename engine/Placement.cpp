@@ -9,22 +9,27 @@
 #include <algorithm>
 
 int64_t QorTileSpace::BindingPotential(const Location& l) {
+    int32_t values[6];
+    NeighbourValues(l, values);
     int64_t sum = 0;
-    for (int d = 0; d <= lastDirection_; ++d) {
-        const int32_t v = NeighbourValue(l, d);
-        if (v >= 0) sum += tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]].strength;
-    }
+    for (int d = 0; d <= lastDirection_; ++d)
+        if (values[d] >= 0) sum += tileSet_.SideGluesAt(size_t(values[d]))[kOppositeDirection[d]].strength;
     return sum;
 }
 
 void QorTileSpace::MarkFrontierAround(const Location& l) {
+    int32_t values[6];
+    NeighbourValues(l, values);
     for (int d = 0; d <= lastDirection_; ++d) {
         Location n;
         if (!NeighbourOf(l, d, n)) {
             NoteCoordinateLimit(l, d);
             continue;
         }
-        const int32_t v = cells_.Value(n);
+        // Read before the loop: the neighbours are distinct, and marking one
+        // frontier changes neither another's value nor its potential (which
+        // counts tiles only).
+        const int32_t v = values[d];
         if ((v == EmptyCell || v == DeadCell) && BindingPotential(n) >= temperature_) {
             // Recorded first, then written, then moved between the sets: when
             // memory runs out on the way, taking the record back restores all.

@@ -79,9 +79,11 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
 }
 
 bool QorTileSpace::IsBoundAt(const QorTileType& tileType, const Location& l) {
+    int32_t values[6];
+    NeighbourValues(l, values);
     int64_t sum = 0;
     for (int d = 0; d <= lastDirection_; ++d) {
-        const int32_t v = NeighbourValue(l, d);
+        const int32_t v = values[d];
         if (v < 0) continue;
         if (tileType.glues[d].glueId == tileSet_.TileTypeAt(size_t(v)).glues[kOppositeDirection[d]].glueId) {
             sum += tileType.glues[d].strength;

@@ -167,11 +167,10 @@ private:
         const auto& o = kDirectionOffset[d];
         return MoveLocation(l, o.dx, o.dy, o.dz, n);
     }
-    // The value of the neighbour of l in direction d (EmptyCell beyond the
-    // coordinate range). Never grows the bounds.
-    int32_t NeighbourValue(const Location& l, int d) const {
-        Location n;
-        return NeighbourOf(l, d, n) ? cells_.Value(n) : EmptyCell;
+    // The values of the neighbours of l in the directions used (EmptyCell
+    // beyond the coordinate range). Never grows the bounds.
+    void NeighbourValues(const Location& l, int32_t (&values)[6]) const {
+        cells_.NeighbourValues(l, lastDirection_ + 1, values);
     }
     // The linear index of a location inside the bounds, or -1 outside them
     // (an unset coordinate always lies outside) or when it does not fit.
