@@ -31,12 +31,17 @@ int Fail(const std::string& message) {
 // least one line is a tile set line, a temperature line or a tile line.
 bool LooksLikeAssembly(const std::string& text) {
     if (text.find('\0') != std::string::npos) return false;
-    for (const std::string& line : SplitTokens(text, "\n")) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        const std::string_view line = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
         std::string_view trimmed = Trim(line);
         if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") return true;
-        std::vector<std::string> tokens = SplitTokens(line, " \t\r");
-        if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) return true;
-        if ((tokens.size() == 3 || tokens.size() == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
+        std::string_view tokens[5];
+        const size_t count = SplitTokenViews(line, " \t\r", tokens, 5);
+        if (count == 1 && tokens[0].substr(0, 12) == "Temperature=") return true;
+        if ((count == 3 || count == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
     }
     return false;
 }
