@@ -11,9 +11,7 @@ constexpr size_t kInitialSlots = 64;
 QorCellStore::QorCellStore(int dimension)
     : xyBits_(dimension == 3 ? 4 : 6), zBits_(dimension == 3 ? 4 : 0), slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
 
-void QorCellStore::SlabDeleter::operator()(Entry* p) const {
-    FreeLargeBlock(p, kPagesPerSlab * kCellsPerPage * sizeof(Entry));
-}
+void QorCellStore::SlabDeleter::operator()(Word* p) const { FreeLargeBlock(p, kPagesPerSlab * kPageWords * sizeof(Word)); }
 
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});
@@ -23,7 +21,7 @@ void QorCellStore::Clear() {
 }
 
 size_t QorCellStore::MemoryBytes() const {
-    return slabs_.size() * (kPagesPerSlab * kCellsPerPage * sizeof(Entry)) + pages_.capacity() * sizeof(Page) +
+    return slabs_.size() * (kPagesPerSlab * kPageWords * sizeof(Word)) + pages_.capacity() * sizeof(Page) +
            slots_.capacity() * sizeof(Slot);
 }
 
@@ -33,7 +31,7 @@ void QorCellStore::Insert(const Slot& slot) {
     slots_[i] = slot;
 }
 
-QorCellStore::Entry* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
+QorCellStore::Word* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
     // Everything that can fail is done before anything changes, so a failed
     // allocation leaves the store as it was (a directory grown early is as good).
     if (2 * (pages_.size() + 1) > slots_.size()) {
@@ -45,14 +43,14 @@ QorCellStore::Entry* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
     }
     if (pages_.size() % kPagesPerSlab == 0) {
         if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
-        std::unique_ptr<Entry, SlabDeleter> slab(
-            static_cast<Entry*>(AllocateLargeBlock(kPagesPerSlab * kCellsPerPage * sizeof(Entry))));
+        std::unique_ptr<Word, SlabDeleter> slab(
+            static_cast<Word*>(AllocateLargeBlock(kPagesPerSlab * kPageWords * sizeof(Word))));
         if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + kPagesPerSlab);
         slabs_.push_back(std::move(slab));
     } else if (pages_.size() == pages_.capacity()) {
         pages_.reserve(2 * pages_.size() + kPagesPerSlab);
     }
-    Entry* raw = slabs_.back().get() + (pages_.size() % kPagesPerSlab) * kCellsPerPage;
+    Word* raw = slabs_.back().get() + (pages_.size() % kPagesPerSlab) * kPageWords;
     pages_.push_back(Page{px, py, pz, raw});
     Insert(Slot{px, py, pz, raw});
     return raw;

@@ -13,9 +13,11 @@
 // entry, and memory follows the cells written, not the bounding box of the
 // space. A sparse assembly over a huge box costs only the pages it touches.
 //
-// A cell keeps its value biased by one, so that zero memory reads as
-// (EmptyCell, step 0); a location whose page was never allocated reads the
-// same. Reads never allocate.
+// A page holds its cells' values (biased by one, so that zero memory reads
+// as EmptyCell) and then their steps, in two arrays: the reads of the
+// growth step need only values, and so touch half the memory. A location
+// whose page was never allocated reads (EmptyCell, step 0), as does a cell
+// never written. Reads never allocate.
 //
 // Cost: a read or a write is one hash of three integers and (almost always)
 // one probe; the first write into a page allocates it. Walking the cells in
@@ -44,13 +46,13 @@ public:
 
     // The value of a cell: EmptyCell for a cell never written.
     int32_t Value(const Location& l) const {
-        const Entry* page = FindPage(l);
-        return page ? page[Offset(l)].biasedValue - 1 : EmptyCell;
+        const Word* page = FindPage(l);
+        return page ? ValueOf(page[Offset(l)]) : EmptyCell;
     }
     // The step at which a cell was last written: 0 for a cell never written.
     uint32_t Step(const Location& l) const {
-        const Entry* page = FindPage(l);
-        return page ? page[Offset(l)].step : 0;
+        const Word* page = FindPage(l);
+        return page ? page[kCellsPerPage + Offset(l)] : 0;
     }
     // The values of the neighbours of l in the first `count` directions
     // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
@@ -60,20 +62,20 @@ public:
         const int32_t mask = (int32_t(1) << xyBits_) - 1, zMask = (int32_t(1) << zBits_) - 1;
         const int32_t lx = l.x & mask, ly = l.y & mask, lz = l.z & zMask;
         if (lx > 0 && lx < mask && ly > 0 && ly < mask && (count <= 4 || (lz > 0 && lz < zMask))) {
-            const Entry* page = FindPage(l);
+            const Word* page = FindPage(l);
             if (!page) {
                 for (int d = 0; d < count; ++d) values[d] = EmptyCell;
                 return;
             }
-            const Entry* cell = page + Offset(l);
+            const Word* cell = page + Offset(l);
             const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
-            values[0] = cell[row].biasedValue - 1;
-            values[1] = cell[1].biasedValue - 1;
-            values[2] = cell[-row].biasedValue - 1;
-            values[3] = cell[-1].biasedValue - 1;
+            values[0] = ValueOf(cell[row]);
+            values[1] = ValueOf(cell[1]);
+            values[2] = ValueOf(cell[-row]);
+            values[3] = ValueOf(cell[-1]);
             if (count > 4) {
-                values[4] = cell[layer].biasedValue - 1;
-                values[5] = cell[-layer].biasedValue - 1;
+                values[4] = ValueOf(cell[layer]);
+                values[5] = ValueOf(cell[-layer]);
             }
             return;
         }
@@ -86,9 +88,10 @@ public:
     // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
     // it needs cannot be allocated.
     void Set(const Location& l, int32_t value, uint32_t step) {
-        Entry& e = PageFor(l)[Offset(l)];
-        e.biasedValue = value + 1;
-        e.step = step;
+        Word* page = PageFor(l);
+        const size_t offset = Offset(l);
+        page[offset] = Word(value) + 1;
+        page[kCellsPerPage + offset] = step;
     }
     // Drops every page.
     void Clear();
@@ -104,23 +107,24 @@ public:
     void ForEachNonEmpty(Visit&& visit) const;
 
 private:
-    struct Entry {
-        int32_t biasedValue;  // value + 1, so that zero memory reads as EmptyCell
-        uint32_t step;
-    };
+    // A page is 2 x 4096 words: the values (each stored as value + 1, so
+    // that zero reads as EmptyCell), then the steps.
+    using Word = uint32_t;
+    static int32_t ValueOf(Word stored) { return int32_t(stored - 1); }
     // A page and its page coordinates.
     struct Page {
         int32_t px, py, pz;
-        Entry* cells;
+        Word* cells;
     };
     struct SlabDeleter {
-        void operator()(Entry* p) const;
+        void operator()(Word* p) const;
     };
+    static constexpr size_t kPageWords = 2 * kCellsPerPage;
     static constexpr size_t kPagesPerSlab = 64;
     // A directory slot: page coordinates and the page's cells (null: free).
     struct Slot {
         int32_t px = 0, py = 0, pz = 0;
-        Entry* cells = nullptr;
+        Word* cells = nullptr;
     };
 
     int32_t PageX(const Location& l) const { return l.x >> xyBits_; }
@@ -137,7 +141,7 @@ private:
         h ^= uint64_t(uint32_t(pz)) * 0x165667b19e3779f9ull;
         return size_t(h ^ (h >> 29) ^ (h >> 43));
     }
-    const Entry* FindPage(const Location& l) const {
+    const Word* FindPage(const Location& l) const {
         const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
         for (size_t i = Hash(px, py, pz) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
@@ -145,11 +149,11 @@ private:
             if (s.px == px && s.py == py && s.pz == pz) return s.cells;
         }
     }
-    Entry* PageFor(const Location& l) {
-        const Entry* found = FindPage(l);
-        return found ? const_cast<Entry*>(found) : AddPage(PageX(l), PageY(l), PageZ(l));
+    Word* PageFor(const Location& l) {
+        const Word* found = FindPage(l);
+        return found ? const_cast<Word*>(found) : AddPage(PageX(l), PageY(l), PageZ(l));
     }
-    Entry* AddPage(int32_t px, int32_t py, int32_t pz);
+    Word* AddPage(int32_t px, int32_t py, int32_t pz);
     void Insert(const Slot& slot);
 
     int xyBits_ = 6;  // 64 x 64 pages in two dimensions, 16 x 16 in three
@@ -157,7 +161,7 @@ private:
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     std::vector<Page> pages_;
-    std::vector<std::unique_ptr<Entry, SlabDeleter>> slabs_;  // the last one has room for pages_.size() % 64 more
+    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // the last one has room for pages_.size() % 64 more
 };
 
 // --- implementation ---------------------------------------------------------
@@ -188,14 +192,16 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
                 for (int32_t ly = 0; ly < side; ++ly)
                     for (size_t p = rowStart; p < rowEnd; ++p) {
                         const Page& page = *order[p];
-                        const Entry* row = page.cells + (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                        const size_t rowStart = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                        const Word* row = page.cells + rowStart;
+                        const Word* steps = page.cells + kCellsPerPage + rowStart;
                         for (int32_t lx = 0; lx < side; ++lx) {
-                            if (row[lx].biasedValue == 0) continue;
+                            if (row[lx] == 0) continue;
                             // Page coordinates times the side cannot leave the
                             // 32-bit range: they came from 32-bit coordinates.
                             const Location at(int32_t(int64_t(page.px) * side + lx), int32_t(int64_t(page.py) * side + ly),
                                               int32_t(int64_t(page.pz) * layers + lz));
-                            visit(at, row[lx].biasedValue - 1, row[lx].step);
+                            visit(at, ValueOf(row[lx]), steps[lx]);
                         }
                     }
                 rowStart = rowEnd;
