@@ -9,9 +9,11 @@ constexpr size_t kInitialSlots = 64;
 }
 
 QorCellStore::QorCellStore(int dimension)
-    : xyBits_(dimension == 3 ? 4 : 6), zBits_(dimension == 3 ? 4 : 0), slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
-
-void QorCellStore::SlabDeleter::operator()(Word* p) const { FreeLargeBlock(p, kPagesPerSlab * kPageWords * sizeof(Word)); }
+    : xyBits_(dimension == 3 ? 4 : 5),
+      zBits_(dimension == 3 ? 4 : 0),
+      pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
+      slots_(kInitialSlots),
+      mask_(kInitialSlots - 1) {}
 
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});
@@ -21,7 +23,7 @@ void QorCellStore::Clear() {
 }
 
 size_t QorCellStore::MemoryBytes() const {
-    return slabs_.size() * (kPagesPerSlab * kPageWords * sizeof(Word)) + pages_.capacity() * sizeof(Page) +
+    return slabs_.size() * kLargeBlockUnit + pages_.capacity() * sizeof(Page) +
            slots_.capacity() * sizeof(Slot);
 }
 
@@ -41,16 +43,17 @@ QorCellStore::Word* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
         for (const Slot& s : bigger)
             if (s.cells) Insert(s);
     }
-    if (pages_.size() % kPagesPerSlab == 0) {
+    const size_t perSlab = PagesPerSlab();
+    if (pages_.size() % perSlab == 0) {
         if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
         std::unique_ptr<Word, SlabDeleter> slab(
-            static_cast<Word*>(AllocateLargeBlock(kPagesPerSlab * kPageWords * sizeof(Word))));
-        if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + kPagesPerSlab);
+            static_cast<Word*>(AllocateLargeBlock(kLargeBlockUnit)));
+        if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + perSlab);
         slabs_.push_back(std::move(slab));
     } else if (pages_.size() == pages_.capacity()) {
-        pages_.reserve(2 * pages_.size() + kPagesPerSlab);
+        pages_.reserve(2 * pages_.size() + perSlab);
     }
-    Word* raw = slabs_.back().get() + (pages_.size() % kPagesPerSlab) * kPageWords;
+    Word* raw = slabs_.back().get() + (pages_.size() % perSlab) * PageWords();
     pages_.push_back(Page{px, py, pz, raw});
     Insert(Slot{px, py, pz, raw});
     return raw;

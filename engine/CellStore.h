@@ -1,10 +1,12 @@
 // The cell store of the tile space: the value and the step of every cell,
 // found by location.
 //
-// Design. Cells live in fixed-size pages, 64 x 64 cells in two dimensions
-// and 16 x 16 x 16 in three (4096 cells, 32 KB), handed out zero-filled the
+// Design. Cells live in fixed-size pages, 32 x 32 cells in two dimensions
+// (8 KB) and 16 x 16 x 16 in three (32 KB), handed out zero-filled the
 // first time one of their cells is written; they are cut from large blocks
-// of 64 pages (LargeBlocks.h), so fresh pages come in huge pages. A directory finds the page of a
+// (LargeBlocks.h), so fresh pages come in huge pages. (Pages of 64 x 64
+// made the sparse staircase benchmark hold twice the memory for no gain in
+// speed on dense growth.) A directory finds the page of a
 // location by its page coordinates (the location's coordinates shifted right
 // by the page's side bits): an open-addressing hash table with linear
 // probing, kept at most half full, that doubles by re-inserting its entries
@@ -25,6 +27,7 @@
 // cell of every page.
 #pragma once
 #include "CellChange.h"
+#include "LargeBlocks.h"
 #include "Location.h"
 
 #include <algorithm>
@@ -52,23 +55,24 @@ public:
     // The step at which a cell was last written: 0 for a cell never written.
     uint32_t Step(const Location& l) const {
         const Word* page = FindPage(l);
-        return page ? page[kCellsPerPage + Offset(l)] : 0;
+        return page ? page[pageCells_ + Offset(l)] : 0;
     }
     // The values of the neighbours of l in the first `count` directions
     // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
-    // beyond the coordinate range. A cell inside its page (most are) finds
-    // its neighbours there with one page look-up.
+    // beyond the coordinate range. Neighbours inside l's page (all of them
+    // for most cells) are read there after one look-up; only those across a
+    // page border are looked up on their own.
     void NeighbourValues(const Location& l, int count, int32_t* values) const {
         const int32_t mask = (int32_t(1) << xyBits_) - 1, zMask = (int32_t(1) << zBits_) - 1;
         const int32_t lx = l.x & mask, ly = l.y & mask, lz = l.z & zMask;
+        const Word* page = FindPage(l);
+        const Word* cell = page ? page + Offset(l) : nullptr;
+        const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
         if (lx > 0 && lx < mask && ly > 0 && ly < mask && (count <= 4 || (lz > 0 && lz < zMask))) {
-            const Word* page = FindPage(l);
-            if (!page) {
+            if (!cell) {
                 for (int d = 0; d < count; ++d) values[d] = EmptyCell;
                 return;
             }
-            const Word* cell = page + Offset(l);
-            const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
             values[0] = ValueOf(cell[row]);
             values[1] = ValueOf(cell[1]);
             values[2] = ValueOf(cell[-row]);
@@ -79,10 +83,16 @@ public:
             }
             return;
         }
+        const bool inside[6] = {ly < mask, lx < mask, ly > 0, lx > 0, lz < zMask, lz > 0};
+        const ptrdiff_t step[6] = {row, 1, -row, -1, layer, -layer};
         static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
         for (int d = 0; d < count; ++d) {
-            Location n;
-            values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
+            if (inside[d]) {
+                values[d] = cell ? ValueOf(cell[step[d]]) : EmptyCell;
+            } else {
+                Location n;
+                values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
+            }
         }
     }
     // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
@@ -91,13 +101,14 @@ public:
         Word* page = PageFor(l);
         const size_t offset = Offset(l);
         page[offset] = Word(value) + 1;
-        page[kCellsPerPage + offset] = step;
+        page[pageCells_ + offset] = step;
     }
     // Drops every page.
     void Clear();
 
     size_t PageCount() const { return pages_.size(); }
-    static constexpr size_t kCellsPerPage = 4096;
+    // Cells of a page: 32 x 32 in two dimensions, 16 x 16 x 16 in three.
+    size_t CellsPerPage() const { return pageCells_; }
     // Bytes held by the pages and the directory (for memory reports).
     size_t MemoryBytes() const;
 
@@ -117,10 +128,11 @@ private:
         Word* cells;
     };
     struct SlabDeleter {
-        void operator()(Word* p) const;
+        void operator()(Word* p) const { FreeLargeBlock(p, kLargeBlockUnit); }
     };
-    static constexpr size_t kPageWords = 2 * kCellsPerPage;
-    static constexpr size_t kPagesPerSlab = 64;
+    // Pages are cut from slabs of one large block (2 MB).
+    size_t PageWords() const { return 2 * pageCells_; }
+    size_t PagesPerSlab() const { return kLargeBlockUnit / (PageWords() * sizeof(Word)); }
     // A directory slot: page coordinates and the page's cells (null: free).
     struct Slot {
         int32_t px = 0, py = 0, pz = 0;
@@ -156,12 +168,13 @@ private:
     Word* AddPage(int32_t px, int32_t py, int32_t pz);
     void Insert(const Slot& slot);
 
-    int xyBits_ = 6;  // 64 x 64 pages in two dimensions, 16 x 16 in three
+    int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
     int zBits_ = 0;   // 16 layers per page in three dimensions
+    size_t pageCells_ = 1024;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     std::vector<Page> pages_;
-    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // the last one has room for pages_.size() % 64 more
+    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // pages are cut from the last one in turn
 };
 
 // --- implementation ---------------------------------------------------------
@@ -194,7 +207,7 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
                         const Page& page = *order[p];
                         const size_t rowStart = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
                         const Word* row = page.cells + rowStart;
-                        const Word* steps = page.cells + kCellsPerPage + rowStart;
+                        const Word* steps = page.cells + pageCells_ + rowStart;
                         for (int32_t lx = 0; lx < side; ++lx) {
                             if (row[lx] == 0) continue;
                             // Page coordinates times the side cannot leave the

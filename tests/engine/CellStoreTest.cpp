@@ -41,6 +41,8 @@ TEST(QorCellStoreTest, CellsNeverWrittenReadEmptyAtStepZeroWithoutAllocating) {
 
 TEST(QorCellStoreTest, WritesAnywhereReadBackAndTouchOnlyTheirPages) {
     const int32_t top = kMaxCoordinate, bottom = kMinCoordinate;
+    ASSERT_EQ(QorCellStore(2).CellsPerPage(), 32u * 32u);
+    ASSERT_EQ(QorCellStore(3).CellsPerPage(), 16u * 16u * 16u);
     struct Case {
         int dimension;
         std::vector<Location> cells;
@@ -48,10 +50,10 @@ TEST(QorCellStoreTest, WritesAnywhereReadBackAndTouchOnlyTheirPages) {
     };
     const Case cases[] = {
         // One page: the four corners of the page at the origin.
-        {2, {{0, 0, 0}, {63, 0, 0}, {0, 63, 0}, {63, 63, 0}}, 1},
+        {2, {{0, 0, 0}, {31, 0, 0}, {0, 31, 0}, {31, 31, 0}}, 1},
         // Either side of every page boundary around the origin.
-        {2, {{-1, 0, 0}, {0, -1, 0}, {-1, -1, 0}, {64, 0, 0}, {0, 64, 0}}, 5},
-        {2, {{-64, -64, 0}, {-65, -64, 0}}, 2},
+        {2, {{-1, 0, 0}, {0, -1, 0}, {-1, -1, 0}, {32, 0, 0}, {0, 32, 0}}, 5},
+        {2, {{-32, -32, 0}, {-33, -32, 0}}, 2},
         // The ends of the coordinate range.
         {2, {{top, top, 0}, {bottom, bottom, 0}, {top, bottom, 0}, {bottom, top, 0}}, 4},
         {3, {{0, 0, 0}, {15, 15, 15}, {0, 0, 16}, {0, 0, -1}, {-16, 0, 0}}, 4},
