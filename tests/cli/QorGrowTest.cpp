@@ -600,6 +600,14 @@ TEST_F(QorGrowTest, CheckReportsEachViolationAndSetsTheExitStatus) {
          1,
          {"Condition 1 violated at (1,0): tile type 'M' binds through its input sides with strength 3, not tau = 2\n",
           "Local determinism: 1 violation(s)\n"}},
+        // Two glues of 2000000000 sum past the 32-bit range: exact, not negative.
+        {"strengths summed past 32 bits",
+         Tile("L", "E2000000000x") + Tile("R", "W2000000000y") + Tile("M", "W2000000000x E2000000000y"),
+         "Temperature=2147483647\nL 0 0\nR 2 0\n",
+         {},
+         1,
+         {"Condition 1 violated at (1,0): tile type 'M' binds through its input sides with strength 4000000000, not "
+          "tau = 2147483647\n"}},
         {"stopped by the step limit",
          kSquare,
          square,
