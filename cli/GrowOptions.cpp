@@ -42,7 +42,9 @@ std::string GrowUsage() {
            "  --check                  analyse local determinism after growing\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
-           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors.\n";
+           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors,\n"
+           "3 when a limit stopped growth (the frontier limit, the coordinate limit, exhausted\n"
+           "memory); the files asked for still hold everything grown.\n";
 }
 
 bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, std::string& error) {

@@ -2,6 +2,9 @@
 // scripting, benchmarks and checks. It drives the same engine operations as
 // the simulator: the tile set named by the .tdp file, the assembly reader,
 // forward steps until none can be made, and the "Entire assembly" writer.
+// A limit of the engine that stops growth (the frontier limit, the
+// coordinate limit, exhausted memory) ends the run with status 3, after the
+// files are written with what grew.
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "ConsoleEnvironment.h"
@@ -51,6 +54,16 @@ bool LooksLikeAssembly(const std::string& text) {
 bool ReadInput(const std::string& path, std::string& text) {
     std::error_code ignored;
     return !std::filesystem::is_directory(path, ignored) && ReadWholeFile(path, text);
+}
+
+// What each limit of the engine is, for the line that reports it.
+const char* LimitDetail(QorStopReason reason) {
+    switch (reason) {
+        case QorStopReason::FrontierLimit: return "32767 frontier locations or more";
+        case QorStopReason::CoordinateLimit: return "a tile binds a location beyond the 32-bit coordinate range";
+        case QorStopReason::MemoryExhausted: return "no memory for the next step";
+        default: return "";
+    }
 }
 
 std::string JsonString(const std::string& text) {
@@ -153,6 +166,11 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) std::fprintf(stderr, "\r\033[K");
+    // A limit of the engine is no end of growth: the assembly is not known
+    // to be terminal, and the run says so (status 3) after saving what grew.
+    const QorStopReason stop = growthEnded ? space->LastStopReason() : QorStopReason::None;
+    const bool limited = IsGrowthLimit(stop);
+    if (limited) growthEnded = false;
 
     int status = 0;
     if (!options.out.empty()) {
@@ -186,6 +204,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (limited) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Qor_grow: growth stopped by the %s (%s) at step %u; the assembly grown so far is kept\n",
+                     StopReasonName(stop), LimitDetail(stop), space->CurrentStep());
+        status = 3;
+    }
+
     double rate = seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0;
     if (options.json) {
         std::string json = Format("{\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"dead\":%zu,\"temperature\":%d,"
@@ -193,6 +218,7 @@ int main(int argc, char** argv) {
                                   space->CurrentStep(), space->TileCount(), space->Frontier().Size(),
                                   space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate);
         if (options.check) json += ",\"check\":" + JsonString(checkVerdict);
+        if (limited) json += ",\"limit\":" + JsonString(StopReasonName(stop));
         std::printf("%s}\n", json.c_str());
     } else {
         std::printf("steps=%u tiles=%d frontier=%zu dead=%zu temperature=%d seed=%u seconds=%.3f "

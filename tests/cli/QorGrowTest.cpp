@@ -267,6 +267,52 @@ TEST_F(QorGrowTest, UnwritableOutputFileIsAnErrorAfterTheRun) {
     }
 }
 
+// --- Limits that stop growth -------------------------------------------------
+
+// A limit stops the run with one line naming it on standard error and exit
+// status 3, after the summary and the --out file, which holds everything
+// grown; --json names it too.
+TEST_F(QorGrowTest, LimitsStopWithStatusThreeAndKeepWhatGrew) {
+    // A row of 32767 tiles, each opening the location above it.
+    std::string row = "Temperature=2\n";
+    for (int x = 0; x < 32767; ++x) row += "R " + std::to_string(x) + " 0\n";
+    struct Case {
+        const char* name;
+        std::string tileSet, seedLines;
+        std::string limit;  // as it is named
+        int tiles;          // the assembly kept
+    };
+    const Case cases[] = {
+        {"coordinate limit", Tile("start", "E1r") + Tile("ray", "W1r E1r"), "Temperature=1\nstart 2147483645 0\n",
+         "coordinate limit", 3},
+        {"frontier limit", Tile("R", "N2n") + Tile("U", "S2n"), row, "frontier limit", 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string system = System("limit", c.tileSet, c.seedLines);
+        const std::string out = (dir / "grown.tdp").string();
+        Outcome run = Grow({"--quiet", "--seed", "1", "--out", out, system});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_TRUE(std::regex_match(run.Summary(), kSummaryLine)) << run.out;
+        EXPECT_EQ(run.Field("tiles"), std::to_string(c.tiles));
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Qor_grow: growth stopped by the " + c.limit)) << run.err;
+        EXPECT_TRUE(Contains(run.err, "the assembly grown so far is kept")) << run.err;
+        std::ifstream saved(out);
+        std::string line;
+        int tileLines = 0;
+        while (std::getline(saved, line)) tileLines += std::count(line.begin(), line.end(), ' ') == 3;
+        EXPECT_EQ(tileLines, c.tiles);
+
+        Outcome json = Grow({"--json", "--seed", "1", system});
+        EXPECT_EQ(json.status, 3);
+        std::map<std::string, std::string> fields;
+        ASSERT_TRUE(ParseFlatJson(json.Summary(), fields)) << json.Summary();
+        EXPECT_EQ(fields["limit"], c.limit);
+    }
+}
+
 // --- Load problems the engine reports ------------------------------------------
 
 TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
