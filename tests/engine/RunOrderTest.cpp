@@ -95,6 +95,7 @@ const RunCase kRuns[] = {
     {"cube3d", "cube3d", 3, 1, false, false, 100000, 124, 0x7c7df9a7960b50b2ull},
     {"cube3d_maximize", "cube3d", 3, 5, true, false, 100000, 12, 0x65e2cd85257592daull},
     {"tempprogram", "tempprogram", 2, 1, false, false, 100000, 16, 0x8c875de4c450a21cull},
+    {"staircase", "staircase", 2, 1, false, false, 3000, 3000, 0x2493a4b8c376c52cull},
     {"boundless_sierpinski", nullptr, 2, 1, false, false, 20000, 20000, 0x0c2fd86e3ca57dfeull},
     {"boundless_sierpinski_concentrations", nullptr, 2, 2, false, true, 5000, 5000, 0x957b6705e5409d78ull},
 };
