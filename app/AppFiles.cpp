@@ -39,8 +39,21 @@ bool QorApp::NewTileSet() {
     context_->tileSetFile = wxFileName("untitled.tds");
     context_->enhancementsEnabled = 1;
     editorTileSet_ = std::make_unique<QorTileTypeSetEx>();
+    EditorTileSetReplaced(false);
     Changed(ChangedEditorTileSet | ChangedFileNames);
     return true;
+}
+
+void QorApp::EditorTileSetReplaced(bool matchesSimulator) {
+    editorTileSet_->unsavedChanges = false;
+    editorTileSet_->changedSinceTransfer = !matchesSimulator;
+    if (!editorFrame_) return;
+    // Concentrations weight the choice as soon as any tile type has one above 1.
+    bool weighted = false;
+    for (unsigned i = 0; i < editorTileSet_->TileTypeCount() && !weighted; ++i)
+        weighted = editorTileSet_->TileTypeAt(i).concentration > 1;
+    context_->concentrationMode = weighted ? 1 : 0;
+    Changed(ChangedConcentrations);
 }
 
 void QorApp::AnnounceEditorLoad(unsigned count) {
@@ -70,6 +83,7 @@ bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
     AnnounceEditorLoad(CountTileTypesInText(text));
     context_->tileSetFile = wxFileName(path);
     editorTileSet_->LoadTileTypes(text);
+    EditorTileSetReplaced(false);
     Changed(ChangedEditorTileSet | ChangedFileNames);
     ApplyDimensionFromTileSet();
     return true;
@@ -93,6 +107,7 @@ bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* ca
     }
     if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
+    Changed(SavedEditorTileSet);
     return true;
 }
 
@@ -102,6 +117,7 @@ bool QorApp::SaveTileSetToFile(const wxString& path) {
 }
 
 bool QorApp::SaveTileSet() {
+    ChangeBatch batch(*this);
     if (!context_->HasTileSetFile()) return false;
     return WriteTileSet(context_->tileSetFile.GetFullPath(), "tile set", "Error saving tile set", false);
 }
@@ -149,6 +165,9 @@ bool QorApp::NewTileSpace() {
         tileSpace_ = std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2);
         tileSpace_->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
     }
+    // The new space's tile set is empty: an editor set with tile types now
+    // differs from it.
+    if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
     AnnounceTileSpaceLoaded();
     Changed(ChangedSpace | ChangedTileSet | ChangedFileNames);
     return true;
@@ -160,7 +179,7 @@ bool QorApp::CopySimulatorTileSetIntoEditor() {
     ChangeBatch batch(*this);
     AnnounceEditorLoad(tileSpace_->TileSet().TileTypeCount());
     editorTileSet_->CopyTileTypes(tileSpace_->TileSet());
-    editorTileSet_->changedSinceTransfer = false;
+    EditorTileSetReplaced(true);
     Changed(ChangedEditorTileSet);
     return true;
 }
@@ -182,6 +201,15 @@ bool QorApp::LoadTileSetIntoSimulator() {
     for (unsigned i = 0; i < set.TileTypeCount() && !weighted; ++i) weighted = set.TileTypeAt(i).concentration > 1;
     SetConcentrationMode(weighted);
     Changed(ChangedTileSet);
+    return true;
+}
+
+bool QorApp::LoadEditorTileSetIntoSimulator() {
+    ChangeBatch batch(*this);
+    QorRunPause pause(RunControlIfAny());
+    if (!LoadTileSetIntoSimulator()) return false;
+    RestoreSeedAssembly();
+    Changed(ShowSeedAssembly);
     return true;
 }
 

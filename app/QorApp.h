@@ -7,6 +7,7 @@
 // layer above builds them.
 #pragma once
 #include "AppListener.h"
+#include "EditorLink.h"
 #include "FrameFactory.h"
 #include "MessagePoster.h"
 #include "QorContext.h"
@@ -81,6 +82,10 @@ public:
     bool NewTileAssemblySystem();
     bool CopySimulatorTileSetIntoEditor();
     bool LoadTileSetIntoSimulator();
+    // The editor's "Load tile set into simulator": pauses the run, copies the
+    // editor's set into the tile space, resets the assembly to its seed and
+    // has the simulator show it afresh.
+    bool LoadEditorTileSetIntoSimulator();
     bool LoadQor(const wxString& path);
     bool LoadAssembly(const wxString& path);
     bool ReloadAssembly();
@@ -110,6 +115,10 @@ public:
     void RemoveListener(QorAppListener* listener);
     void RegisterSimulatorFrame(wxFrame* frame);
     void RegisterEditorFrame(wxFrame* frame);
+    // The editor frame's link for the simulator frame (null while there is no
+    // editor frame).
+    void SetEditorLink(QorTileSetEditorLink* link) { editorLink_ = link; }
+    QorTileSetEditorLink* EditorLink() { return editorFrame_ ? editorLink_ : nullptr; }
     // The frames tell the application when they go away.
     void OnFrameDestroyed(wxFrame* frame);
     // The exit confirmation's answer: save the settings (Yes) or not.
@@ -133,6 +142,10 @@ private:
     void CreateSimulatorFrame();
     // "N tiletypes being loaded into editor..." and the rule for very large sets.
     void AnnounceEditorLoad(unsigned count);
+    // After the editor's tile set was replaced: its change marks (it matches
+    // its file, and may differ from the simulator's set) and, while the editor
+    // frame exists, the concentration mode taken from its tile types.
+    void EditorTileSetReplaced(bool matchesSimulator);
     // The messages of a tile set and of a tile space loaded into the simulator.
     void AnnounceTileSetLoaded();
     void AnnounceTileSpaceLoaded();
@@ -155,6 +168,7 @@ private:
     std::mutex framesMutex_;
     wxFrame* simFrame_ = nullptr;
     wxFrame* editorFrame_ = nullptr;
+    QorTileSetEditorLink* editorLink_ = nullptr;
     std::vector<QorAppListener*> listeners_;
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;

@@ -3,6 +3,7 @@
 // and tile types with the editor and the clipboard. Each command that replaces
 // or resets the tile space first stops the run and waits for the step in
 // progress (QorRunPause), so no step runs while the space is replaced.
+#include "EditorLink.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "ReLoadAssemblyDialog.h"
@@ -55,6 +56,16 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     return chosen.GetFullPath();
 }
 
+// The commands that replace the editor's tile set ask first when it has
+// unsaved changes (its own commands ask the same).
+static bool EditorChangesMayGo(QorApp& app, const char* action) {
+    if (!app.EditorTileSet().unsavedChanges) return true;
+    wxString text = wxString::Format("Are you sure you want to %s and\nabandon any unsaved changes you have made "
+                                     "to the tile set in the editor?",
+                                     action);
+    return QorMessageBox(text, "Confirm abandon changes", wxOK | wxCANCEL | wxCENTRE) == wxOK;
+}
+
 void QorSimulatorFrame::AfterLoadRefresh() {
     DoRefresh();
     ScrollToSeed();
@@ -64,6 +75,7 @@ void QorSimulatorFrame::AfterLoadRefresh() {
 }
 
 void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
+    if (!EditorChangesMayGo(App(), "create a new tile set")) return;
     if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
     QorRunPause pause(&RunControl());
     App().NewTileAssemblySystem();
@@ -86,6 +98,7 @@ void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*loa
 }
 
 void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
+    if (!EditorChangesMayGo(App(), "load a new tile set")) return;
     LoadChosenFile("Load Tile Assembly System from...", &QorApp::LoadQor);
 }
 
@@ -96,7 +109,7 @@ void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
         QorMessageBox("There is no current tile assembly system to reload!", caption, kErrorBox);
         return;
     }
-    if (!ConfirmAbandon(true)) return;
+    if (!EditorChangesMayGo(App(), "reload the tile set file") || !ConfirmAbandon(true)) return;
     QorRunPause pause(&RunControl());
     if (!App().ReloadTileSetIntoEditor() || !App().LoadTileSetIntoSimulator() || !App().ReloadAssembly()) {
         QorMessageBox("There has been an error reloading the tile assembly system.\nPlease check to make sure the files "
@@ -239,6 +252,14 @@ void QorSimulatorFrame::OnCopyTileType(wxCommandEvent&) {
 }
 
 void QorSimulatorFrame::OnHighlightInEditor(wxCommandEvent&) {
-    // Needs the editor frame with its tile set grid, which this program does not have yet.
-    if (!App().EditorFrame()) return;
+    QorTileSetEditorLink* editor = App().EditorLink();
+    if (!editor || !editor->HasTileSetGrid()) return;
+    wxString name;
+    {
+        const QorTileType* tileType = CurrentTileType();
+        if (!tileType) return;
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        name = wxString::FromUTF8(tileType->name);
+    }
+    editor->SelectTileTypeByName(name, true);
 }
