@@ -64,6 +64,15 @@ public:
                                      : std::string();
     }
 
+    size_t Queued() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return queue.size();
+    }
+    // Waits until n refreshes are queued (false after the time limit).
+    bool WaitQueued(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return posted.wait_for(lock, limit, [&] { return queue.size() >= n; });
+    }
     // Handles queued refreshes like the GUI: draws (records the step) and
     // signals the synchronous ones.
     void Drain(QorRunControl& control) {
@@ -261,16 +270,13 @@ TEST_F(IteratorThreadTest, RedrawsAreFullOnlyInContinuousRunsWithAnIntervalAbove
         }
         frame.drawn.clear();
         frame.interval = c.interval;
-        // A continuous run is stopped by hand at step 8, where its redraw
-        // waits for the display.
+        // A continuous run is stopped by hand once its first redraw is
+        // posted: the thread waits for that one before it posts the next.
         control.Command(c.mode);
         if (continuous) {
-            const unsigned target = 8u;
-            auto end = std::chrono::steady_clock::now() + 10s;
-            while (Step() != target && std::chrono::steady_clock::now() < end) {
-                frame.Drain(control);
-                std::this_thread::sleep_for(100us);
-            }
+            std::unique_lock<std::mutex> lock(frame.mutex);
+            ASSERT_TRUE(frame.posted.wait_for(lock, 10s, [&] { return !frame.queue.empty(); }));
+            lock.unlock();
             control.Command(RunStop);
         }
         ASSERT_TRUE(RunUntilStopped());
@@ -291,6 +297,74 @@ TEST_F(IteratorThreadTest, ABreakpointStopsTheRunWithItsMessageAndOneFullRedraw)
     ASSERT_EQ(frame.drawn.size(), 1u);  // the view was behind: one synchronous full redraw
     EXPECT_TRUE(frame.drawn[0].full);
     EXPECT_FALSE(frame.drawn[0].asynchronous);
+}
+
+// Synchronous display in a continuous run: the thread posts a redraw and
+// goes on stepping, and waits for it to be drawn before it posts the next,
+// so one redraw at most is in flight.
+TEST_F(IteratorThreadTest, ContinuousRunsKeepOneSynchronousRedrawInFlight) {
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    // Not drawn yet: the thread has made the next ten steps and waits.
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (Step() < 20 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(Step(), 20u);
+    EXPECT_EQ(frame.Queued(), 1u);
+    for (unsigned next : {30u, 40u}) {
+        frame.Drain(control);
+        ASSERT_TRUE(frame.WaitQueued(1));
+        while (Step() < next && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(30ms);
+        EXPECT_EQ(Step(), next);
+        EXPECT_EQ(frame.Queued(), 1u);
+    }
+    control.Command(RunStop);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 20, 30, 40}));
+}
+
+// A redraw that ends a run (a single step, the end of growth) is waited for
+// before the run stops, so the view shows the last step when it does.
+TEST_F(IteratorThreadTest, TheRedrawThatEndsARunIsWaitedFor) {
+    frame.interval = 1;
+    control.Command(RunForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(control.GetRunMode(), RunForward);  // still waiting for the display
+    frame.Drain(control);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 1u);
+    EXPECT_EQ(frame.drawn.size(), 1u);
+}
+
+// A pause frees the thread from the redraw in flight; when that redraw's
+// event is handled later, it must not count for the next one.
+TEST_F(IteratorThreadTest, ALateAnswerAfterAPauseDoesNotReleaseTheNextRedraw) {
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    { QorRunPause pause(&control); }
+    std::deque<FakeFrame::Refresh> stale;
+    {
+        std::lock_guard<std::mutex> lock(frame.mutex);
+        stale.swap(frame.queue);
+    }
+    ASSERT_FALSE(stale.empty());
+    const unsigned next = (Step() / 10 + 1) * 10;
+    control.Command(RunFastForward);
+    // The thread posts the redraw at `next` and then waits for it ten steps on.
+    ASSERT_TRUE(frame.WaitQueued(1));
+    for (size_t i = 0; i < stale.size(); ++i) control.SignalRefreshDone();  // the late answers
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(Step(), next + 10);
+    EXPECT_EQ(frame.Queued(), 1u);
+    frame.Drain(control);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    control.Command(RunStop);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_GE(Step(), next + 20);
 }
 
 TEST_F(IteratorThreadTest, AsynchronousRefreshesDoNotWaitForTheDisplay) {
