@@ -158,6 +158,14 @@ protected:
         }
         return false;
     }
+    // Waits until the thread has reached `step` and then a little longer,
+    // and tells whether it is still there (it waits for the display).
+    bool WaitForStep(unsigned step) {
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (Step() < step && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(30ms);
+        return Step() == step;
+    }
     std::vector<unsigned> DrawnSteps() {
         std::vector<unsigned> steps;
         for (auto& r : frame.drawn) steps.push_back(r.step);
@@ -307,22 +315,21 @@ TEST_F(IteratorThreadTest, ContinuousRunsKeepOneSynchronousRedrawInFlight) {
     control.Command(RunFastForward);
     ASSERT_TRUE(frame.WaitQueued(1));
     // Not drawn yet: the thread has made the next ten steps and waits.
-    auto end = std::chrono::steady_clock::now() + 10s;
-    while (Step() < 20 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(Step(), 20u);
-    EXPECT_EQ(frame.Queued(), 1u);
-    for (unsigned next : {30u, 40u}) {
-        frame.Drain(control);
-        ASSERT_TRUE(frame.WaitQueued(1));
-        while (Step() < next && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(30ms);
-        EXPECT_EQ(Step(), next);
+    for (unsigned next : {20u, 30u, 40u}) {
+        ASSERT_TRUE(WaitForStep(next));
         EXPECT_EQ(frame.Queued(), 1u);
+        frame.Drain(control);
+        ASSERT_TRUE(frame.WaitQueued(1));  // the redraw of `next`
     }
+    // Stopped while it waits, the thread still posts the redraw of the step
+    // it stopped at once the one before is drawn.
+    ASSERT_TRUE(WaitForStep(50));
     control.Command(RunStop);
+    frame.Drain(control);
+    ASSERT_TRUE(frame.WaitQueued(1));
     ASSERT_TRUE(RunUntilStopped());
-    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 20, 30, 40}));
+    EXPECT_EQ(Step(), 50u);
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 20, 30, 40, 50}));
 }
 
 // A redraw that ends a run (a single step, the end of growth) is waited for
@@ -339,32 +346,38 @@ TEST_F(IteratorThreadTest, TheRedrawThatEndsARunIsWaitedFor) {
     EXPECT_EQ(frame.drawn.size(), 1u);
 }
 
-// A pause frees the thread from the redraw in flight; when that redraw's
-// event is handled later, it must not count for the next one.
-TEST_F(IteratorThreadTest, ALateAnswerAfterAPauseDoesNotReleaseTheNextRedraw) {
+// A pause frees the thread from the redraw it waits for; the events of the
+// redraws posted before are still handled later, in order, and each late
+// answer counts for its own redraw only, never for a later one.
+TEST_F(IteratorThreadTest, ALateAnswerAfterAPauseDoesNotReleaseALaterRedraw) {
     frame.interval = 10;
     control.Command(RunFastForward);
     ASSERT_TRUE(frame.WaitQueued(1));
+    ASSERT_TRUE(WaitForStep(20));  // waits for the redraw of step 10 before posting 20
     { QorRunPause pause(&control); }
-    std::deque<FakeFrame::Refresh> stale;
+    EXPECT_EQ(Step(), 20u);
+    std::deque<FakeFrame::Refresh> late;
     {
         std::lock_guard<std::mutex> lock(frame.mutex);
-        stale.swap(frame.queue);
+        late.swap(frame.queue);
     }
-    ASSERT_FALSE(stale.empty());
-    const unsigned next = (Step() / 10 + 1) * 10;
+    ASSERT_EQ(late.size(), 2u);  // released, the thread posted the redraw of step 20
+    EXPECT_EQ(late[1].step, 20u);
+
     control.Command(RunFastForward);
-    // The thread posts the redraw at `next` and then waits for it ten steps on.
+    ASSERT_TRUE(WaitForStep(30));  // and now waits for the redraw of step 20
+    control.SignalRefreshDone();   // the late answer for step 10
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(Step(), 30u);
+    EXPECT_EQ(frame.Queued(), 0u);
+    control.SignalRefreshDone();  // the answer for step 20
     ASSERT_TRUE(frame.WaitQueued(1));
-    for (size_t i = 0; i < stale.size(); ++i) control.SignalRefreshDone();  // the late answers
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(Step(), next + 10);
-    EXPECT_EQ(frame.Queued(), 1u);
+    ASSERT_TRUE(WaitForStep(40));
+    control.Command(RunStop);
     frame.Drain(control);
     ASSERT_TRUE(frame.WaitQueued(1));
-    control.Command(RunStop);
     ASSERT_TRUE(RunUntilStopped());
-    EXPECT_GE(Step(), next + 20);
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{30, 40}));
 }
 
 TEST_F(IteratorThreadTest, AsynchronousRefreshesDoNotWaitForTheDisplay) {
