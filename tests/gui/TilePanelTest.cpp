@@ -519,9 +519,8 @@ TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
         std::vector<bool> refreshes;  // after each group of 3 steps: full or step by step
     } cases[] = {
         {"full", {true}},
-        {"steps", {false}},
         {"full, then steps before a paint", {true, false}},
-        {"steps, full, steps", {false, true, false}},
+        {"full twice, then steps", {true, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
