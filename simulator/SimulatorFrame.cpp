@@ -115,6 +115,8 @@ void QorSimulatorFrame::OnModelChanged(unsigned changes) {
     if (changes & (ChangedFileNames | ChangedSpace)) UpdateTitle();
     if (changes & RestoredAtStart) ShowRestoredState();
     if (changes & ShowSeedAssembly) AfterLoadRefresh();
+    // The status line tells the space's state at once, whatever the view does.
+    if (changes & (ChangedDimension | ChangedSpace | ChangedTemperature | RestoredAtStart)) WriteStatusLine();
 }
 
 void QorSimulatorFrame::StoreLayout(QorContext& context) { context.simLayout = Perspective(); }
