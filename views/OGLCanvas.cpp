@@ -17,7 +17,9 @@ void QorOGLCanvas::ResetView() {}
 
 wxGLAttributes QorOGLCanvas::DisplayAttributes() {
     wxGLAttributes attributes;
-    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    // A stencil buffer is asked for, though unused, because depth buffers of
+    // 24 bits come with one: without, the toolkit may choose 32 bits.
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).Stencil(8).EndList();
     return attributes;
 }
 

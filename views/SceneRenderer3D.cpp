@@ -1,6 +1,7 @@
 #include "SceneRenderer3D.h"
 
 #include "TextureFont.h"
+#include "TextureFontGL.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -63,8 +64,7 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(0.0f, -1.0f);
+    EnableLabelDepthOffset();
     glColor3ub(look.textColour.red, look.textColour.green, look.textColour.blue);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
