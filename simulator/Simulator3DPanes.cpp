@@ -49,8 +49,11 @@ void QorSimulatorFrame::Prepare3DPanes(int mode) {
     if (m_appearanceMenu->FindItem(ID_AutoRotate)) m_appearanceMenu->Check(ID_AutoRotate, false);
     if (m_viewTypeMenu && m_viewTypeMenu->FindItem(ID_Perspective)) m_viewTypeMenu->Check(ID_Perspective, true);
     if (mode == 1) {
+        // Created when absent; shown again when leaving 3-D mode hid them.
         if (!m_spaceWin) CreateSpaceWindow();
+        else m_auiManager.GetPane(m_spaceWin).Show();
         if (!m_axesWin) CreateAxesWindow();
+        else m_auiManager.GetPane(m_axesWin).Show();
         return;
     }
     if (m_axesWin) {
@@ -63,6 +66,8 @@ void QorSimulatorFrame::Prepare3DPanes(int mode) {
 void QorSimulatorFrame::Connect3DPanes() {
     QorView3DControls* controls = m_panel ? m_panel->ThreeDimensionalControls() : nullptr;
     if (!controls) return;
+    // Labels on the cubes start switched off (the caller unchecks their item).
+    controls->SetShowLabels(false);
     if (m_axesWin) m_axesWin->SetView(controls);
     if (m_spaceWin) {
         m_spaceWin->SetDisplayMode(DisplayMode::EntireSpace);
