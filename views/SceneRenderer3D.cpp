@@ -81,6 +81,17 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look) {
 
 }  // namespace
 
+void PushFacesBack(bool on) {
+    if (!on) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
+    }
+    GLint depthBits = 24;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, float(1 << std::clamp(depthBits - 24, 0, 16)));
+}
+
 float SetUpSceneState(bool mainCanvas) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -148,7 +159,12 @@ void LoadCamera(const QorCamera3D& camera) {
 }
 
 void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look) {
+    // The faces are pushed back a step in depth, so that the outlines on
+    // their edges (and the labels on them) are drawn whole instead of
+    // breaking up where line and face round to the same depth.
+    PushFacesBack(true);
     DrawQuads(g.facePositions, g.faceNormals, g.faceColours);
+    PushFacesBack(false);
     if (look.mainCanvas && look.labels) DrawLabels(g, look);
 
     // Outlines in their exact colours, unlit.

@@ -36,6 +36,11 @@ void LoadCamera(const QorCamera3D& camera);
 
 void DrawScene(const QorSceneGeometry& geometry, const QorSceneLook& look);
 
+// Switches on (or off) the polygon offset with which the tile faces are
+// drawn: one step of a 24-bit depth buffer and the face's depth slope away
+// from the eye, so that outlines and labels lying on a face win against it.
+void PushFacesBack(bool on);
+
 // The solid and the outline of one cube of edge `edge` at `centre`, drawn
 // with GLUT as the scene's cubes look; used for picking.
 void DrawGlutCube(const float centre[3], float edge);

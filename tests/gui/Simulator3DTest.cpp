@@ -167,7 +167,9 @@ TEST_F(Simulator3DTest, MenuItemsOfThreeDimensionalModeReachTheView) {
     for (const State& state : states) {
         SCOPED_TRACE(state.id);
         EXPECT_EQ(Bar()->IsEnabled(state.id), state.enabled);
-        if (state.id != ID_ViewTypeMenu) EXPECT_EQ(Bar()->IsChecked(state.id), state.checked);
+        if (state.id != ID_ViewTypeMenu) {
+            EXPECT_EQ(Bar()->IsChecked(state.id), state.checked);
+        }
     }
     // Switched off when the view was built.
     EXPECT_FALSE(view->ShowsLabels());

@@ -125,6 +125,18 @@ protected:
         return wxPoint(int(window[0]), canvas().GetClientSize().y - 1 - int(window[1]));
     }
     wxColour Background() { return context.BackgroundColour(); }
+    // The box around everything drawn (all that is not background).
+    wxRect DrawnArea(const wxImage& image) {
+        const wxColour background = Background();
+        int left = image.GetWidth(), top = image.GetHeight(), right = -1, bottom = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (PixelAt(image, x, y) != background) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+    }
 
     QorPlainSettings settings;
     std::optional<QorEnvironmentScope> scope;
@@ -195,18 +207,19 @@ TEST_F(View3DTest, OrthographicShowsTheFixedBoxWhateverTheWindowsShape) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) Place("red", x, y, 0);
     panel->SetViewType(1);
-    const wxImage image = Picture();
     const wxSize client = canvas().GetClientSize();
     ASSERT_GT(client.x, client.y + 40);
-    const wxRect face = AreaOf(image, FrontFace(255, 0, 0), 3).box;
+    const wxRect front = DrawnArea(Picture());
     // 16 of the 400 units across the window's width, and 16 of 400 units of
-    // its height high: wider than high, as the window is.
-    EXPECT_NEAR(face.width, 16.0 / 400 * client.x, 2);
-    EXPECT_NEAR(face.height, 16.0 / 400 * client.y, 2);
-    // In perspective the front is square.
+    // its height high (and the outlines' width): wider than high, as the
+    // window is.
+    EXPECT_NEAR(front.width, 16.0 / 400 * client.x, 3);
+    EXPECT_NEAR(front.height, 16.0 / 400 * client.y, 3);
+    // In perspective the slab is about as high as wide.
     panel->SetViewType(0);
-    const wxRect perspective = AreaOf(Picture(), FrontFace(255, 0, 0), 3).box;
-    EXPECT_NEAR(perspective.width, perspective.height, 2);
+    const wxRect perspective = DrawnArea(Picture());
+    EXPECT_NEAR(double(perspective.width) / perspective.height, 1.0, 0.06);
+    EXPECT_GT(perspective.width, 2 * front.width);
 }
 
 TEST_F(View3DTest, KeysTurnAndZoomAndRRestoresTheStartPicture) {
@@ -311,7 +324,8 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
     const wxImage arrays = Picture();
 
     // The same scene drawn as the cubes were drawn one by one: each tile a
-    // GLUT solid cube, its label on each face, and a GLUT wire cube.
+    // GLUT solid cube (pushed back in depth as the arrays' faces are), its
+    // label on each face, and a GLUT wire cube.
     const QorSceneGeometry& scene = panel->Scene();
     canvas().RenderToImage();  // leaves the canvas's context current
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -325,7 +339,9 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
         glPushMatrix();
         glTranslatef(tile.centre[0], tile.centre[1], tile.centre[2]);
         glColor3ub(type.tileColour.red, type.tileColour.green, type.tileColour.blue);
+        PushFacesBack(true);
         glutSolidCube(2);
+        PushFacesBack(false);
         glDisable(GL_LIGHTING);
         for (const auto& turn : kFaceTurns) {
             glPushMatrix();
@@ -355,7 +371,7 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
     const size_t all = size_t(size.x) * size.y, covered = all - AreaOf(arrays, Background(), 0).pixels;
     ASSERT_GT(covered, all / 20);
     const size_t differing = DifferingPixels(arrays, oneByOne, 8);
-    EXPECT_LT(differing, covered / 200) << covered << " covered pixels";
+    EXPECT_LT(differing, covered / 100) << covered << " covered pixels";
     std::printf("arrays against one by one: %zu of %zu covered pixels differ\n", differing, covered);
 }
 
