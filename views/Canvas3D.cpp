@@ -76,6 +76,10 @@ QorCamera3D Qor3DCanvas::Camera(const QorSceneGeometry& scene) const {
 
 void Qor3DCanvas::Render(bool swap) {
     if (!MakeCurrent()) return;
+    if (!isOverview_ && GetSize() != panel_.GetClientSize()) {
+        Qor3DPanel* panel = &panel_;
+        panel_.CallAfter([panel] { panel->FitCanvasWindow(); });
+    }
     if (needsSetUp_) SetUp();
     const wxColour background =
         QorContext::Exists() ? QorContext::Get().BackgroundColour() : wxColour(0xF3, 0xF7, 0x7D);

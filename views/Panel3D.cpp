@@ -14,9 +14,6 @@ Qor3DPanel::Qor3DPanel(wxWindow* parent, QorViewHost& host, const wxString& name
     frontierMarker_.tileColour = QorColour::Rgb(0, 0, 255);
     deadFrontierMarker_.tileColour = QorColour::Rgb(255, 0, 0);
     SetScrollRate(20, 20);
-    // Scrolling moves the part of the canvas the window shows, not the
-    // window: the canvas window stays where it is and draws again.
-    EnableScrolling(false, false);
     canvas_ = new Qor3DCanvas(this, *this, host, false, "Qor3DCanvas");
     Bind(wxEVT_SIZE, &Qor3DPanel::OnSize, this);
     for (const wxEventTypeTag<wxScrollWinEvent>& type :
@@ -189,6 +186,11 @@ void Qor3DPanel::OnTileSetReplaced() {
 
 void Qor3DPanel::Refresh(bool eraseBackground, const wxRect* rect) {
     QorPanelBase::Refresh(eraseBackground, rect);
+    if (canvas_) canvas_->Refresh(false);
+    RefreshFollowers();
+}
+
+void Qor3DPanel::ScrollWindow(int, int, const wxRect*) {
     if (canvas_) canvas_->Refresh(false);
     RefreshFollowers();
 }

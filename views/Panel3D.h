@@ -37,6 +37,9 @@ public:
     QorView3DControls* ThreeDimensionalControls() override { return this; }
     // Repaints the canvas and the canvases that follow it, too.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Scrolling moves the part of the canvas the window shows, not the
+    // canvas window (which the toolkit would move away): it draws again.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
     // QorView3DControls
     bool ShowsLabels() const override;
@@ -61,6 +64,9 @@ public:
     // least as large as the panel's client area and the panel scrolls over
     // it, keeping the middle of the view where it was.
     void SetCanvasSize(const wxSize& size);
+    // Gives the canvas window the panel's client area (after the toolkit
+    // showed or hid a scroll bar without telling).
+    void FitCanvasWindow() { LayOutCanvas(); }
     // Scrolls so that the window shows the canvas from this pixel on (kept
     // inside the canvas).
     void ScrollCanvasTo(const wxPoint& start);

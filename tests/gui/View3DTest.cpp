@@ -420,3 +420,26 @@ TEST_F(View3DTest, AxesCanvasPaintsOnlyForAnInitialisedViewAndTurnsWithIt) {
 }
 
 }  // namespace
+namespace {
+
+TEST_F(View3DTest, CanvasWindowStaysOverThePanelWhileItScrolls) {
+    Place("red", 0, 0, 0);
+    for (double zoom : {150.0, 400.0, 125.0, 100.0}) {
+        canvas().SetZoom(zoom);
+        PumpEvents(100);
+        SCOPED_TRACE(zoom);
+        EXPECT_EQ(canvas().GetScreenPosition(), panel->GetScreenPosition() + panel->GetClientAreaOrigin());
+        EXPECT_EQ(canvas().GetSize(), panel->GetClientSize());
+        // The view shows the red cube.
+        EXPECT_GT(AreaOf(Picture(), FrontFace(255, 0, 0), 3).pixels, 10u);
+    }
+    // Scrolled to a corner, the window shows another part of the canvas.
+    const wxImage middle = Picture();
+    panel->ScrollCanvasTo(wxPoint(0, 0));
+    PumpEvents(50);
+    EXPECT_EQ(panel->CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(0, 0));
+    EXPECT_EQ(canvas().GetScreenPosition(), panel->GetScreenPosition() + panel->GetClientAreaOrigin());
+    EXPECT_GT(DifferingPixels(middle, Picture()), 100u);
+}
+
+}  // namespace
