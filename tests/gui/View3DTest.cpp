@@ -426,6 +426,7 @@ TEST_F(View3DTest, CanvasWindowStaysOverThePanelWhileItScrolls) {
     Place("red", 0, 0, 0);
     for (double zoom : {150.0, 400.0, 125.0, 100.0}) {
         canvas().SetZoom(zoom);
+        Picture();
         PumpEvents(100);
         SCOPED_TRACE(zoom);
         EXPECT_EQ(canvas().GetScreenPosition(), panel->GetScreenPosition() + panel->GetClientAreaOrigin());
