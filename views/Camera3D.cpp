@@ -73,3 +73,44 @@ bool QorCamera3D::Project(const double point[3], double window[2]) const {
     window[1] = viewportY + (clip[1] / clip[3] + 1) / 2 * viewportHeight;
     return true;
 }
+
+QorMatrix4 InvertMatrix(const QorMatrix4& m) {
+    // Gauss-Jordan elimination with partial pivoting on [m | I].
+    double a[4][8];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            a[row][column] = m[column * 4 + row];
+            a[row][column + 4] = row == column ? 1 : 0;
+        }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row)
+            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
+        if (std::fabs(a[pivot][column]) < 1e-300) return Identity();
+        std::swap(a[pivot], a[column]);
+        const double scale = a[column][column];
+        for (double& value : a[column]) value /= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column) continue;
+            const double factor = a[row][column];
+            for (int k = 0; k < 8; ++k) a[row][k] -= factor * a[column][k];
+        }
+    }
+    QorMatrix4 inverse;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) inverse[column * 4 + row] = a[row][column + 4];
+    return inverse;
+}
+
+std::array<double, 4> QorCamera3D::EyeInModel() const {
+    const QorMatrix4 inverse = InvertMatrix(ModelView());
+    std::array<double, 4> eye{};
+    // The eye is the origin of eye coordinates; in an orthographic view it
+    // looks along -z from infinitely far, so only the direction +z counts.
+    const double w = orthographic ? 0 : 1;
+    const double eyePoint[4] = {0, 0, orthographic ? 1.0 : 0.0, w};
+    for (int row = 0; row < 4; ++row)
+        eye[row] = inverse[row] * eyePoint[0] + inverse[4 + row] * eyePoint[1] + inverse[8 + row] * eyePoint[2] +
+                   inverse[12 + row] * eyePoint[3];
+    return eye;
+}

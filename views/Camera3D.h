@@ -33,6 +33,9 @@ struct QorCamera3D {
     // left, as gluProject gives them); false when it lies at or behind the
     // eye, where it has no place in the window.
     bool Project(const double point[3], double window[2]) const;
+    // Where the eye is in model coordinates (perspective), or the direction
+    // towards it (orthographic, w = 0): what decides which faces it sees.
+    std::array<double, 4> EyeInModel() const;
 };
 
 // The zoom clamped to [1, 1000] (a value that is no number gives 100).
@@ -43,5 +46,7 @@ double ClampZoom(double zoom);
 double ModelSize(int dx, int dy, int dz, double edge);
 
 QorMatrix4 MultiplyMatrices(const QorMatrix4& a, const QorMatrix4& b);
+// The inverse of a matrix (the identity for one that has none).
+QorMatrix4 InvertMatrix(const QorMatrix4& m);
 // a * (x, y, z, 1).
 std::array<double, 4> TransformPoint(const QorMatrix4& a, const double point[3]);

@@ -103,8 +103,9 @@ void Qor3DCanvas::Render(bool swap) {
         look.mouseOver = scene.TileAt(panel_.mouseOver);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LoadCamera(Camera(scene));
-    DrawScene(scene, look);
+    const QorCamera3D camera = Camera(scene);
+    LoadCamera(camera);
+    DrawScene(scene, look, camera);
     DrawOverlay();
     glFlush();
     if (swap) SwapBuffers();

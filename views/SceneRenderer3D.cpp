@@ -2,6 +2,7 @@
 
 #include "TextureFont.h"
 #include "TextureFontGL.h"
+#include "SceneView3D.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -27,21 +28,9 @@ void DrawWireCube(const QorSceneTile& tile, float edge, const QorColour& colour)
     glEnd();
 }
 
-// Draws the outline runs of every tile but the highlighted ones.
-void DrawOutlinesExcept(const QorSceneGeometry& g, std::vector<const QorSceneTile*> skipped) {
-    std::sort(skipped.begin(), skipped.end(),
-              [](const QorSceneTile* a, const QorSceneTile* b) { return a->firstEdgeVertex < b->firstEdgeVertex; });
-    GLint from = 0;
-    for (const QorSceneTile* tile : skipped) {
-        if (GLint(tile->firstEdgeVertex) > from) glDrawArrays(GL_LINES, from, GLint(tile->firstEdgeVertex) - from);
-        from = std::max<GLint>(from, GLint(tile->firstEdgeVertex + tile->edgeVertexCount));
-    }
-    const GLint total = GLint(g.EdgeVertexCount());
-    if (total > from) glDrawArrays(GL_LINES, from, total - from);
-}
-
+// Draws quads from the arrays: those facing the eye, or all.
 void DrawQuads(const std::vector<float>& positions, const std::vector<float>& normals,
-               const std::vector<uint8_t>& colours) {
+               const std::vector<uint8_t>& colours, const std::array<double, 4>* eye) {
     if (positions.empty()) return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -49,7 +38,13 @@ void DrawQuads(const std::vector<float>& positions, const std::vector<float>& no
     glVertexPointer(3, GL_FLOAT, 0, positions.data());
     glNormalPointer(GL_FLOAT, 0, normals.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 3));
+    if (eye) {
+        static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+        FacingQuadIndexes(positions, normals, *eye, indexes);
+        if (!indexes.empty()) glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
+    } else {
+        glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 3));
+    }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -158,12 +153,15 @@ void LoadCamera(const QorCamera3D& camera) {
     glLoadMatrixd(camera.ModelView().data());
 }
 
-void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look) {
+void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCamera3D& camera) {
+    // Only what faces the eye: faces turned away lie behind their cube's
+    // other faces, and so do the edges between two of them.
+    const std::array<double, 4> eye = camera.EyeInModel();
     // The faces are pushed back a step in depth, so that the outlines on
     // their edges (and the labels on them) are drawn whole instead of
     // breaking up where line and face round to the same depth.
     PushFacesBack(true);
-    DrawQuads(g.facePositions, g.faceNormals, g.faceColours);
+    DrawQuads(g.facePositions, g.faceNormals, g.faceColours, &eye);
     PushFacesBack(false);
     if (look.mainCanvas && look.labels) DrawLabels(g, look);
 
@@ -175,10 +173,12 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look) {
         if (look.mouseOver && look.mouseOver != look.selected) highlighted.push_back(look.mouseOver);
     }
     if (!g.edgePositions.empty()) {
+        static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+        FacingEdgeIndexes(g, eye, highlighted, indexes);
         glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, g.edgePositions.data());
-        DrawOutlinesExcept(g, highlighted);
+        if (!indexes.empty()) glDrawElements(GL_LINES, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
         glDisableClientState(GL_VERTEX_ARRAY);
     }
     if (!highlighted.empty()) {
@@ -191,7 +191,8 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look) {
     }
     glEnable(GL_LIGHTING);
 
-    if (look.mainCanvas && look.showFrontier) DrawQuads(g.frontierPositions, g.frontierNormals, g.frontierColours);
+    if (look.mainCanvas && look.showFrontier)
+        DrawQuads(g.frontierPositions, g.frontierNormals, g.frontierColours, &eye);
 }
 
 void EnsureGlutInitialised() {

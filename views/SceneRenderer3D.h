@@ -34,7 +34,8 @@ float SetUpSceneState(bool mainCanvas);
 // Loads the camera's projection and model-view matrices and its viewport.
 void LoadCamera(const QorCamera3D& camera);
 
-void DrawScene(const QorSceneGeometry& geometry, const QorSceneLook& look);
+// Draws what of the scene faces the camera's eye.
+void DrawScene(const QorSceneGeometry& geometry, const QorSceneLook& look, const QorCamera3D& camera);
 
 // Switches on (or off) the polygon offset with which the tile faces are
 // drawn: one step of a 24-bit depth buffer and the face's depth slope away
