@@ -202,6 +202,9 @@ void SceneBuilder::AddLabels(const QorSceneTile& tile, const QorTileType& tileTy
                     p[r] = tile.centre[r] + face.rotation[r][0] * local[0] + face.rotation[r][1] * local[1] +
                            face.rotation[r][2] * local[2];
                 Append3(g_.labelPositions, p);
+                const Offset3& o = kDirectionOffset[face.direction];
+                const float normal[3] = {float(o.dx), float(o.dy), float(o.dz)};
+                Append3(g_.labelNormals, normal);
                 g_.labelTexCoords.push_back(quad->texCoord[corner][0]);
                 g_.labelTexCoords.push_back(quad->texCoord[corner][1]);
             }

@@ -11,7 +11,7 @@
 // The arrays are laid out for OpenGL vertex arrays:
 //   faces     4 vertices per quad: position, normal, colour (RGBA bytes)
 //   edges     2 vertices per line: position; each tile's edges are one run
-//   labels    4 vertices per glyph quad: position, texture coordinate
+//   labels    4 vertices per glyph quad: position, face normal, texture coordinate
 //   frontier  4 vertices per quad like faces, drawn last (translucent)
 // Positions are in model units with the space's centre at the origin: the
 // cell (x, y, z) has its centre at ((x - minX) e - cx, ...), cx = dx e / 2 - e / 2.
@@ -67,6 +67,7 @@ struct QorSceneGeometry {
     std::vector<uint8_t> faceColours;   // 4 per vertex
     std::vector<float> edgePositions;   // 3 per vertex
     std::vector<float> labelPositions;  // 3 per vertex
+    std::vector<float> labelNormals;    // 3 per vertex: the normal of the face it is written on
     std::vector<float> labelTexCoords;  // 2 per vertex
     std::vector<float> frontierPositions;
     std::vector<float> frontierNormals;

@@ -50,8 +50,11 @@ void DrawQuads(const std::vector<float>& positions, const std::vector<float>& no
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look) {
+void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::array<double, 4>& eye) {
     if (g.labelPositions.empty() || !look.font) return;
+    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+    FacingQuadIndexes(g.labelPositions, g.labelNormals, eye, indexes);
+    if (indexes.empty()) return;
     // As a face label is drawn: textured, transparent texels dropped, pulled
     // towards the eye so that it wins over the face it lies on.
     glDisable(GL_LIGHTING);
@@ -65,7 +68,7 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, g.labelPositions.data());
     glTexCoordPointer(2, GL_FLOAT, 0, g.labelTexCoords.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(g.LabelVertexCount()));
+    glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -163,7 +166,7 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     PushFacesBack(true);
     DrawQuads(g.facePositions, g.faceNormals, g.faceColours, &eye);
     PushFacesBack(false);
-    if (look.mainCanvas && look.labels) DrawLabels(g, look);
+    if (look.mainCanvas && look.labels) DrawLabels(g, look, eye);
 
     // Outlines in their exact colours, unlit.
     glDisable(GL_LIGHTING);

@@ -279,8 +279,16 @@ TEST_F(SceneGeometryTest, LabelsLieOnEveryVisibleFaceSpanningOneUnit) {
     EXPECT_GE(low, -0.6f);
     EXPECT_LE(high, 0.6f);
     EXPECT_GT(high - low, 0.8f);
-    // No label vertex lies on the covered east face (x = centre + 1).
-    for (size_t v = 0; v < g.LabelVertexCount(); ++v) EXPECT_LT(g.labelPositions[3 * v] - c[0], 0.99f);
+    // No label vertex lies on the covered east face (x = centre + 1), and
+    // each carries the normal of the face it lies on.
+    ASSERT_EQ(g.labelNormals.size(), g.labelPositions.size());
+    for (size_t v = 0; v < g.LabelVertexCount(); ++v) {
+        EXPECT_LT(g.labelPositions[3 * v] - c[0], 0.99f);
+        for (int axis = 0; axis < 3; ++axis)
+            if (g.labelNormals[3 * v + axis] != 0) {
+                EXPECT_FLOAT_EQ(g.labelPositions[3 * v + axis] - c[axis], g.labelNormals[3 * v + axis]);
+            }
+    }
     // Texture coordinates inside the font's texture.
     for (float t : g.labelTexCoords) {
         EXPECT_GE(t, 0.0f);
