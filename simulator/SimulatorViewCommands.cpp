@@ -107,6 +107,9 @@ void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
         }
     }
     App().SetDimensionMode(mode, true);
+    // The new view shows the seed in its middle and takes the keyboard, as
+    // after a load.
+    AfterLoadRefresh();
 }
 
 void QorSimulatorFrame::OnConcentrations(wxCommandEvent& event) { App().SetConcentrationMode(event.IsChecked()); }

@@ -137,18 +137,13 @@ wxImage Qor3DCanvas::RenderToImage() {
     return image;
 }
 
-double Qor3DCanvas::SetZoom(double zoom) {
-    zoom_ = ClampZoom(zoom);
-    if (isOverview_) {
-        Refresh(false);
-        return zoom_;
-    }
-    host_.ShowZoom(zoom_);
-    // The canvas takes the size of the model square (+-modelSize / 2 in x and
-    // y) as the camera projects it into the panel's window. (Projected into
-    // the canvas itself, whose size it sets, the canvas would grow at every
-    // zoom, even at the same zoom.)
+wxSize Qor3DCanvas::CanvasSizeForZoom(double zoom) {
+    // The size of the model square (+-modelSize / 2 in x and y) as the
+    // camera projects it into the panel's window. (Projected into the canvas
+    // itself, whose size it sets, the canvas would grow at every zoom, even
+    // at the same zoom.)
     QorCamera3D camera = Camera(panel_.Scene());
+    camera.zoom = zoom;
     const wxSize client = panel_.GetClientSize();
     camera.viewportX = camera.viewportY = 0;
     camera.viewportWidth = std::max(1, client.x);
@@ -166,10 +161,32 @@ double Qor3DCanvas::SetZoom(double zoom) {
         }
     }
     const int most = Qor3DPanel::kMaxCanvasSide;
-    wxSize size(most, most);
-    if (projected)
-        size = wxSize(int(std::min<double>(most, high[0] - low[0])), int(std::min<double>(most, high[1] - low[1])));
-    panel_.SetCanvasSize(size);
+    if (!projected) return wxSize(most, most);
+    return wxSize(int(std::min<double>(most, high[0] - low[0])), int(std::min<double>(most, high[1] - low[1])));
+}
+
+bool Qor3DCanvas::ProjectIntoCanvas(const float point[3], double zoom, const wxSize& canvas, wxPoint2DDouble& at) {
+    QorCamera3D camera = Camera(panel_.Scene());
+    camera.zoom = zoom;
+    const wxSize client = panel_.GetClientSize();
+    camera.viewportX = camera.viewportY = 0;
+    camera.viewportWidth = std::max({1, canvas.x, client.x});
+    camera.viewportHeight = std::max({1, canvas.y, client.y});
+    const double p[3] = {point[0], point[1], point[2]};
+    double window[2];
+    if (!camera.Project(p, window)) return false;
+    at = wxPoint2DDouble(window[0], camera.viewportHeight - window[1]);  // y down
+    return true;
+}
+
+double Qor3DCanvas::SetZoom(double zoom) {
+    zoom_ = ClampZoom(zoom);
+    if (isOverview_) {
+        Refresh(false);
+        return zoom_;
+    }
+    host_.ShowZoom(zoom_);
+    panel_.SetCanvasSize(CanvasSizeForZoom(zoom_));
     KeepAssemblyInView();
     Refresh(false);
     return zoom_;
@@ -181,19 +198,94 @@ void Qor3DCanvas::KeepAssemblyInView() {
     // that zooming in does not leave the view on an empty part.
     const QorSceneGeometry& scene = panel_.Scene();
     if (scene.tiles.empty()) return;
-    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
     for (const QorSceneTile& tile : scene.tiles)
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = std::min<double>(low[axis], tile.centre[axis]);
-            high[axis] = std::max<double>(high[axis], tile.centre[axis]);
+            low[axis] = std::min(low[axis], tile.centre[axis]);
+            high[axis] = std::max(high[axis], tile.centre[axis]);
         }
-    const double middle[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
-    QorCamera3D camera = Camera(scene);
-    camera.viewportX = camera.viewportY = 0;  // canvas coordinates, not the window's
-    double window[2];
-    if (!camera.Project(middle, window)) return;
+    const float middle[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    CentreOn(middle);
+}
+
+void Qor3DCanvas::CentreOn(const float point[3]) {
+    wxPoint2DDouble at;
+    if (!ProjectIntoCanvas(point, zoom_, panel_.GetVirtualSize(), at)) return;
     const wxSize client = GetClientSize();
-    panel_.ScrollCanvasTo(wxPoint(int(window[0] - client.x / 2.0), int(camera.viewportHeight - window[1] - client.y / 2.0)));
+    panel_.ScrollCanvasTo(wxPoint(int(at.m_x - client.x / 2.0), int(at.m_y - client.y / 2.0)));
+}
+
+void Qor3DCanvas::ZoomToFit(const Location& first, const Location& second) {
+    if (isOverview_) return;
+    const QorSceneGeometry& scene = panel_.Scene();
+    // The corners of the box around the two cells' cubes, in model units.
+    float ends[2][3];
+    scene.CellCentre(first, ends[0]);
+    scene.CellCentre(second, ends[1]);
+    const float h = cubeEdge_ / 2;
+    float corners[8][3];
+    for (int corner = 0; corner < 8; ++corner)
+        for (int axis = 0; axis < 3; ++axis)
+            corners[corner][axis] = ((corner >> axis) & 1) ? std::max(ends[0][axis], ends[1][axis]) + h
+                                                           : std::min(ends[0][axis], ends[1][axis]) - h;
+    // The window less a margin: the panel scrolls in steps of 20 pixels, so
+    // the middle lands up to 10 pixels off, and scroll bars that come with a
+    // larger canvas take some of the window.
+    const wxSize window = GetClientSize();
+    const wxSize room(window.x - std::min(60, window.x / 4), window.y - std::min(60, window.y / 4));
+    // The box's projection into a canvas of that size at a zoom, y down
+    // (false when part of it lies behind the eye).
+    auto project = [&](double zoom, const wxSize& canvas, wxRect2DDouble& box) {
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        for (const auto& corner : corners) {
+            wxPoint2DDouble at;
+            if (!ProjectIntoCanvas(corner, zoom, canvas, at)) return false;
+            left = std::min(left, at.m_x), right = std::max(right, at.m_x);
+            top = std::min(top, at.m_y), bottom = std::max(bottom, at.m_y);
+        }
+        box = wxRect2DDouble(left, top, right - left, bottom - top);
+        return true;
+    };
+    // Whether, at a zoom, the projection fits in that part of the window
+    // and inside the canvas (once the view scrolls to its middle).
+    auto fits = [&](double zoom) {
+        const wxSize canvas = CanvasSizeForZoom(zoom);
+        wxRect2DDouble box;
+        if (!project(zoom, canvas, box)) return false;
+        const int width = std::max(canvas.x, window.x), height = std::max(canvas.y, window.y);
+        return box.m_width <= room.x && box.m_height <= room.y && box.m_x >= 0 && box.m_y >= 0 &&
+               box.GetRight() <= width && box.GetBottom() <= height;
+    };
+    // The largest zoom that fits: the projection grows with the zoom.
+    double low = QorCamera3D::kMinZoom, high = QorCamera3D::kMaxZoom;
+    if (fits(high)) {
+        low = high;
+    } else {
+        for (int round = 0; round < 30 && high - low > 0.5; ++round) {
+            const double middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+    }
+    SetZoom(std::floor(low));
+    // The middle of the projection into the window's middle (in perspective
+    // that is not where the box's middle projects).
+    wxRect2DDouble box;
+    if (!project(zoom_, panel_.GetVirtualSize(), box)) return;
+    const wxPoint2DDouble centre = box.GetCentre();
+    panel_.ScrollCanvasTo(wxPoint(int(centre.m_x - window.x / 2.0), int(centre.m_y - window.y / 2.0)));
+}
+
+void Qor3DCanvas::BringIntoView(const Location& location) {
+    if (isOverview_) return;
+    const QorSceneGeometry& scene = panel_.Scene();
+    float centre[3];
+    scene.CellCentre(location, centre);
+    wxPoint2DDouble at;
+    if (!ProjectIntoCanvas(centre, zoom_, panel_.GetVirtualSize(), at)) return;
+    const wxPoint start = panel_.CalcUnscrolledPosition(wxPoint(0, 0));
+    const wxSize client = GetClientSize();
+    if (at.m_x >= start.x && at.m_x < start.x + client.x && at.m_y >= start.y && at.m_y < start.y + client.y) return;
+    CentreOn(centre);
 }
 
 void Qor3DCanvas::ResetView() {

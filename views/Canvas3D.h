@@ -12,6 +12,7 @@
 #include "SceneGeometry3D.h"
 #include "TextureFont.h"
 
+#include <wx/geometry.h>
 #include <wx/image.h>
 
 #include <optional>
@@ -37,6 +38,11 @@ public:
     void ResetView() override;
     // Draws over the scene in window coordinates (the overview's frame).
     virtual void DrawOverlay() {}
+    // The largest zoom at which the box of cells fits in the window, the
+    // view scrolled to its middle.
+    void ZoomToFit(const Location& first, const Location& second);
+    // Scrolls a location into the window's middle when it is outside it.
+    void BringIntoView(const Location& location);
 
     QorQuaternion Rotation() const { return rotation_; }
     bool IsOverview() const { return isOverview_; }
@@ -61,6 +67,13 @@ public:
 
 protected:
     void SetUp();
+    // The canvas size the zoom gives (see SetZoom).
+    wxSize CanvasSizeForZoom(double zoom);
+    // A model point in a canvas of that size at that zoom, y down; false
+    // when it lies behind the eye.
+    bool ProjectIntoCanvas(const float point[3], double zoom, const wxSize& canvas, wxPoint2DDouble& at);
+    // Scrolls the panel so that a model point comes into the window's middle.
+    void CentreOn(const float point[3]);
     void KeepAssemblyInView();
     // Tells the frame of the new rotation (for the axes window) and repaints
     // the windows that show it.

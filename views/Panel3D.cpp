@@ -163,6 +163,14 @@ void Qor3DPanel::ShowStep(bool full) {
     if (full) host_.RefreshSideWindows();
 }
 
+void Qor3DPanel::ZoomToFit(const Location& first, const Location& second) {
+    if (canvas_ && first.IsSet() && second.IsSet()) canvas_->ZoomToFit(first, second);
+}
+
+void Qor3DPanel::BringIntoView(const Location& location) {
+    if (canvas_ && location.IsSet()) canvas_->BringIntoView(location);
+}
+
 void Qor3DPanel::RedrawAround(const Location&, bool) {
     InvalidateScene();
     Refresh(false);

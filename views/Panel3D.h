@@ -31,6 +31,8 @@ public:
     double SetZoom(double zoom, const Location& location, bool keepUnderPointer) override;
     void ShowStep(bool full) override;
     void RedrawAround(const Location& location, bool withNeighbours) override;
+    void ZoomToFit(const Location& first, const Location& second) override;
+    void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
     void OnSpaceReplaced() override;
     void OnTileSetReplaced() override;

@@ -130,7 +130,14 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     EXPECT_EQ(Status(1), "Tiles in assembly: 1");
     EXPECT_EQ(Status(2), "Frontier size: 2");  // north and east: up has no place in the plane
     EXPECT_EQ(Status(4), "");
-    EXPECT_NE(dynamic_cast<QorTilePanel*>(frame->MainView()), nullptr);
+    auto* plane = dynamic_cast<QorTilePanel*>(frame->MainView());
+    ASSERT_NE(plane, nullptr);
+    // The seed in sight, not off at an edge of the new view.
+    const wxPoint seed = plane->CalcScrolledPosition(plane->LocationToPixel(Space().SeedAnchor()));
+    EXPECT_GT(seed.x, 0);
+    EXPECT_GT(seed.y, 0);
+    EXPECT_LT(seed.x + plane->TileSize(), plane->GetClientSize().x);
+    EXPECT_LT(seed.y + plane->TileSize(), plane->GetClientSize().y);
     // The panes of three-dimensional mode are hidden, the Tile Type window has
     // no Up and Down rows.
     ASSERT_NE(frame->SpaceWindow(), nullptr);
@@ -345,6 +352,59 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     canvas.Render(true);
     EXPECT_EQ(window3->ShownLocation(), Location(2, 2, 4));
     EXPECT_TRUE(window3->CoordinateField(0)->IsEnabled());
+}
+
+// Whether a location's cube centre projects into the main view's window.
+bool InSight(Qor3DPanel& view, const Location& location) {
+    const QorSceneGeometry& scene = view.Scene();
+    float centre[3];
+    scene.CellCentre(location, centre);
+    const double point[3] = {centre[0], centre[1], centre[2]};
+    double window[2];
+    const wxSize client = view.Canvas()->GetClientSize();
+    return view.Canvas()->Camera(scene).Project(point, window) && window[0] >= 0 && window[1] >= 0 &&
+           window[0] < client.x && window[1] < client.y;
+}
+
+TEST_F(Simulator3DTest, FollowGrowthAndZoomToFitKeepTheAssemblyInSight) {
+    Start();
+    LoadExample("cube3d.tdp");
+    Qor3DPanel* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(wxGetApp().Context().followGrowth);  // on by default
+    // Zoomed in so far that the view shows a part of the canvas, which still
+    // holds the whole block (the space around it is larger).
+    view->SetZoom(250, Location(), false);
+    ASSERT_GT(view->GetVirtualSize().x, view->GetClientSize().x * 3 / 2);
+    // Each forward step brings its new tile into the window.
+    for (int i = 0; i < 12; ++i) {
+        view->ScrollCanvasTo(wxPoint(0, 0));
+        Command(ID_Forward);
+        ASSERT_TRUE(WaitForStop());
+        PumpEvents(50);
+        Location newest;
+        {
+            std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+            const QorTileSpace& space = Space();
+            for (size_t c = 0; c < space.GroupCount(space.CurrentStep(), TileGroup); ++c)
+                newest = space.GroupChangeAt(space.CurrentStep(), c, TileGroup)->At();
+        }
+        ASSERT_TRUE(newest.IsSet());
+        EXPECT_TRUE(InSight(*view, newest)) << "step " << i + 1;
+    }
+
+    // Zoom to fit: from far in, every cube of the grown block in the window.
+    Grow();
+    view->SetZoom(1000, Location(), false);
+    view->ScrollCanvasTo(wxPoint(0, 0));
+    Command(ID_ZoomToFit);
+    PumpEvents(50);
+    EXPECT_LT(view->GetZoom(), 1000);
+    EXPECT_EQ(frame->ZoomField()->GetValue(), wxString::Format("%.0f%%", view->GetZoom()));
+    for (const QorSceneTile& tile : view->Scene().tiles) {
+        SCOPED_TRACE(tile.at.x * 100 + tile.at.y * 10 + tile.at.z);
+        EXPECT_TRUE(InSight(*view, tile.at));
+    }
 }
 
 }  // namespace

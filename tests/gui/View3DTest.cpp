@@ -443,4 +443,73 @@ TEST_F(View3DTest, CanvasWindowStaysOverThePanelWhileItScrolls) {
     EXPECT_GT(DifferingPixels(middle, Picture()), 100u);
 }
 
+// The window's part of a picture that is not background lies inside it, off
+// its edges.
+void ExpectWhollyInside(const wxRect& drawn, const wxSize& client) {
+    ASSERT_FALSE(drawn.IsEmpty());
+    EXPECT_GT(drawn.x, 0);
+    EXPECT_GT(drawn.y, 0);
+    EXPECT_LT(drawn.GetRight(), client.x - 1);
+    EXPECT_LT(drawn.GetBottom(), client.y - 1);
+}
+
+TEST_F(View3DTest, ZoomToFitShowsTheWholeBoxAsLargeAsTheWindowAllows) {
+    struct Case {
+        const char* what;
+        Location low, high;
+    };
+    const Case cases[] = {
+        {"one cube", Location(0, 0, 0), Location(0, 0, 0)},
+        {"a box", Location(0, 0, 0), Location(6, 3, 2)},
+        {"a flat square, one cell deep", Location(0, 0, 0), Location(8, 8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        space().ResetSpace(false);
+        for (int x : {c.low.x, c.high.x})
+            for (int y : {c.low.y, c.high.y})
+                for (int z : {c.low.z, c.high.z}) Place((x + y + z) % 2 ? "blue" : "red", x, y, z);
+        // Zoomed far in and scrolled away from the assembly.
+        canvas().SetZoom(1000);
+        panel->ScrollCanvasTo(wxPoint(0, 0));
+        panel->ZoomToFit(c.low, c.high);
+        const wxSize client = canvas().GetClientSize();
+        const wxRect drawn = DrawnArea(Picture());
+        ExpectWhollyInside(drawn, client);
+        // As large as fits: the assembly spans most of the window one way.
+        EXPECT_GT(std::max(double(drawn.width) / client.x, double(drawn.height) / client.y), 0.6)
+            << "zoom " << canvas().GetZoom();
+    }
+}
+
+TEST_F(View3DTest, BringIntoViewScrollsOnlyWhenTheLocationIsOutOfSight) {
+    // Cubes on the far face of a block: zoomed in, they project into the
+    // canvas (the model square's projection), away from each other.
+    Place("red", 0, 0, 0);
+    Place("blue", 8, 8, 0);
+    Place("red", 8, 8, 8);
+    canvas().SetZoom(300);
+    const wxSize client = canvas().GetClientSize();
+    auto inSight = [&](const Location& l) {
+        const wxPoint at = Projected(l);
+        return at.x >= 0 && at.y >= 0 && at.x < client.x && at.y < client.y;
+    };
+    for (const Location& l : {Location(8, 8, 0), Location(0, 0, 0)}) {
+        SCOPED_TRACE(l.x);
+        // In the canvas: some scroll position shows it.
+        const wxPoint inCanvas = Projected(l) + panel->CalcUnscrolledPosition(wxPoint(0, 0));
+        ASSERT_TRUE(wxRect(panel->GetVirtualSize()).Contains(inCanvas));
+        // Whichever corner the view starts at, the cube is away from it.
+        panel->ScrollCanvasTo(wxPoint(0, 0));
+        if (inSight(l)) panel->ScrollCanvasTo(wxPoint(Qor3DPanel::kMaxCanvasSide, Qor3DPanel::kMaxCanvasSide));
+        ASSERT_FALSE(inSight(l));
+        panel->BringIntoView(l);
+        EXPECT_TRUE(inSight(l));
+        // In sight already: the view stays where it is.
+        const wxPoint start = panel->CalcUnscrolledPosition(wxPoint(0, 0));
+        panel->BringIntoView(l);
+        EXPECT_EQ(panel->CalcUnscrolledPosition(wxPoint(0, 0)), start);
+    }
+}
+
 }  // namespace
