@@ -39,6 +39,8 @@ std::string GrowUsage() {
            "  --picture FILE.png|FILE.svg  draw the assembly (plane z = 0, or --z K)\n"
            "  --z K                    the plane the picture shows\n"
            "  --size N                 the picture's longer side in pixels (default 1024)\n"
+           "  --labels                 write the tiles' labels into an SVG picture\n"
+           "  --glue-marks             mark the glues' strengths in the picture\n"
            "  --check                  analyse local determinism after growing\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
@@ -106,6 +108,10 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             if (!value(i, a, v)) return false;
             if (!ParseNumber(v, o.size) || o.size < 1 || o.size > 16384)
                 return error = "bad number for --size: '" + v + "' (1 to 16384)", false;
+        } else if (a == "--labels") {
+            o.labels = true;
+        } else if (a == "--glue-marks") {
+            o.glueMarks = true;
         } else if (a == "--check") {
             o.check = true;
         } else if (a == "--json") {

@@ -19,6 +19,8 @@ struct QorGrowOptions {
     std::string picture;              // --picture
     int z = 0;                        // --z
     int size = 1024;                  // --size
+    bool labels = false;              // --labels: tile labels in SVG pictures
+    bool glueMarks = false;           // --glue-marks: strength marks in pictures
     bool check = false;
     bool json = false;
     bool quiet = false;

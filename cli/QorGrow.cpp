@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
         QorPictureOptions pictureOptions;
         pictureOptions.size = options.size;
         pictureOptions.z = options.z;
+        pictureOptions.style.labels = options.labels;
+        pictureOptions.style.glueMarks = options.glueMarks;
         if (!WriteAssemblyPicture(*space, options.picture, pictureOptions, error)) return Fail(error);
     }
     std::string checkVerdict;

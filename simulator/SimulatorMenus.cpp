@@ -5,6 +5,7 @@
 #include "BreakpointWindow.h"
 #include "QorApp.h"
 #include "Resources.h"
+#include "PictureCommand.h"
 #include "SimulatorDialogs.h"
 #include "SimulatorIds.h"
 
@@ -114,6 +115,7 @@ void QorSimulatorFrame::BuildFileMenu() {
     m->Append(ID_SaveAssemblyAs, "Save assembly as...", "Save the current assembly as...");
     m->AppendSeparator();
     m->Append(ID_SavePoints, "Save a set of assembled points...", "Save a selected set of the assembled points...");
+    m->Append(ID_SavePicture, "Save assembly picture...", "Save a picture of the assembly as PNG or SVG");
     m->AppendSeparator();
     m_recentMenu = new wxMenu;
     m->AppendSubMenu(m_recentMenu, "Open recent", "Open a tile assembly system or tile set used lately");
@@ -310,6 +312,13 @@ void QorSimulatorFrame::BindFileCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterTemperature(this, App()); }, ID_SetTemperature);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterRandomSeed(this); }, ID_RandomSeed);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAssembledPoints(this, App()); }, ID_SavePoints);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            QorRunPause pause(&RunControl());
+            SaveAssemblyPicture(this, App());
+        },
+        ID_SavePicture);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ShowAbout(this, event.GetId()); }, ID_AboutQor,
          ID_AboutTileAssembly);
 }

@@ -1,8 +1,8 @@
 # Fails when a source file includes a header of a folder that lies above its
 # own, so that the layers keep running one way:
 #
-#   engine <- app <- views <- common <- simulator, editor <- program
-#   (resources sits below app; cli uses the engine alone; resetprefs nothing)
+#   engine <- picture <- app <- views <- common <- simulator, editor <- program
+#   (resources sits below app; cli uses the engine and picture; resetprefs nothing)
 #
 # Run as: cmake -DSOURCE_DIR=<repository root> -P LayerOrder.cmake
 # A quoted include is looked up by file name in the project's folders; headers
@@ -12,16 +12,17 @@
 
 cmake_minimum_required(VERSION 3.20)
 
-set(layers engine resources app views common simulator editor program cli resetprefs)
+set(layers engine picture resources app views common simulator editor program cli resetprefs)
 set(allowed_engine engine)
+set(allowed_picture engine picture)
 set(allowed_resources resources)
-set(allowed_app engine resources app)
-set(allowed_views engine resources app views)
-set(allowed_common engine resources app views common)
-set(allowed_simulator engine resources app views common simulator)
-set(allowed_editor engine resources app views common editor)
-set(allowed_program engine resources app views common simulator editor program)
-set(allowed_cli engine cli)
+set(allowed_app engine picture resources app)
+set(allowed_views engine picture resources app views)
+set(allowed_common engine picture resources app views common)
+set(allowed_simulator engine picture resources app views common simulator)
+set(allowed_editor engine picture resources app views common editor)
+set(allowed_program engine picture resources app views common simulator editor program)
+set(allowed_cli engine picture cli)
 set(allowed_resetprefs resetprefs)
 
 # Which folder holds each header name.

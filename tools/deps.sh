@@ -14,7 +14,8 @@ PACKAGES=(
   libbenchmark-dev     # Google Benchmark (bench/)
   clang                # libFuzzer targets (fuzz/)
   libclang-rt-14-dev   # clang's fuzzer and sanitizer runtimes
-  zlib1g-dev           # PNG pictures of Qor_grow (cli/)
+  zlib1g-dev           # PNG pictures (picture/)
+  libxml2-dev          # the picture tests read SVG back
 )
 
 # The GUI: wxWidgets 3.2 on GTK 3 with its OpenGL part, OpenGL/GLU/freeglut,

@@ -494,12 +494,13 @@ TEST_F(QorGrowTest, PicturesArePngOrSvgScaledToTheSize) {
     run = Grow({"--seed", "1", "--picture", svg.string(), system});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string text = ReadFile(svg);
-    EXPECT_EQ(text.rfind("<svg", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("<svg "), std::string::npos) << text.substr(0, 80);
     EXPECT_TRUE(Contains(text, "width=\"1024\"")) << "default size";
     const std::regex tileColour("fill=\"#0AC81E\"");
     std::ptrdiff_t tiles =
         std::distance(std::sregex_iterator(text.begin(), text.end(), tileColour), std::sregex_iterator());
-    EXPECT_EQ(tiles, 9) << "one square per tile in the tile colour";
+    EXPECT_EQ(tiles, 1) << "the nine tiles of one colour in a row are one rectangle";
 }
 
 // --- Engine reports switched on from the command line ------------------------

@@ -1,0 +1,21 @@
+// "Save assembly picture...": the assembly's plane as a PNG or SVG file at a
+// size the user chooses, with or without labels and glue marks, in the
+// view's colours.
+#pragma once
+#include <wx/dialog.h>
+
+class QorApp;
+class wxCheckBox;
+class wxSpinCtrl;
+
+// The picture's options: the longer side in pixels, labels, glue marks.
+class QorPictureOptionsDialog : public wxDialog {
+public:
+    explicit QorPictureOptionsDialog(wxWindow* parent);
+    wxSpinCtrl* size = nullptr;
+    wxCheckBox* labels = nullptr;
+    wxCheckBox* glueMarks = nullptr;
+};
+
+// The caller pauses the run: no step may run while the picture reads the space.
+void SaveAssemblyPicture(wxWindow* parent, QorApp& app);

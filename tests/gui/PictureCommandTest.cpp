@@ -1,0 +1,110 @@
+// "Save assembly picture...": a PNG whose pixels show the tiles in the view's
+// colours at the chosen size, an SVG with the labels asked for, a name
+// without extension made a PNG, and nothing written when the options are
+// cancelled or an existing file is kept.
+#include "GuiTestSupport.h"
+#include "PictureCommand.h"
+#include "QorApp.h"
+#include "SimulatorFrame.h"
+#include "SimulatorIds.h"
+
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/spinctrl.h>
+
+namespace {
+
+class PictureCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        InstallQuestions(&questions);
+        ASSERT_TRUE(wxGetApp().OnInit());
+        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
+        ASSERT_NE(frame, nullptr);
+        // The Sierpinski seed: the corner tile at (0, 0), frontier at (0, 1) and (1, 0).
+        questions.files.push_back(ExamplePath("sierpinski.tdp"));
+        Command(ID_LoadTileAssemblySystem);
+        questions.boxes.clear();
+    }
+    void TearDown() override {
+        wxGetApp().Shutdown();
+        PumpEvents(20);
+        InstallQuestions(nullptr);
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        PumpEvents(50);
+    }
+    // Saves to `file` with the options dialog answered.
+    void SavePicture(const wxString& file, int size, bool labels, int answer = wxID_OK) {
+        questions.files.push_back(file);
+        questions.dialogs.push_back([=](wxDialog& dialog) {
+            auto& options = static_cast<QorPictureOptionsDialog&>(dialog);
+            options.size->SetValue(size);
+            options.labels->SetValue(labels);
+            options.glueMarks->SetValue(labels);
+            return answer;
+        });
+        Command(ID_SavePicture);
+    }
+    static wxString Text(const wxString& path) {
+        wxString text;
+        wxFFile file(path);
+        if (file.IsOpened()) file.ReadAll(&text);
+        return text;
+    }
+
+    wxString configHome;
+    QorScriptedQuestions questions;
+    QorSimulatorFrame* frame = nullptr;
+};
+
+TEST_F(PictureCommandTest, PngShowsTheTilesInTheViewsColoursAtTheChosenSize) {
+    const wxString file = configHome + "/seed";  // no extension: becomes seed.png
+    SavePicture(file, 200, false);
+    EXPECT_TRUE(questions.boxes.empty()) << questions.boxes[0].text;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(file + ".png", wxBITMAP_TYPE_PNG));
+    // Two columns and two rows of 100 pixels, north up.
+    ASSERT_EQ(image.GetWidth(), 200);
+    ASSERT_EQ(image.GetHeight(), 200);
+    auto pixel = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    EXPECT_EQ(pixel(50, 150), wxColour(200, 60, 60)) << "the corner tile at (0, 0)";
+    EXPECT_EQ(pixel(150, 50), wxGetApp().Context().BackgroundColour()) << "(1, 1) is empty";
+    EXPECT_EQ(pixel(50, 50), wxColour(0, 0, 255)) << "frontier north of the seed";
+}
+
+TEST_F(PictureCommandTest, SvgCarriesTheLabelsAskedFor) {
+    const wxString file = configHome + "/seed.svg";
+    SavePicture(file, 400, true);
+    const wxString svg = Text(file);
+    EXPECT_TRUE(svg.Contains("<svg ")) << svg.Left(100);
+    EXPECT_TRUE(svg.Contains(">S</text>")) << "the corner tile's label";
+    SavePicture(file, 400, false);
+    EXPECT_FALSE(Text(file).Contains("<text")) << "labels off";
+    ASSERT_EQ(questions.boxes.size(), 1u) << "the existing file is replaced after a question";
+    EXPECT_EQ(questions.boxes[0].caption, "Confirm file replace");
+}
+
+TEST_F(PictureCommandTest, NothingIsWrittenWhenTheUserStepsBack) {
+    const wxString file = configHome + "/seed.png";
+    SavePicture(file, 200, false, wxID_CANCEL);
+    EXPECT_FALSE(wxFileName::FileExists(file)) << "options cancelled";
+
+    SavePicture(file, 200, false);
+    const wxString before = Text(file);
+    questions.boxAnswers.push_back(wxNO);
+    SavePicture(file, 300, false);
+    EXPECT_EQ(Text(file), before) << "the existing file was kept";
+
+    SavePicture(configHome + "/seed.jpg", 200, false);
+    EXPECT_FALSE(wxFileName::FileExists(configHome + "/seed.jpg"));
+    ASSERT_FALSE(questions.boxes.empty());
+    EXPECT_TRUE(questions.boxes.back().text.Contains("neither a .png nor an .svg")) << questions.boxes.back().text;
+}
+
+}  // namespace
