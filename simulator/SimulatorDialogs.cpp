@@ -370,7 +370,7 @@ QorAboutDialog::QorAboutDialog(wxWindow* parent, int id)
                "\n"
                "A development and simulation environment for the abstract Tile\n"
                "Assembly Model. Qor lets you develop tile sets, create seeds and\n"
-               "simulate tile assembly systems.\n"
+               "simulate tile assembly systems in two and three dimensions.\n"
                "\n"
                "See the other entries of this menu for the people behind Qor\n"
                "and for more about tile assembly.\n"

@@ -54,6 +54,13 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
     if (!app.Context().simLayout.empty()) m_auiManager.LoadPerspective(app.Context().simLayout, false);
     m_auiManager.Update();
     SyncWindowChecks();
+    // Floating panes made before the frame is shown (the "Axes" window of a
+    // 3-D start) would stay under it: once it is on screen they come on top.
+    CallAfter([this] {
+        wxAuiPaneInfoArray& panes = m_auiManager.GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].IsFloating() && panes[i].IsShown() && panes[i].frame) panes[i].frame->Raise();
+    });
 }
 
 QorSimulatorFrame::~QorSimulatorFrame() {
@@ -119,6 +126,8 @@ void QorSimulatorFrame::OnModelChanged(unsigned changes) {
     if (changes & (ChangedFileNames | ChangedSpace)) UpdateTitle();
     if (changes & RestoredAtStart) ShowRestoredState();
     if (changes & ShowSeedAssembly) AfterLoadRefresh();
+    // The status line tells the space's state at once, whatever the view does.
+    if (changes & (ChangedDimension | ChangedSpace | ChangedTemperature | RestoredAtStart)) WriteStatusLine();
 }
 
 void QorSimulatorFrame::StoreLayout(QorContext& context) { context.simLayout = Perspective(); }

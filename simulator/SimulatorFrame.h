@@ -16,6 +16,9 @@
 class QorPanelBase;
 class QorTileType;
 class Qor3DCellValueWin;
+class Qor3DCASpaceWin;
+class Qor3DAxesWin;
+class QorView3DControls;
 
 class QorSimulatorFrame : public QorFrameBase, public QorViewHost, public QorAppListener, public QorRunDisplay {
 public:
@@ -46,6 +49,8 @@ public:
 
     Qor3DCellValueWin* TileTypeWindow() { return m_cellValueWin; }
     wxWindow* OverviewWindow() { return m_overviewWin; }
+    Qor3DCASpaceWin* SpaceWindow() { return m_spaceWin; }
+    Qor3DAxesWin* AxesWindow() { return m_axesWin; }
     wxToolBar* ToolBar() { return m_toolBar; }
     wxTextCtrl* ZoomField() { return m_zoomField; }
     wxMenu* FileMenu() { return m_fileMenu; }
@@ -61,6 +66,9 @@ public:
     void RefreshSideWindows() override;
     void OnMainCanvasChanged() override {}
     void OnStepDrawn(unsigned step) override;
+    void SelectLocationInTileTypeWindow(const Location& location) override;
+    void OnViewRotated(const QorQuaternion& rotation) override;
+    void RefreshSpaceBounds() override;
     QorPanelBase* MainView() override { return m_panel; }
     void OnPaneClosed(int menuItemId) override;
 
@@ -93,6 +101,23 @@ private:
     void RebuildForDimension();
     void ShowRestoredState();
     void OnShowWindow(wxCommandEvent& event);
+
+    // Panes and commands of three-dimensional mode (Simulator3DPanes.cpp,
+    // Simulator3DCommands.cpp).
+    void CreateSpaceWindow();
+    void CreateAxesWindow();
+    // Before the main view of `mode` is built: the space configuration and
+    // axes windows exist in three-dimensional mode and are hidden otherwise.
+    void Prepare3DPanes(int mode);
+    // After it is built: they follow the new view.
+    void Connect3DPanes();
+    void OnShow3DWindow(int id);
+    void Sync3DWindowChecks();
+    QorView3DControls* ThreeDimensionalView();
+    void Bind3DCommands();
+    void Toggle3DLabels();
+    void OnViewType(wxCommandEvent& event);
+    void OnAutoRotate(wxCommandEvent& event);
 
     // View and option commands (SimulatorViewCommands.cpp).
     void OnRunCommand(wxCommandEvent& event);
@@ -165,6 +190,8 @@ private:
     QorPanelBase* m_panel = nullptr;  // the main view, the centre pane
     Qor3DCellValueWin* m_cellValueWin = nullptr;
     wxWindow* m_overviewWin = nullptr;
+    Qor3DCASpaceWin* m_spaceWin = nullptr;
+    Qor3DAxesWin* m_axesWin = nullptr;
 
     wxMenu* m_fileMenu = nullptr;
     wxMenu* m_recentMenu = nullptr;  // shown by the context's file history

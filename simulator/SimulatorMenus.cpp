@@ -185,7 +185,8 @@ void QorSimulatorFrame::BuildAppearanceMenu() {
     m->Enable(ID_AutoRotate, threeD);
     m->Enable(ID_ShowNames, !threeD);
     m->Enable(ID_ShowGlues, !threeD);
-    m->Enable(ID_ViewTypeMenu, false);
+    // The projection is the 3-D view's: offered in three-dimensional mode.
+    m->Enable(ID_ViewTypeMenu, threeD);
 }
 
 void QorSimulatorFrame::BuildOptionMenu() {
@@ -282,6 +283,7 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MOVE, [rememberNormal](wxMoveEvent& event) { rememberNormal(event); });
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnColour, this, ID_BackgroundColour, ID_TextColour);
     BindFileCommands();
+    Bind3DCommands();
 }
 
 void QorSimulatorFrame::BindFileCommands() {

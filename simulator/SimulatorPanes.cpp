@@ -92,6 +92,7 @@ void QorSimulatorFrame::RebuildForDimension() {
     m_cellValueWin = nullptr;
     DestroyPane(tileTypes);
 
+    Prepare3DPanes(mode);
     m_panel = CreateMainView(this, *this, mode);
     m_auiManager.AddPane(m_panel, wxAuiPaneInfo()
                                       .Name("simPane")
@@ -107,6 +108,7 @@ void QorSimulatorFrame::RebuildForDimension() {
         // Labels on the cubes start switched off.
         m_appearanceMenu->Check(ID_ShowLabels, false);
     }
+    Connect3DPanes();
     CreateTileTypeWindow();
     CreateOverviewWindow();
     ShowZoom(m_panel->GetZoom());
@@ -125,6 +127,7 @@ void QorSimulatorFrame::SyncWindowChecks() {
     check(ID_ShowTileTypeWin, m_cellValueWin);
     check(ID_ShowOverviewWin, m_overviewWin);
     check(ID_ShowMessagesWin, m_notebook);
+    Sync3DWindowChecks();
 }
 
 void QorSimulatorFrame::TogglePane(wxWindow* window) {
@@ -148,6 +151,7 @@ void QorSimulatorFrame::OnShowWindow(wxCommandEvent& event) {
         TogglePane(m_notebook);
         break;
     default:  // the space configuration and axes windows belong to the 3-D view
+        OnShow3DWindow(event.GetId());
         break;
     }
     m_auiManager.Update();
@@ -158,5 +162,6 @@ void QorSimulatorFrame::OnPaneClosed(int menuItemId) {
     if (m_appearanceMenu->FindItem(menuItemId)) m_appearanceMenu->Check(menuItemId, false);
     // The overview pane is destroyed when closed; the others are only hidden.
     if (menuItemId == ID_ShowOverviewWin) m_overviewWin = nullptr;
+    if (menuItemId == ID_ShowAxesWin) m_axesWin = nullptr;
 }
 

@@ -71,7 +71,10 @@ void QorSimulatorFrame::OnShowFrontier(wxCommandEvent&) {
 void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
     QorContext& context = App().Context();
     int id = event.GetId();
-    if (context.dimensionMode == 1) return;  // the 3-D view's labels belong to that view
+    if (context.dimensionMode == 1) {  // the 3-D view's labels belong to that view
+        if (id == ID_ShowLabels) Toggle3DLabels();
+        return;
+    }
     int bit = id == ID_ShowLabels ? 1 : id == ID_ShowNames ? 2 : 4;
     context.simDisplayMask = context.simDisplayMask ^ bit;
     {
@@ -87,7 +90,26 @@ void QorSimulatorFrame::OnClearDebug(wxCommandEvent&) { App().PostDebugMessage(w
 void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) { ShowMainViewStep(true); }
 
 void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
-    App().SetDimensionMode(event.GetId() == ID_Dimension3D ? 1 : 0, true);
+    const int mode = event.GetId() == ID_Dimension3D ? 1 : 0;
+    const int current = App().Context().dimensionMode;
+    // The switch resets the space to its seed: a grown assembly is abandoned
+    // only after the question the file commands ask.
+    if (mode != current) {
+        unsigned step;
+        {
+            std::lock_guard<std::mutex> lock(SpaceMutex());
+            step = App().TileSpace().CurrentStep();
+        }
+        if (step > 0 && !ConfirmAbandon(false)) {
+            if (wxMenuItem* item = m_optionMenu->FindItem(current == 1 ? ID_Dimension3D : ID_Dimension2D))
+                item->Check(true);
+            return;
+        }
+    }
+    App().SetDimensionMode(mode, true);
+    // The new view shows the seed in its middle and takes the keyboard, as
+    // after a load.
+    AfterLoadRefresh();
 }
 
 void QorSimulatorFrame::OnConcentrations(wxCommandEvent& event) { App().SetConcentrationMode(event.IsChecked()); }

@@ -92,7 +92,10 @@ Qor3DCellValueWin::Qor3DCellValueWin(wxWindow* parent, QorViewHost* host, wxWind
 
 void Qor3DCellValueWin::ShowLocation(int32_t x, int32_t y, int32_t z, bool keepFields, bool disableFields) {
     Location requested(x, y, z);
-    if (requested == shown) return;
+    // The location shown already: nothing to do, unless the coordinate fields
+    // are to change between enabled and disabled (a location under the
+    // pointer that is then selected).
+    if (requested == shown && (keepFields || coordinateFields[0]->IsEnabled() == !disableFields)) return;
     if (dockHost) {
         std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
         shown = InBounds(dockHost->TileSpace(), requested) ? requested : Location::Unset();

@@ -31,7 +31,8 @@ public:
                       const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
     // Shows what lies at (x, y, z). Nothing happens when that is the location
-    // already shown; a location outside the space bounds shows as none. Unless
+    // already shown with its fields as asked; a location outside the space
+    // bounds shows as none. Unless
     // keepFields is set, the coordinate fields get the location (empty for
     // none) and are enabled, or disabled when disableFields is set. Takes the
     // space mutex: callers must not hold it.

@@ -10,6 +10,7 @@
 
 class QorViewHost;
 class QorTileType;
+class QorView3DControls;
 
 enum class CellKind { Empty = 0, Frontier = 1, DeadFrontier = 2, Tile = 3 };
 enum class DisplayMode { Range, Neighbourhood, EntireSpace };
@@ -51,6 +52,9 @@ public:
     virtual void OnTileSetReplaced() {}
     // 1: the mouse selects frontier locations by rectangle; 0: it does not.
     virtual void SetSelectionMode(int) {}
+    // The controls of a three-dimensional view (labels, projection, auto
+    // rotation, reset), or null for a view that has none.
+    virtual QorView3DControls* ThreeDimensionalControls() { return nullptr; }
 
     QorViewHost& Host() { return host_; }
 

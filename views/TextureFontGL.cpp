@@ -3,6 +3,8 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+
 void EstablishFontTexture(TextureFont& font, GLuint textureId, bool buildMipmaps) {
     if (font.textureId == 0) {
         if (textureId == 0) glGenTextures(1, &textureId);
@@ -40,6 +42,13 @@ void RenderFontString(const TextureFont& font, const char* text, std::size_t len
     }
 }
 
+void EnableLabelDepthOffset() {
+    GLint depthBits = 24;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -float(1 << std::clamp(depthBits - 24, 0, 16)));
+}
+
 void DrawFaceLabel(const TextureFont& font, const std::string& label, const QorColour& textColour) {
     const FaceLabelPlacement placement = PlaceFaceLabel(font, label);
     if (!placement.drawn) return;
@@ -48,8 +57,7 @@ void DrawFaceLabel(const TextureFont& font, const std::string& label, const QorC
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(0.0f, -1.0f);
+    EnableLabelDepthOffset();
 
     glScalef(placement.scale, placement.scale, placement.scale);
     glColor3ub(textColour.red, textColour.green, textColour.blue);

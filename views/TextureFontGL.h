@@ -24,6 +24,13 @@ void EstablishFontTexture(TextureFont& font, GLuint textureId, bool buildMipmaps
 // by the font's missingAdvance.
 void RenderFontString(const TextureFont& font, const char* text, std::size_t length);
 
+// Enables the polygon offset that pulls a label towards the eye so that it
+// wins the depth test against the face it lies on: one step of a 24-bit depth
+// buffer (as many steps of a deeper buffer as make the same distance) plus
+// the face's depth slope, without which the label loses wherever the face is
+// seen at an angle and the two are rounded differently.
+void EnableLabelDepthOffset();
+
 // Writes label on the face whose centre is the current origin, spanning one
 // model unit in width, centred, in textColour, and an underscore under its
 // first character that marks where it begins and which way is up. The text

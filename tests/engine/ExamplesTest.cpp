@@ -108,6 +108,30 @@ Assembly SierpinskiExpected() {
     return a;
 }
 
+// The Sierpinski towers: the corner at the origin, arms of 8 tiles along +x
+// and +y, and the 8 x 8 square between them in the plane z = 0, which holds
+// Pascal's triangle mod 2 as the two-dimensional example does; every cell
+// that holds 1 carries a tower of four tiles, tower1 at z = 1 to tower4 at
+// z = 4.
+constexpr int kTowerArm = 8;
+constexpr int kTowerHeight = 4;
+
+Assembly SierpinskiTowersExpected() {
+    Assembly a;
+    a[{0, 0, 0}] = "corner";
+    for (int i = 1; i <= kTowerArm; ++i) {
+        a[{i, 0, 0}] = "bottom" + std::to_string(i);
+        a[{0, i, 0}] = "left" + std::to_string(i);
+    }
+    for (int x = 1; x <= kTowerArm; ++x)
+        for (int y = 1; y <= kTowerArm; ++y) {
+            a[{x, y, 0}] = "xor_s" + std::to_string(PascalParity(x, y - 1)) + "_w" + std::to_string(PascalParity(x - 1, y));
+            if (PascalParity(x, y))
+                for (int z = 1; z <= kTowerHeight; ++z) a[{x, y, z}] = "tower" + std::to_string(z);
+        }
+    return a;
+}
+
 // Rows 0 to 2^5 - 1, each seven cells wide: a boundary cell at x = 0, the
 // bits of the row index at x = 1 (most significant) to x = 5, and a boundary
 // cell at x = 6. Row 0 is the seed. Odd rows grow from east to west: they add
@@ -256,6 +280,7 @@ const std::vector<Example>& Examples() {
         {"sierpinski", 2, SierpinskiExpected, 2},
         {"counter", 2, CounterExpected, 2},
         {"cube3d", 3, CubeExpected, 2},
+        {"sierpinski3d", 3, SierpinskiTowersExpected, 2},
         {"tempprogram", 2, TempProgramExpected, 1},
     };
     return examples;
@@ -306,16 +331,16 @@ TEST_P(ExamplesTest, GrowsToTheIntendedTerminalAssembly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllExamples, ExamplesTest,
-                         ::testing::Combine(::testing::Values("sierpinski", "counter", "cube3d", "tempprogram"),
+                         ::testing::Combine(::testing::Values("sierpinski", "counter", "cube3d", "sierpinski3d", "tempprogram"),
                                             ::testing::Values(1u, 2u, 3u, 99u)),
                          [](const auto& info) {
                              return std::get<0>(info.param) + "_seed" + std::to_string(std::get<1>(info.param));
                          });
 
 // The checks above only show directedness if the seeds really grew the
-// assembly in different orders; in these two the frontier is wide.
+// assembly in different orders; in these the frontier is wide.
 TEST(ExamplesGrowthOrder, DiffersBetweenSeedsWhileTheResultDoesNot) {
-    for (const std::string stem : {"sierpinski", "cube3d"}) {
+    for (const std::string stem : {"sierpinski", "cube3d", "sierpinski3d"}) {
         const Example& example = ExampleNamed(stem);
         ExampleRun first(example);
         const Growth a = GrowExample(first.env, first.space, stem, 1, 100000);

@@ -20,6 +20,9 @@ public:
     void RefreshStatusLine() override { ++statusRefreshes; }
     void ShowZoom(double zoom) override { zoomsShown.push_back(zoom); }
     void ShowLocationInTileTypeWindow(const Location& location) override { locationsShown.push_back(location); }
+    void SelectLocationInTileTypeWindow(const Location& location) override { locationsSelected.push_back(location); }
+    void OnViewRotated(const QorQuaternion& rotation) override { rotations.push_back(rotation); }
+    void RefreshSpaceBounds() override { ++boundsRefreshes; }
     void RefreshSideWindows() override { ++sideWindowRefreshes; }
     void OnMainCanvasChanged() override { ++canvasChanges; }
     QorPanelBase* MainView() override { return mainView; }
@@ -27,11 +30,14 @@ public:
 
     std::unique_ptr<QorTileSpace> space = std::make_unique<QorTileSpace>(2);
     std::mutex mutex;
-    QorTilePanel* mainView = nullptr;
+    QorPanelBase* mainView = nullptr;
     int statusRefreshes = 0;
     int sideWindowRefreshes = 0;
     int canvasChanges = 0;
     std::vector<double> zoomsShown;
     std::vector<Location> locationsShown;
+    std::vector<Location> locationsSelected;
+    std::vector<QorQuaternion> rotations;
+    int boundsRefreshes = 0;
     std::vector<int> closedPanes;
 };
