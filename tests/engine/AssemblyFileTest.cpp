@@ -422,6 +422,8 @@ TEST_F(AssemblyFileTest, MalformedTileLines) {
     const std::string coordinate =
         "Load of assembly failed:  The following line contained an invalid coordinate for the tile location:\n";
     const std::string invalid = "Load of assembly failed:  The following line was invalid:\n";
+    const std::string outside = "Load of assembly failed:  The following line places a tile outside the range of the "
+                                "tile space (";
     const struct {
         const char* line;
         std::string report;  // empty: the tile is read
@@ -433,12 +435,17 @@ TEST_F(AssemblyFileTest, MalformedTileLines) {
         {"C 7 x", coordinate + "C 7 x\n"},
         {"C 1.5 8", coordinate + "C 1.5 8\n"},
         {"C 7 8 q", coordinate + "C 7 8 q\n"},
-        {"C 99999999999 8", coordinate + "C 99999999999 8\n"},
+        // Whole numbers the space cannot hold are said to be out of its range, and what the range is.
+        {"C 99999999999 8", outside + "a coordinate must lie from -2147483647 to 2147483647):\nC 99999999999 8\n"},
         // The plane z = 0 is all a two-dimensional space has.
-        {"C 7 8 1", coordinate + "C 7 8 1\n"},
+        {"C 7 8 1", outside + "a two-dimensional tile space holds only z = 0):\nC 7 8 1\n"},
         // Too far out for the space to hold.
-        {"C 2000000000 8", coordinate + "C 2000000000 8\n"},
-        {"C -2147483648 8", coordinate + "C -2147483648 8\n"},
+        {"C 2000000000 8", outside +
+                               "with the seed tiles before it and a margin of 200 the space would span 2000000211 x "
+                               "31 cells, and it holds at most 134217728 (11585 x 11585)):\nC 2000000000 8\n"},
+        {"C -2147483648 8", outside +
+                                "with the seed tiles before it and a margin of 200 the space would span 2147483869 x "
+                                "31 cells, and it holds at most 134217728 (11585 x 11585)):\nC -2147483648 8\n"},
         {"C 7", invalid + "C 7\n\n"},
         {"C 7 8 0 0", invalid + "C 7 8 0 0\n\n"},
         {"Hello", invalid + "Hello\n\n"},
@@ -465,8 +472,8 @@ TEST_F(AssemblyFileTest, NamesNotInTheSetAreSkippedWithOneMessageAndOneBox) {
               (std::vector<std::string>{
                   "Load of assembly failed:  The following line contained an invalid coordinate for the tile "
                   "location:\nC 1 x\n",
-                  "Load of assembly failed:  The following line contained an invalid coordinate for the tile "
-                  "location:\nB 5 5 5\n",
+                  "Load of assembly failed:  The following line places a tile outside the range of the tile space "
+                  "(a two-dimensional tile space holds only z = 0):\nB 5 5 5\n",
                   "Load of assembly failed:  No tile types matching the following names were found in the current "
                   "tile set, so they were skipped: 'Q', 'Zz', 'Q'\n"}));
     ExpectLoadErrorBox(true);
@@ -510,8 +517,11 @@ TEST_F(AssemblyFileTest, SeedsThatWouldMakeTheSpaceTooLargeAreRefusedLineByLine)
     // Together these two would need a space of (6200 + 5300 + 201)^2 cells,
     // more than the space may hold, although each alone fits.
     Parse("set.tds\nTemperature=2\nC -6000 -6000\nC 5300 5300\n");
-    EXPECT_EQ(LoadReports(), std::vector<std::string>{"Load of assembly failed:  The following line contained an "
-                                                      "invalid coordinate for the tile location:\nC 5300 5300\n"});
+    EXPECT_EQ(LoadReports(),
+              std::vector<std::string>{"Load of assembly failed:  The following line places a tile outside the range "
+                                       "of the tile space (with the seed tiles before it and a margin of 200 the "
+                                       "space would span 11701 x 11701 cells, and it holds at most 134217728 (11585 x "
+                                       "11585)):\nC 5300 5300\n"});
     ExpectLoadErrorBox(true);
     EXPECT_EQ(SeedText(), std::vector<std::string>{"C -6000 -6000 0"});
     EXPECT_EQ(NameAt(At(-6000, -6000)), "C");
