@@ -59,7 +59,9 @@ void SetInt(int32_t& field, std::string_view value, std::string_view line, Block
     if (auto parsed = ParseInt32(value))
         field = *parsed;
     else if (reading)
-        reading->report.AddLineProblem(reading->line, line, "'" + std::string(value) + "' is not a whole number",
+        reading->report.AddLineProblem(reading->line, line,
+                                       "'" + std::string(value) +
+                                           (IsWholeNumber(value) ? "' is too large" : "' is not a whole number"),
                                        kNumberExpected);
 }
 
@@ -99,6 +101,7 @@ QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* r
         size_t end = text.find('\n', position);
         if (end == std::string::npos) end = text.size();
         std::string_view raw = std::string_view(text).substr(position, end - position);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string_view line = Trim(raw);
         position = end < text.size() ? end + 1 : end;
         if (reading) ++reading->line;
@@ -157,7 +160,9 @@ std::string_view LineAt(const std::string& text, size_t number) {
         start = lf == std::string::npos ? text.size() : lf + 1;
     }
     size_t end = text.find('\n', start);
-    return std::string_view(text).substr(start, (end == std::string::npos ? text.size() : end) - start);
+    std::string_view line = std::string_view(text).substr(start, (end == std::string::npos ? text.size() : end) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace
