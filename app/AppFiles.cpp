@@ -39,8 +39,21 @@ bool QorApp::NewTileSet() {
     context_->tileSetFile = wxFileName("untitled.tds");
     context_->enhancementsEnabled = 1;
     editorTileSet_ = std::make_unique<QorTileTypeSetEx>();
+    EditorTileSetReplaced(false);
     Changed(ChangedEditorTileSet | ChangedFileNames);
     return true;
+}
+
+void QorApp::EditorTileSetReplaced(bool matchesSimulator) {
+    editorTileSet_->unsavedChanges = false;
+    editorTileSet_->changedSinceTransfer = !matchesSimulator;
+    if (!editorFrame_) return;
+    // Concentrations weight the choice as soon as any tile type has one above 1.
+    bool weighted = false;
+    for (unsigned i = 0; i < editorTileSet_->TileTypeCount() && !weighted; ++i)
+        weighted = editorTileSet_->TileTypeAt(i).concentration > 1;
+    context_->concentrationMode = weighted ? 1 : 0;
+    Changed(ChangedConcentrations);
 }
 
 void QorApp::AnnounceEditorLoad(unsigned count) {
@@ -70,6 +83,7 @@ bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
     AnnounceEditorLoad(CountTileTypesInText(text));
     context_->tileSetFile = wxFileName(path);
     editorTileSet_->LoadTileTypes(text);
+    EditorTileSetReplaced(false);
     Changed(ChangedEditorTileSet | ChangedFileNames);
     ApplyDimensionFromTileSet();
     return true;
@@ -93,6 +107,7 @@ bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* ca
     }
     if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
+    Changed(SavedEditorTileSet);
     return true;
 }
 
@@ -102,6 +117,7 @@ bool QorApp::SaveTileSetToFile(const wxString& path) {
 }
 
 bool QorApp::SaveTileSet() {
+    ChangeBatch batch(*this);
     if (!context_->HasTileSetFile()) return false;
     return WriteTileSet(context_->tileSetFile.GetFullPath(), "tile set", "Error saving tile set", false);
 }
@@ -149,6 +165,9 @@ bool QorApp::NewTileSpace() {
         tileSpace_ = std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2);
         tileSpace_->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
     }
+    // The new space's tile set is empty: an editor set with tile types now
+    // differs from it.
+    if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
     AnnounceTileSpaceLoaded();
     Changed(ChangedSpace | ChangedTileSet | ChangedFileNames);
     return true;
@@ -160,7 +179,7 @@ bool QorApp::CopySimulatorTileSetIntoEditor() {
     ChangeBatch batch(*this);
     AnnounceEditorLoad(tileSpace_->TileSet().TileTypeCount());
     editorTileSet_->CopyTileTypes(tileSpace_->TileSet());
-    editorTileSet_->changedSinceTransfer = false;
+    EditorTileSetReplaced(true);
     Changed(ChangedEditorTileSet);
     return true;
 }
@@ -182,6 +201,15 @@ bool QorApp::LoadTileSetIntoSimulator() {
     for (unsigned i = 0; i < set.TileTypeCount() && !weighted; ++i) weighted = set.TileTypeAt(i).concentration > 1;
     SetConcentrationMode(weighted);
     Changed(ChangedTileSet);
+    return true;
+}
+
+bool QorApp::LoadEditorTileSetIntoSimulator() {
+    ChangeBatch batch(*this);
+    QorRunPause pause(RunControlIfAny());
+    if (!LoadTileSetIntoSimulator()) return false;
+    RestoreSeedAssembly();
+    Changed(ShowSeedAssembly);
     return true;
 }
 
@@ -231,7 +259,13 @@ bool QorApp::SetTemperature(int value) {
 }
 
 bool QorApp::SaveAssemblyToFile(const wxString& path) {
+    bool cancelled = false;
+    return WriteAssemblyFile(path, cancelled);
+}
+
+bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
     ChangeBatch batch(*this);
+    cancelled = false;
     // The engine writes through a temporary file beside the target and renames
     // it only on success, so an existing file survives a cancelled or failed save.
     if (!CheckWritable(path,
@@ -239,9 +273,13 @@ bool QorApp::SaveAssemblyToFile(const wxString& path) {
                        "sure the file permissions allow this.",
                        "Error saving tile assembly"))
         return false;
+    // The file becomes the assembly file only once it is written: a cancelled
+    // or failed save leaves the names and the title as they were.
+    if (!tileSpace_->WriteAssembly(Utf8(path), &cancelled)) return false;
+    if (cancelled) return true;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
-    return tileSpace_->WriteAssembly(Utf8(path));
+    return true;
 }
 
 bool QorApp::SaveAssembly() {
@@ -249,11 +287,41 @@ bool QorApp::SaveAssembly() {
     return SaveAssemblyToFile(context_->assemblyFile.GetFullPath());
 }
 
+wxString TileSetPathBeside(const wxString& assemblyPath) {
+    wxFileName tileSet(assemblyPath);
+    tileSet.SetExt("tds");
+    return tileSet.GetFullPath();
+}
+
 bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     ChangeBatch batch(*this);
-    wxString tileSetPath = wxString::FromUTF8(ReplaceAll(Utf8(path), ".tdp", ".tds"));
-    if (!SaveTileSetToFile(tileSetPath)) return false;
-    return SaveAssemblyToFile(path);
+    // The tile set goes beside the assembly, with only the extension changed.
+    const wxString tileSetPath = TileSetPathBeside(path);
+    if (wxFileName(tileSetPath).SameAs(wxFileName(path))) {
+        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': its tile set would be "
+                                       "written to the same file.\nPlease choose a name ending in \".tdp\".",
+                                       path),
+                      "Error saving tile assembly system", wxOK | wxICON_ERROR);
+        return false;
+    }
+    // The assembly names its tile set, so the tile set's new name is in place
+    // while the assembly is written; a cancel or a failure puts the old one back.
+    const wxFileName oldTileSet = context_->tileSetFile;
+    context_->tileSetFile = wxFileName(tileSetPath);
+    bool cancelled = false;
+    if (!CheckWritable(tileSetPath,
+                       "There has been an error saving the tileset to the file:\n'%s'.\nPlease check to make sure "
+                       "the file permissions allow this.",
+                       "Error saving tileset") ||
+        !WriteAssemblyFile(path, cancelled) || cancelled) {
+        context_->tileSetFile = oldTileSet;
+        return cancelled;
+    }
+    if (!WriteTileSet(tileSetPath, "tileset", "Error saving tileset", true)) {
+        context_->tileSetFile = oldTileSet;
+        return false;
+    }
+    return true;
 }
 
 bool QorApp::SaveTileAssemblySystem() { return SaveTileSet() && SaveAssembly(); }
@@ -264,4 +332,36 @@ void QorApp::RestorePreviousFiles() {
         if (LoadTileSetIntoSimulator() && context_->HasAssemblyFile()) ReloadAssembly();
     }
     Changed(RestoredAtStart);
+}
+
+bool QorApp::OpenFile(const wxString& path) {
+    ChangeBatch batch(*this);
+    wxFileName file(path);
+    file.MakeAbsolute();
+    const wxString ext = file.GetExt().Lower();
+    const char* caption = "Error opening file";
+    if (ext != "tdp" && ext != "tds") {
+        QorMessageBox(wxString::Format("Qor opens tile assembly systems (.tdp) and tile sets (.tds);\n'%s' is neither.",
+                                       file.GetFullPath()),
+                      caption, wxOK | wxICON_ERROR);
+        return false;
+    }
+    if (!file.FileExists()) {
+        QorMessageBox(wxString::Format("The file '%s' does not exist.", file.GetFullPath()), caption,
+                      wxOK | wxICON_ERROR);
+        return false;
+    }
+    // A tile set alone goes into an empty space (a new space starts with an
+    // empty tile set, so the space comes first).
+    bool opened = ext == "tdp" ? LoadQor(file.GetFullPath())
+                               : LoadTileSetIntoEditor(file.GetFullPath()) && NewTileSpace() &&
+                                     LoadTileSetIntoSimulator();
+    if (!opened) {
+        QorMessageBox(wxString::Format("The file '%s' could not be opened.\nThe Output pane says why.",
+                                       file.GetFullPath()),
+                      caption, wxOK | wxICON_ERROR);
+        return false;
+    }
+    Changed(RestoredAtStart);
+    return true;
 }

@@ -18,6 +18,8 @@ enum QorModelChange : unsigned {
     ChangedConcentrations = 1u << 5, // the concentration mode changed
     ChangedEditorTileSet = 1u << 6,  // the editor's tile set was replaced
     RestoredAtStart = 1u << 7,       // the previous run's files were restored at start
+    SavedEditorTileSet = 1u << 8,    // the editor's tile set was written to its file
+    ShowSeedAssembly = 1u << 9,      // the simulator shows the space afresh, centred on its seed
 };
 
 class QorAppListener {

@@ -67,7 +67,11 @@ bool QorApp::OnInit() {
     frame->Refresh();
     frame->Update();
 
-    RestorePreviousFiles();
+    if (startFile_.empty())
+        for (int i = 1; i < argc && startFile_.empty(); ++i)
+            if (!wxString(argv[i]).StartsWith("-")) startFile_ = argv[i];
+    if (startFile_.empty() || !OpenFile(startFile_)) RestorePreviousFiles();
+    startFile_.clear();
     return true;
 }
 
@@ -215,10 +219,13 @@ bool QorApp::ShowEditorFrame() {
         editorFrame_->Raise();
         return true;
     }
+    // The factory builds the frame at the editor placement's position and size.
     wxFrame* frame = g_frameFactory ? g_frameFactory->CreateEditorFrame(*this) : nullptr;
     if (!frame) return false;
     RegisterEditorFrame(frame);
-    context_->editorPlacement.frame = frame;
+    WindowPlacement& placement = context_->editorPlacement;
+    if (placement.maximized) frame->Maximize(true);
+    placement.frame = frame;
     frame->Show(true);
     return true;
 }

@@ -7,6 +7,7 @@
 // layer above builds them.
 #pragma once
 #include "AppListener.h"
+#include "EditorLink.h"
 #include "FrameFactory.h"
 #include "MessagePoster.h"
 #include "QorContext.h"
@@ -33,8 +34,16 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
-    // The program reads no command line.
+    // The command line is read by OnInit itself (a file to open, see below).
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    // The file to open at start instead of the previous run's files: a tile
+    // assembly system (.tdp) or a tile set (.tds). OnInit takes the first
+    // command-line argument that is not an option when none was set.
+    void SetStartFile(const wxString& path) { startFile_ = path; }
+    // Opens a .tdp or .tds file as at start: false (after an error box) when
+    // it cannot be opened.
+    bool OpenFile(const wxString& path);
 
     // Destroys the frames and the process-wide objects (what the end of the
     // event loop and OnExit do); used by tests that start the program in-process.
@@ -73,6 +82,10 @@ public:
     bool NewTileAssemblySystem();
     bool CopySimulatorTileSetIntoEditor();
     bool LoadTileSetIntoSimulator();
+    // The editor's "Load tile set into simulator": pauses the run, copies the
+    // editor's set into the tile space, resets the assembly to its seed and
+    // has the simulator show it afresh.
+    bool LoadEditorTileSetIntoSimulator();
     bool LoadQor(const wxString& path);
     bool LoadAssembly(const wxString& path);
     bool ReloadAssembly();
@@ -80,6 +93,8 @@ public:
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
     bool SaveAssembly();
+    // Saves the tile set beside the assembly (the same name with the extension
+    // ".tds"); refuses a name whose two files would be the same file.
     bool SaveTileAssemblySystemToFile(const wxString& path);
     bool SaveTileAssemblySystem();
     // Start-up: restores the previous run's tile set and assembly, then brings
@@ -100,6 +115,10 @@ public:
     void RemoveListener(QorAppListener* listener);
     void RegisterSimulatorFrame(wxFrame* frame);
     void RegisterEditorFrame(wxFrame* frame);
+    // The editor frame's link for the simulator frame (null while there is no
+    // editor frame).
+    void SetEditorLink(QorTileSetEditorLink* link) { editorLink_ = link; }
+    QorTileSetEditorLink* EditorLink() { return editorFrame_ ? editorLink_ : nullptr; }
     // The frames tell the application when they go away.
     void OnFrameDestroyed(wxFrame* frame);
     // The exit confirmation's answer: save the settings (Yes) or not.
@@ -123,6 +142,10 @@ private:
     void CreateSimulatorFrame();
     // "N tiletypes being loaded into editor..." and the rule for very large sets.
     void AnnounceEditorLoad(unsigned count);
+    // After the editor's tile set was replaced: its change marks (it matches
+    // its file, and may differ from the simulator's set) and, while the editor
+    // frame exists, the concentration mode taken from its tile types.
+    void EditorTileSetReplaced(bool matchesSimulator);
     // The messages of a tile set and of a tile space loaded into the simulator.
     void AnnounceTileSetLoaded();
     void AnnounceTileSpaceLoaded();
@@ -131,6 +154,9 @@ private:
     // the tile set file once the check has passed.
     bool WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent);
     QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
+    // Writes the assembly file; it becomes the assembly file only when
+    // written (not after a cancel, which returns true with cancelled set).
+    bool WriteAssemblyFile(const wxString& path, bool& cancelled);
 
     std::mutex spaceMutex_;
     std::unique_ptr<QorAppEnvironment> environment_;
@@ -142,9 +168,15 @@ private:
     std::mutex framesMutex_;
     wxFrame* simFrame_ = nullptr;
     wxFrame* editorFrame_ = nullptr;
+    QorTileSetEditorLink* editorLink_ = nullptr;
     std::vector<QorAppListener*> listeners_;
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;
+    wxString startFile_;
 };
+
+// The tile set file of a tile assembly system saved as assemblyPath: the same
+// path with the extension ".tds".
+wxString TileSetPathBeside(const wxString& assemblyPath);
 
 wxDECLARE_APP(QorApp);

@@ -1,5 +1,6 @@
 #include "Questions.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -13,6 +14,11 @@ public:
                         const wxString& fileName, const wxString& wildcard, long style) override {
         wxFileDialog dialog(parent, title, directory, fileName, wildcard, style, wxDefaultPosition,
                             wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() != wxID_OK) return wxString();
+        return dialog.GetPath();
+    }
+    wxString ChooseDirectory(wxWindow* parent, const wxString& message, const wxString& start) override {
+        wxDirDialog dialog(parent, message, start, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
         if (dialog.ShowModal() != wxID_OK) return wxString();
         return dialog.GetPath();
     }

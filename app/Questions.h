@@ -14,6 +14,8 @@ public:
     // empty string when cancelled.
     virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& directory,
                                 const wxString& fileName, const wxString& wildcard, long style) = 0;
+    // A folder chooser; returns the chosen folder, or an empty string when cancelled.
+    virtual wxString ChooseDirectory(wxWindow* parent, const wxString& message, const wxString& start) = 0;
     // Shows a dialog the program built, modally; returns the id it ended with.
     virtual int ShowModal(wxDialog& dialog) = 0;
 };

@@ -79,6 +79,7 @@ public:
     wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&, long) override {
         return systemPath;
     }
+    wxString ChooseDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
     int ShowModal(wxDialog&) override { return wxID_OK; }
 };
 

@@ -1,5 +1,6 @@
 #include "TextEntryDialog.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/utils.h>
@@ -27,6 +28,7 @@ QorTextEntryDialog::QorTextEntryDialog(wxWindow* parent, const wxString& title, 
         row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
         row->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, 15);
         top->Add(row, 0, wxEXPAND);
+        m_rows.push_back(row);
         m_labels.push_back(label);
         m_fields.push_back(text);
     }
@@ -37,6 +39,19 @@ QorTextEntryDialog::QorTextEntryDialog(wxWindow* parent, const wxString& title, 
     SetSizerAndFit(top);
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     if (!m_fields.empty()) m_fields.front()->SetFocus();
+}
+
+wxButton* QorTextEntryDialog::AddBrowseButton(size_t i, std::function<wxString(const wxString&)> choose) {
+    if (i >= m_rows.size()) return nullptr;
+    auto* button = new wxButton(this, wxID_ANY, "Browse...");
+    m_rows[i]->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    wxTextCtrl* field = m_fields[i];
+    button->Bind(wxEVT_BUTTON, [field, choose](wxCommandEvent&) {
+        wxString chosen = choose(field->GetValue());
+        if (!chosen.empty()) field->SetValue(chosen);
+    });
+    GetSizer()->Fit(this);
+    return button;
 }
 
 wxString QorTextEntryDialog::GetValue(size_t i) const {

@@ -6,7 +6,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <vector>
+
+class wxBoxSizer;
+class wxButton;
 
 class QorTextEntryDialog : public wxDialog {
 public:
@@ -23,6 +27,9 @@ public:
     QorTextEntryDialog(wxWindow* parent, const wxString& title, const wxString& message,
                        const std::vector<FieldDescription>& fields, long style = wxOK | wxCANCEL | wxCENTRE);
 
+    // Puts a "Browse..." button at the end of row i: it calls choose with the
+    // field's text and puts a non-empty answer into the field.
+    wxButton* AddBrowseButton(size_t i, std::function<wxString(const wxString&)> choose);
     // The current text of row i, or an empty string beyond the last row.
     wxString GetValue(size_t i) const;
     size_t RowCount() const { return m_fields.size(); }
@@ -32,5 +39,6 @@ public:
 private:
     std::vector<wxStaticText*> m_labels;
     std::vector<wxTextCtrl*> m_fields;
+    std::vector<wxBoxSizer*> m_rows;
     long m_style;
 };

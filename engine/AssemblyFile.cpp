@@ -110,12 +110,16 @@ std::string QorTileSpace::AssemblyText(bool entireAssembly, const std::string& t
     return text;
 }
 
-bool QorTileSpace::WriteAssembly(const std::string& path) {
+bool QorTileSpace::WriteAssembly(const std::string& path, bool* cancelled) {
+    if (cancelled) *cancelled = false;
     QorAtomicFile file(path);
     if (!file.IsOpen()) return false;
     QorPrompts* prompts = CurrentEnvironment().prompts;
     QorAssemblyOutputChoice choice = prompts ? prompts->AskAssemblyOutputOptions() : QorAssemblyOutputChoice::SeedOnly;
-    if (choice == QorAssemblyOutputChoice::Cancel) return true;  // the temporary file is dropped
+    if (choice == QorAssemblyOutputChoice::Cancel) {
+        if (cancelled) *cancelled = true;
+        return true;  // the temporary file is dropped
+    }
     return file.Write(AssemblyText(choice == QorAssemblyOutputChoice::EntireAssembly, path)) && file.Commit();
 }
 

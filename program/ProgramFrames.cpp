@@ -1,5 +1,6 @@
 #include "ProgramFrames.h"
 
+#include "EditorFrame.h"
 #include "QorApp.h"
 #include "SimulatorFrame.h"
 
@@ -7,6 +8,7 @@
 
 namespace {
 constexpr int kSimulatorFrameId = 2215;
+constexpr int kEditorFrameId = 2216;
 
 class QorProgramFrames : public QorFrameFactory {
 public:
@@ -15,8 +17,11 @@ public:
         return new QorSimulatorFrame(app, kSimulatorFrameId, wxGetTranslation("Qor 2.0"),
                                      wxPoint(placement.x, placement.y), wxSize(placement.width, placement.height));
     }
-    // The tile set editor is not part of this program yet.
-    wxFrame* CreateEditorFrame(QorApp&) override { return nullptr; }
+    wxFrame* CreateEditorFrame(QorApp& app) override {
+        const WindowPlacement& placement = app.Context().editorPlacement;
+        return new QorEditorFrame(app, kEditorFrameId, wxPoint(placement.x, placement.y),
+                                  wxSize(placement.width, placement.height));
+    }
 };
 }  // namespace
 

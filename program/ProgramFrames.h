@@ -1,6 +1,6 @@
 // The frames of the Qor program: the factory through which the application
-// gets its simulator frame (and its tile set editor frame, when the program
-// has one). The entry point and the in-process tests install it.
+// gets its simulator frame and its tile set editor frame. The entry point and
+// the in-process tests install it.
 #pragma once
 #include "FrameFactory.h"
 

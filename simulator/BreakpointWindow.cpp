@@ -63,11 +63,16 @@ void QorBreakpointWindow::AddRow(const Breakpoint& record) {
     row.active->SetValue(record.active);
     wxArrayString kinds;
     for (const char* name : kKindNames) kinds.Add(name);
-    row.kind = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(80, 20), kinds);
+    // At least 80 x 20, and as large as the theme needs to show "Location"
+    // and "Tile type" whole.
+    row.kind = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kinds);
+    wxSize kindSize = row.kind->GetBestSize();
+    kindSize.IncTo(wxSize(80, 20));
+    row.kind->SetMinSize(kindSize);
     row.kind->SetSelection(record.kind >= BreakpointStep && record.kind <= BreakpointTileType ? record.kind : 0);
     row.condition = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(ConditionText(record, threeDimensional_)),
-                                   wxDefaultPosition, wxSize(80, 20));
-    row.remove = new wxButton(this, wxID_ANY, "Delete", wxDefaultPosition, wxSize(50, 20));
+                                   wxDefaultPosition, wxSize(120, -1));
+    row.remove = new wxButton(this, wxID_ANY, "Delete");
     // Bound on the dialog by the button's id, so that a click (which travels
     // up from the button) and an event sent to the dialog both arrive here.
     Bind(wxEVT_BUTTON, &QorBreakpointWindow::OnDelete, this, row.remove->GetId());

@@ -29,11 +29,15 @@ QorReLoadAssemblyDialog::QorReLoadAssemblyDialog(wxWindow* parent, const wxStrin
     sizer->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALL, 10);
     if (extra) sizer->Add(extra(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    buttons->Add(ok, 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(sizer);
     Centre();
+    // Enter confirms, Escape cancels.
+    ok->SetDefault();
+    ok->SetFocus();
 }
 
 bool QorReLoadAssemblyDialog::Confirm(wxWindow* parent) {

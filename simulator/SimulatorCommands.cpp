@@ -3,6 +3,7 @@
 // and tile types with the editor and the clipboard. Each command that replaces
 // or resets the tile space first stops the run and waits for the step in
 // progress (QorRunPause), so no step runs while the space is replaced.
+#include "EditorLink.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "ReLoadAssemblyDialog.h"
@@ -29,13 +30,40 @@ bool QorSimulatorFrame::ConfirmAbandon(bool withSeedChoice) {
     return withSeedChoice ? QorReLoadAssemblyDialogEx::Confirm(this) : QorReLoadAssemblyDialog::Confirm(this);
 }
 
-wxString QorSimulatorFrame::AskFile(const wxString& title, bool open) {
+wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withTileSet) {
     // Start in the assembly file's folder when it has one, else in the working folder.
     const wxFileName& file = App().Context().assemblyFile;
     wxString directory = file.GetPath(wxPATH_GET_VOLUME);
     if (directory.empty()) directory = wxGetCwd();
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
-    return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+    wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+    if (open || path.empty()) return path;
+    // A name typed without an extension gets the filter's; an existing file
+    // (which the filter may have hidden) is replaced only after a question.
+    wxFileName chosen(path);
+    if (!chosen.HasExt()) chosen.SetExt("tdp");
+    wxArrayString existing;
+    if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
+    const wxString tileSet = TileSetPathBeside(chosen.GetFullPath());
+    if (withTileSet && wxFileName::FileExists(tileSet)) existing.Add(tileSet);
+    if (!existing.empty() &&
+        QorMessageBox(wxString::Format("%s already exist%s:\n'%s'\nDo you want to replace %s?",
+                                       existing.size() == 1 ? "This file" : "These files",
+                                       existing.size() == 1 ? "s" : "", wxJoin(existing, '\n', '\0'),
+                                       existing.size() == 1 ? "it" : "them"),
+                      "Confirm file replace", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return wxString();
+    return chosen.GetFullPath();
+}
+
+// The commands that replace the editor's tile set ask first when it has
+// unsaved changes (its own commands ask the same).
+static bool EditorChangesMayGo(QorApp& app, const char* action) {
+    if (!app.EditorTileSet().unsavedChanges) return true;
+    wxString text = wxString::Format("Are you sure you want to %s and\nabandon any unsaved changes you have made "
+                                     "to the tile set in the editor?",
+                                     action);
+    return QorMessageBox(text, "Confirm abandon changes", wxOK | wxCANCEL | wxCENTRE) == wxOK;
 }
 
 void QorSimulatorFrame::AfterLoadRefresh() {
@@ -47,6 +75,7 @@ void QorSimulatorFrame::AfterLoadRefresh() {
 }
 
 void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
+    if (!EditorChangesMayGo(App(), "create a new tile set")) return;
     if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
     QorRunPause pause(&RunControl());
     App().NewTileAssemblySystem();
@@ -55,7 +84,7 @@ void QorSimulatorFrame::OnNewTileAssemblySystem(wxCommandEvent&) {
 
 void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*load)(const wxString&)) {
     if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
-    wxString path = AskFile(title, true);
+    wxString path = AskFile(title, true, false);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
     if (!wxFileName::FileExists(path) || !(App().*load)(path)) {
@@ -69,6 +98,7 @@ void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*loa
 }
 
 void QorSimulatorFrame::OnLoadTileAssemblySystem(wxCommandEvent&) {
+    if (!EditorChangesMayGo(App(), "load a new tile set")) return;
     LoadChosenFile("Load Tile Assembly System from...", &QorApp::LoadQor);
 }
 
@@ -79,7 +109,7 @@ void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
         QorMessageBox("There is no current tile assembly system to reload!", caption, kErrorBox);
         return;
     }
-    if (!ConfirmAbandon(true)) return;
+    if (!EditorChangesMayGo(App(), "reload the tile set file") || !ConfirmAbandon(true)) return;
     QorRunPause pause(&RunControl());
     if (!App().ReloadTileSetIntoEditor() || !App().LoadTileSetIntoSimulator() || !App().ReloadAssembly()) {
         QorMessageBox("There has been an error reloading the tile assembly system.\nPlease check to make sure the files "
@@ -111,7 +141,7 @@ void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
 
 void QorSimulatorFrame::SaveChosenFile(const wxString& title, bool (QorApp::*save)(const wxString&),
                                        const char* failure) {
-    wxString path = AskFile(title, false);
+    wxString path = AskFile(title, false, save == &QorApp::SaveTileAssemblySystemToFile);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
     if ((App().*save)(path)) {
@@ -222,6 +252,14 @@ void QorSimulatorFrame::OnCopyTileType(wxCommandEvent&) {
 }
 
 void QorSimulatorFrame::OnHighlightInEditor(wxCommandEvent&) {
-    // Needs the editor frame with its tile set grid, which this program does not have yet.
-    if (!App().EditorFrame()) return;
+    QorTileSetEditorLink* editor = App().EditorLink();
+    if (!editor || !editor->HasTileSetGrid()) return;
+    wxString name;
+    {
+        const QorTileType* tileType = CurrentTileType();
+        if (!tileType) return;
+        std::lock_guard<std::mutex> lock(SpaceMutex());
+        name = wxString::FromUTF8(tileType->name);
+    }
+    editor->SelectTileTypeByName(name, true);
 }

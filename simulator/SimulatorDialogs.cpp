@@ -2,6 +2,7 @@
 
 #include "ChangeWalk.h"
 #include "Environment.h"
+#include "FrameBase.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "SimulatorIds.h"
@@ -10,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/ffile.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
@@ -141,14 +143,16 @@ QorRandomSeedDialog::QorRandomSeedDialog(wxWindow* parent, uint32_t seed)
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Seed:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_field = new wxTextCtrl(this, wxID_ANY, wxString::Format("%d", int(seed)), wxDefaultPosition,
+    m_field = new wxTextCtrl(this, wxID_ANY, wxString::Format("%lu", (unsigned long)seed), wxDefaultPosition,
                              wxSize(120, -1), wxTE_RIGHT);
     row->Add(m_field, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxButton(this, ID_AutoGenerate, "Auto generate"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter in the field confirms
+    buttons->Add(ok, 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 
@@ -259,6 +263,11 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
          {"          Min Y:", wxString::Format("%d", low.y), 30},
          {"         Max Y:", wxString::Format("%d", high.y), 30}},
         wxOK | wxCANCEL | wxCENTRE);
+    dialog.AddBrowseButton(0, [&dialog](const wxString& current) {
+        wxFileName file(current);
+        return Questions().ChooseFile(&dialog, "Save the points to...", file.GetPath(), file.GetFullName(),
+                                      "Text files (*.txt)|*.txt|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    });
 
     int bounds[4];
     for (;;) {
@@ -293,6 +302,7 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     }
 
     std::string text;
+    int points = 0;
     {
         std::lock_guard<std::mutex> lock(app.SpaceMutex());
         QorTileSpace& space = app.TileSpace();
@@ -302,7 +312,6 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
         QorBox box;
         box.low.x = minX, box.high.x = maxX;
         box.low.y = minY, box.high.y = maxY;
-        bool first = true;
         for (const QorPlacedTile& tile : TilesNow(space, box)) {
             if (!names.empty()) {
                 const std::string& name = set.TileTypeAt(size_t(tile.position)).name;
@@ -310,9 +319,8 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
                 for (const std::string& wanted : names) listed = listed || wanted == name;
                 if (!listed) continue;
             }
-            if (!first) text += ',';
+            if (points++ > 0) text += ',';
             text += LocationText(tile.at, threeD);
-            first = false;
         }
     }
     bool written = text.empty() || file.Write(text.data(), text.size()) == text.size();
@@ -320,57 +328,77 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     if (!written)
         QorMessageBox(wxString::Format("There was an error writing to the specified file: %s", path),
                       "Failed to write to file", kErrorBox, parent);
+    else
+        app.PostOutputMessage(wxString::Format("Saved %d point%s to '%s'.\n", points, points == 1 ? "" : "s", path),
+                              true, false);
 }
 
 // ---- About ----------------------------------------------------------------------
 
 namespace {
-const char* const kLabAddress = "https://example.org/qor-lab";
-const char* const kLinksAddress = "https://example.org/qor-lab/self-assembly-links";
+// The lab's "web site" is Qor's own manual, opened in the help viewer.
+const char* const kManualLink = "help:index.html";
+const char* const kLinksAddress = "https://en.wikipedia.org/wiki/DNA_nanotechnology";
 }  // namespace
 
 QorAboutDialog::QorAboutDialog(wxWindow* parent, int id)
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog") {
-    wxString title, text, link;
+    wxString title, text, link, linkText;
     if (id == ID_AboutLab) {
         title = "The Ostrel";
-        text = "The Ostrel is the research laboratory of the Qor developers.\n"
+        text = "The Ostrel is the workshop of the Qor developers.\n"
                "\n"
                "Its work is on algorithmic self-assembly: how simple square\n"
                "tiles that stick together by their glues can be made to build\n"
-               "shapes and patterns, and compute, all by themselves. It develops\n"
-               "the theory of the Tile Assembly Model and tools such as Vel Qor\n"
-               "to design and test tile assembly systems.\n"
+               "shapes and patterns, and compute, all by themselves. It builds\n"
+               "tools such as Qor to design and test tile assembly systems.\n"
                "\n"
-               "More about the laboratory and its research is on its web site:";
-        link = kLabAddress;
+               "How to use Qor, and what it can do, is in its manual:";
+        link = kManualLink;
+        linkText = "The Qor manual (help book)";
     } else if (id == ID_AboutTileAssembly) {
         title = "About Tile Assembly...";
         text = "To learn more about the Tile Assembly Model and self-assembly,\n"
-               "please visit the web site of the Ostrel, whose page of links\n"
-               "about self-assembly leads to papers, tutorials and other tools:";
+               "the encyclopedia article on DNA nanotechnology is a good start:\n"
+               "its section on algorithmic self-assembly and its references\n"
+               "lead to papers, tutorials and other tools.";
         link = kLinksAddress;
+        linkText = kLinksAddress;
     } else {
         title = "Vel Qor";
-        text = "Vel Qor (Qor)\n"
+        text = wxString::Format("Vel Qor (Qor), version %s\n", QOR_VERSION) +
                "\n"
-               "A development and simulation environment for the Tile Assembly\n"
-               "Model. Qor lets you develop tile sets, create seeds and simulate\n"
-               "tile assembly systems in two and three dimensions.\n"
+               "A development and simulation environment for the abstract Tile\n"
+               "Assembly Model. Qor lets you develop tile sets, create seeds and\n"
+               "simulate tile assembly systems.\n"
                "\n"
-               "See the other entries of this menu for the laboratory behind\n"
-               "Qor and for more about tile assembly.\n"
+               "See the other entries of this menu for the people behind Qor\n"
+               "and for more about tile assembly.\n"
                "\n"
                "Written by the Qor developers.\n"
-               "Contact: qor@example.org\n"
+               "Contact: the Qor developers, through the project's issue tracker\n"
+               "(see README.md beside the program's sources).\n"
                "\n"
                "Qor is made freely available, without any warranty.";
     }
     SetTitle(title);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALL, 10);
-    if (!link.empty()) top->Add(new wxHyperlinkCtrl(this, wxID_ANY, link, link), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxALL, 10);
+    if (!link.empty()) {
+        auto* hyperlink = new wxHyperlinkCtrl(this, wxID_ANY, linkText, link);
+        top->Add(hyperlink, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+        hyperlink->Bind(wxEVT_HYPERLINK, [parent](wxHyperlinkEvent& event) {
+            auto* frame = dynamic_cast<QorFrameBase*>(parent);
+            if (event.GetURL() != kManualLink) {
+                event.Skip();  // the toolkit opens the web page
+            } else if (frame && frame->HasHelpBook()) {
+                frame->Help().DisplayContents();
+            }
+        });
+    }
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    top->Add(ok, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(top);
     Centre();
 }

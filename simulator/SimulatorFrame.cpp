@@ -114,6 +114,7 @@ void QorSimulatorFrame::OnModelChanged(unsigned changes) {
     if (changes & ChangedTemperature) ShowMainViewStep(true);
     if (changes & (ChangedFileNames | ChangedSpace)) UpdateTitle();
     if (changes & RestoredAtStart) ShowRestoredState();
+    if (changes & ShowSeedAssembly) AfterLoadRefresh();
 }
 
 void QorSimulatorFrame::StoreLayout(QorContext& context) { context.simLayout = Perspective(); }

@@ -130,7 +130,10 @@ private:
     // File and tile set commands (SimulatorCommands.cpp).
     bool NothingToAbandon();
     bool ConfirmAbandon(bool withSeedChoice);
-    wxString AskFile(const wxString& title, bool open);
+    // The file dialog of a load (open) or save; a save's name gets the
+    // extension ".tdp" when it has none, and replacing an existing file (or,
+    // withTileSet, the tile set beside it) needs a Yes first.
+    wxString AskFile(const wxString& title, bool open, bool withTileSet);
     void AfterLoadRefresh();
     // Confirm abandoning, choose a file with the open dialog titled `title`,
     // load it with the application's `load`, and report a failure.

@@ -11,8 +11,10 @@
 #include "SimulatorDialogs.h"
 #include "SimulatorIds.h"
 
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <optional>
 
 void QorSimulatorFrame::OnRunCommand(wxCommandEvent& event) {
@@ -187,6 +189,13 @@ void QorSimulatorFrame::OnSelectFrontier(wxCommandEvent& event) {
 
 void QorSimulatorFrame::OnHelp(wxCommandEvent&) {
     if (m_helpBookLoaded) {
+        // On this frame's screen, fully visible, and not larger than it.
+        wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u
+                                                                           : unsigned(wxDisplay::GetFromWindow(this)))
+                          .GetClientArea();
+        wxSize size(std::min(900, area.width - 40), std::min(700, area.height - 40));
+        wxPoint at(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
+        m_help.SetFrameParameters("%s", size, at);
         m_help.DisplayContents();
         return;
     }

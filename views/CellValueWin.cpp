@@ -325,46 +325,46 @@ void Qor3DCellValueWin::OnCoordinatesChanged(wxCommandEvent&) {
 
 void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
     if (!dockHost) return;
-    uint32_t step;
+    // The step is checked and the cell changed under one hold of the space
+    // mutex, so that no step can run between the check and the edit.
+    enum class Outcome { Done, AfterSeed, Invalid, Frontier, Unknown } outcome = Outcome::Done;
+    const wxString text = tileList->GetValue();
     {
         std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
-        step = dockHost->TileSpace().CurrentStep();
+        QorTileSpace& space = dockHost->TileSpace();
+        const std::string name = text.utf8_string();
+        if (space.CurrentStep() > 0)
+            outcome = Outcome::AfterSeed;
+        else if (!shown.IsSet())
+            outcome = Outcome::Invalid;
+        else if (text == kFrontierItem)
+            outcome = Outcome::Frontier;
+        else if (text != kEmptyItem && space.TileSet().IndexOfName(name) < 0)
+            outcome = Outcome::Unknown;
+        if (outcome == Outcome::Done) {
+            space.RemoveTile(shown);
+            if (text != kEmptyItem) space.AddTile(shown, space.TileSet().TileTypeByName(name));
+        }
     }
-    if (step > 0) {
+    switch (outcome) {
+    case Outcome::AfterSeed:
         QorMessageBox("The tile assembly can only be manually\nmodified in the seed state (i.e. before\nany "
                       "simulation steps)",
                       "Unable to modify assembly", wxOK | wxCENTRE, this);
         return;
-    }
-    if (!shown.IsSet()) {
+    case Outcome::Invalid:
         QorMessageBox("Cannot set tile value for invalid location", "Invalid Location", wxOK | wxICON_ERROR, this);
         return;
-    }
-    const wxString text = tileList->GetValue();
-    if (text == kFrontierItem) {
+    case Outcome::Frontier:
         QorMessageBox("Manually adding a location to the\nfrontier list is not allowed", "Illegal operation",
                       wxOK | wxICON_ERROR, this);
         return;
-    }
-    bool known = true;
-    {
-        std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
-        QorTileSpace& space = dockHost->TileSpace();
-        if (text == kEmptyItem) {
-            space.RemoveTile(shown);
-        } else {
-            const std::string name = text.utf8_string();
-            known = space.TileSet().IndexOfName(name) >= 0;
-            if (known) {
-                space.RemoveTile(shown);
-                space.AddTile(shown, space.TileSet().TileTypeByName(name));
-            }
-        }
-    }
-    if (!known) {
+    case Outcome::Unknown:
         QorMessageBox(wxString::Format("Error:  No tile type named '%s' exists in the current tile set", text),
                       "Error adding tile", wxOK | wxICON_ERROR, this);
         return;
+    case Outcome::Done:
+        break;
     }
     RedrawMainView();
     Display(true);

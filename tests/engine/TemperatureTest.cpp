@@ -181,6 +181,21 @@ TEST_F(TemperatureTest, SeedTilesNeverMelt) {
     EXPECT_EQ(space.TileCount(), 2);
 }
 
+TEST_F(TemperatureTest, LoweringAtTheSeedRebuildsTheFrontierInTheSeedRecord) {
+    // At tau 2 the seed's single strength-1 glue makes no frontier; at tau 1
+    // its neighbour is one, at once and without a new step.
+    AddTypes({MakeTile("S", {{East, 1, "a"}}), MakeTile("A", {{West, 1, "a"}})});
+    LoadSeed("Temperature=2\nS 0 0\n");
+    ASSERT_TRUE(space.Frontier().Empty());
+    ASSERT_TRUE(space.ChangeTemperature(1));
+    EXPECT_EQ(space.CurrentStep(), 0u);
+    EXPECT_EQ(space.Frontier().Size(), 1u);
+    EXPECT_TRUE(space.Frontier().Contains(At(1, 0)));
+    EXPECT_EQ(space.GetCellValue(At(1, 0)), FrontierCell);
+    ASSERT_TRUE(space.AdvanceOneStep());
+    EXPECT_EQ(NameAt(1, 0), "A");
+}
+
 TEST_F(TemperatureTest, LoweringTurnsDeadAndEmptyLocationsNextToWeakGluesIntoFrontier) {
     // At tau 2, (1,0) sits between two strength-1 glues: a frontier location
     // that nothing fits, so the first step kills it. (0,1) has one

@@ -22,6 +22,7 @@ public:
     std::deque<int> boxAnswers;              // answers; empty: wxOK / wxYES
     std::deque<wxString> files;              // answers of file dialogs; empty: cancel
     std::vector<wxString> fileTitles;
+    std::deque<wxString> directories;        // answers of folder choosers; empty: cancel
     // Called with each dialog instead of showing it; returns its end id.
     std::deque<std::function<int(wxDialog&)>> dialogs;
 
@@ -41,6 +42,12 @@ public:
         wxString file = files.front();
         files.pop_front();
         return file;
+    }
+    wxString ChooseDirectory(wxWindow*, const wxString&, const wxString&) override {
+        if (directories.empty()) return wxString();
+        wxString folder = directories.front();
+        directories.pop_front();
+        return folder;
     }
     int ShowModal(wxDialog& dialog) override {
         if (dialogs.empty()) return wxID_CANCEL;

@@ -6,11 +6,13 @@
 #include "GuiTestSupport.h"
 #include "PanelBase.h"
 #include "QorApp.h"
+#include "ReLoadAssemblyDialog.h"
 #include "SimulatorDialogs.h"
 #include "SimulatorFrame.h"
 #include "SimulatorIds.h"
 #include "TextEntryDialog.h"
 
+#include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/ffile.h>
 #include <wx/hyperlink.h>
@@ -211,6 +213,21 @@ TEST_F(SimulatorDialogsTest, SeedZeroIsAcceptedAndUsed) {
     EXPECT_EQ(CurrentSeed(), 0u);
 }
 
+TEST_F(SimulatorDialogsTest, TheSeedIsShownAsThePositiveNumberItIsAndEnterConfirms) {
+    Start();
+    SeedRandom(4000000000u, false);
+    questions.dialogs.push_back([](wxDialog& dialog) {
+        auto& seed = dynamic_cast<QorRandomSeedDialog&>(dialog);
+        EXPECT_EQ(seed.SeedField()->GetValue(), "4000000000");
+        auto* ok = dynamic_cast<wxButton*>(seed.GetDefaultItem());
+        EXPECT_TRUE(ok && ok->GetId() == wxID_OK);
+        return Press(seed, wxID_OK);
+    });
+    Command(ID_RandomSeed);
+    EXPECT_TRUE(questions.boxes.empty());
+    EXPECT_EQ(CurrentSeed(), 4000000000u);
+}
+
 TEST_F(SimulatorDialogsTest, SeedFieldRejectsLettersAndEmptyAndKeepsTheDialogOpen) {
     Start();
     SeedRandom(777, false);
@@ -398,6 +415,11 @@ TEST_F(SimulatorDialogsTest, PointsExportWritesTheSelectedTilesJoinedByCommas) {
         firstTime = false;
         EXPECT_TRUE(questions.boxes.empty());
         EXPECT_EQ(ReadFile(file), c.expected);
+        // The Output pane says what was saved where.
+        PumpEvents(20);
+        const size_t points = c.expected[0] ? wxString(c.expected).Freq('(') : 0;
+        EXPECT_TRUE(frame->OutputText()->GetValue().Contains(
+            wxString::Format("Saved %zu point%s to '%s'.\n", points, points == 1 ? "" : "s", file)));
     }
 }
 
@@ -440,6 +462,39 @@ TEST_F(SimulatorDialogsTest, PointsExportToAMissingFolderFailsToOpen) {
     EXPECT_FALSE(wxDirExists(configHome + "/missing"));
 }
 
+TEST_F(SimulatorDialogsTest, PointsExportBrowsesForItsFile) {
+    Start();
+    const wxString file = configHome + "/browsed.txt";
+    questions.files.push_back(file);
+    questions.dialogs.push_back([file](wxDialog& dialog) {
+        auto& entry = dynamic_cast<QorTextEntryDialog&>(dialog);
+        wxButton* browse = nullptr;
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == "Browse...") browse = button;
+        if (!browse) return wxID_CANCEL;
+        wxCommandEvent click(wxEVT_BUTTON, browse->GetId());
+        click.SetEventObject(browse);
+        browse->ProcessWindowEvent(click);
+        EXPECT_EQ(entry.GetValue(0), file);
+        return wxID_OK;
+    });
+    Command(ID_SavePoints);
+    ASSERT_FALSE(questions.fileTitles.empty());
+    EXPECT_EQ(questions.fileTitles.back(), "Save the points to...");
+    EXPECT_TRUE(wxFileExists(file));
+}
+
+TEST_F(SimulatorDialogsTest, EnterConfirmsTheAbandonQuestions) {
+    Start();
+    QorReLoadAssemblyDialog plain(frame);
+    QorReLoadAssemblyDialogEx withSeed(frame);
+    for (wxDialog* dialog : {static_cast<wxDialog*>(&plain), static_cast<wxDialog*>(&withSeed)}) {
+        auto* ok = dynamic_cast<wxButton*>(dialog->GetDefaultItem());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->GetId(), wxID_OK);
+    }
+}
+
 // ---- Stored settings and About --------------------------------------------------
 
 TEST_F(SimulatorDialogsTest, DeleteSettingsRemovesTheStoreOnlyAfterYes) {
@@ -470,8 +525,8 @@ TEST_F(SimulatorDialogsTest, AboutVariantsHaveTheirTitlesAndLinks) {
         const char* title;
         const char* link;
     } cases[] = {{ID_AboutQor, "Vel Qor", nullptr},
-                 {ID_AboutLab, "The Ostrel", "https://example.org/qor-lab"},
-                 {ID_AboutTileAssembly, "About Tile Assembly...", "https://example.org/qor-lab/self-assembly-links"}};
+                 {ID_AboutLab, "The Ostrel", "help:index.html"},
+                 {ID_AboutTileAssembly, "About Tile Assembly...", "https://en.wikipedia.org/wiki/DNA_nanotechnology"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         bool asked = false;
@@ -481,6 +536,15 @@ TEST_F(SimulatorDialogsTest, AboutVariantsHaveTheirTitlesAndLinks) {
             EXPECT_EQ(dialog.GetTitle(), c.title);
             EXPECT_EQ(dialog.GetParent(), frame);
             auto* link = FindChild<wxHyperlinkCtrl>(dialog);
+            // No placeholder addresses, and the program's version.
+            for (wxWindow* child : dialog.GetChildren()) {
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                    EXPECT_FALSE(text->GetLabel().Contains("example.")) << text->GetLabel();
+                    if (c.id == ID_AboutQor) {
+                        EXPECT_TRUE(text->GetLabel().Contains("version 2.0"));
+                    }
+                }
+            }
             if (c.link) {
                 EXPECT_TRUE(link && link->GetURL() == c.link);
             } else {

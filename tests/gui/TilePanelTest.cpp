@@ -296,6 +296,36 @@ TEST_F(TilePanelTest, PointerTracksPinsAndUnpins) {
     EXPECT_GT(host->statusRefreshes, 0);
 }
 
+TEST_F(TilePanelTest, EscapeClosesTheRightClickListWithoutAChoice) {
+    QorScriptedQuestions scripted;
+    InstallQuestions(&scripted);
+    context.enhancementsEnabled = 1;
+    panel->SetZoom(30, Location(), false);
+    panel->RefillRightClickList();
+    QorRightClickWin* popup = panel->RightClickWindow();
+    const Location at(3, 3, 0);
+    Mouse(wxEVT_MOTION, Middle(at));
+    Mouse(wxEVT_RIGHT_DOWN, Middle(at), false, true);
+    ASSERT_TRUE(popup->IsShown());
+    // Arrow keys only mark an entry; Escape closes without placing it.
+    auto key = [&](int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(popup->List());
+        popup->List()->ProcessWindowEvent(event);
+    };
+    key(WXK_DOWN);
+    key(WXK_ESCAPE);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(space().TileAt(at), nullptr);
+    // The next click in the view places nothing either.
+    Mouse(wxEVT_LEFT_DOWN, Middle(at), true);
+    Mouse(wxEVT_LEFT_UP, Middle(at));
+    EXPECT_EQ(space().TileAt(at), nullptr);
+    EXPECT_TRUE(scripted.boxes.empty());
+    InstallQuestions(nullptr);
+}
+
 TEST_F(TilePanelTest, RightClickListEditsTheSeedAtStepZeroOnly) {
     QorScriptedQuestions scripted;
     InstallQuestions(&scripted);

@@ -215,10 +215,68 @@ TEST_F(IteratorThreadTest, FastBackwardFromTwelveRedrawsAtTenFiveAndZero) {
     ASSERT_TRUE(RunUntilStopped());
     EXPECT_EQ(Step(), 0u);
     EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 5, 0}));
-    // Backward at step 0 does nothing.
-    control.Command(RunBackward);
-    ASSERT_TRUE(RunUntilStopped());
-    EXPECT_EQ(Step(), 0u);
+    // Backward and fast backward at step 0 do nothing: no step, no redraw,
+    // nothing recorded.
+    const size_t drawn = frame.drawn.size();
+    const size_t records = space.History().RecordCount();
+    for (int mode : {RunBackward, RunFastBackward}) {
+        control.Command(mode);
+        ASSERT_TRUE(RunUntilStopped());
+        EXPECT_EQ(Step(), 0u);
+        EXPECT_EQ(frame.drawn.size(), drawn);
+        EXPECT_EQ(space.History().RecordCount(), records);
+    }
+}
+
+// Which redraws are full: those of a continuous run (fast forward, fast
+// backward) with an interval other than 1; single steps and every-step runs
+// draw the cells that changed.
+TEST_F(IteratorThreadTest, RedrawsAreFullOnlyInContinuousRunsWithAnIntervalAboveOne) {
+    const struct {
+        int mode;
+        int interval;
+        bool full;
+    } cases[] = {
+        {RunForward, 1, false},      {RunForward, 2, false},      {RunFastForward, 1, false},
+        {RunFastForward, 2, true},   {RunBackward, 1, false},     {RunBackward, 2, false},
+        {RunFastBackward, 1, false}, {RunFastBackward, 2, true},
+    };
+    frame.interval = 0;
+    for (int i = 0; i < 10; ++i) {
+        control.Command(RunForward);
+        ASSERT_TRUE(RunUntilStopped());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " interval " << c.interval);
+        // Every run ends at step 8, a multiple of both intervals: single steps
+        // from 7 or 9, continuous runs from 6 or 10 (forward steps replay
+        // the records made above).
+        const bool backward = c.mode == RunBackward || c.mode == RunFastBackward;
+        const bool continuous = c.mode == RunFastForward || c.mode == RunFastBackward;
+        const unsigned from = backward ? (continuous ? 10u : 9u) : (continuous ? 6u : 7u);
+        frame.interval = 0;
+        while (Step() != from) {
+            control.Command(Step() < from ? RunForward : RunBackward);
+            ASSERT_TRUE(RunUntilStopped());
+        }
+        frame.drawn.clear();
+        frame.interval = c.interval;
+        // A continuous run is stopped by hand at step 8, where its redraw
+        // waits for the display.
+        control.Command(c.mode);
+        if (continuous) {
+            const unsigned target = 8u;
+            auto end = std::chrono::steady_clock::now() + 10s;
+            while (Step() != target && std::chrono::steady_clock::now() < end) {
+                frame.Drain(control);
+                std::this_thread::sleep_for(100us);
+            }
+            control.Command(RunStop);
+        }
+        ASSERT_TRUE(RunUntilStopped());
+        ASSERT_FALSE(frame.drawn.empty());
+        for (const auto& refresh : frame.drawn) EXPECT_EQ(refresh.full, c.full) << "step " << refresh.step;
+    }
 }
 
 TEST_F(IteratorThreadTest, ABreakpointStopsTheRunWithItsMessageAndOneFullRedraw) {

@@ -1,0 +1,41 @@
+// Tile image export: the "Save images of all tiletypes" dialog (folder and
+// format) and the export that writes one picture per tile type of the
+// editor's tile set, drawn by the tile painter, named after the tile type.
+#pragma once
+#include <wx/dialog.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+class QorApp;
+
+// The vector format's code (outside the toolkit's bitmap types).
+constexpr int QorSvgImageType = 51;
+
+class QorTileImageDialog : public wxDialog {
+public:
+    explicit QorTileImageDialog(wxWindow* parent);
+
+    const wxString& OutputPath() const { return outputPath; }
+    int ImageType() const { return imageType; }
+    const wxString& Extension() const { return extension; }
+    wxTextCtrl* PathField() const { return pathField; }
+    wxRadioBox* TypeRadio() const { return typeRadio; }
+
+private:
+    void OnDirectory(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+
+    wxString outputPath;
+    int imageType = 0;
+    wxString extension;
+    wxTextCtrl* pathField = nullptr;
+    wxRadioBox* typeRadio = nullptr;
+};
+
+// Writes every tile type of the editor's tile set into `folder` (created when
+// missing, one level) as NAME.EXTENSION (INDEX.EXTENSION for an empty name),
+// reporting in the editor's Output pane and, on the first failure, in an
+// error box. A name that would leave the folder is refused. True when every
+// image was written.
+bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int imageType,
+                      const wxString& extension);

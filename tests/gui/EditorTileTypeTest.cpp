@@ -1,0 +1,182 @@
+// The tile type definition window (apply with its name and equivalence
+// checks, cancel, strength choices, concentration) and the tile image export
+// (formats, pixels as the painter draws them, names that would leave the
+// folder, failures).
+#include "EditorTestSupport.h"
+#include "TileImageExport.h"
+#include "TilePainter.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+
+namespace {
+
+TEST_F(EditorTest, ApplyRefusesATakenNameAndKeepsThePositionOfARename) {
+    LoadTileSet(SmallSet());
+    Click(0);
+    Window()->NameField()->SetValue("b");
+    Window()->Apply();
+    EXPECT_EQ(questions.boxes.back().caption, "Invalid tile name");
+    EXPECT_EQ(questions.boxes.back().text, "A tile with the name 'b' already exists.  Please enter a unique name.");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(Set().unsavedChanges);
+
+    Window()->NameField()->SetValue("renamed");
+    Window()->Apply();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"renamed", "b", "c"}));
+    EXPECT_TRUE(Set().unsavedChanges && Set().changedSinceTransfer);
+    Editor(wxID_UNDO);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Typing and Cancel bring the stored tile type back.
+    Click(1);
+    Window()->NameField()->SetValue("typed");
+    EXPECT_EQ(Window()->WorkingCopy()->name, "typed");
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    Window()->ProcessWindowEvent(cancel);
+    EXPECT_EQ(Window()->NameField()->GetValue(), "b");
+}
+
+TEST_F(EditorTest, ApplyWarnsAboutAnEquivalentTileTypeAndKeepsTheChange) {
+    LoadTileSet(SmallSet());
+    Click(1);  // b: South 1:x; give it c's glues
+    Window()->StrengthChoice(South)->SetSelection(2);
+    Window()->GlueLabelList(South)->SetValue("y");
+    Window()->StrengthChoice(West)->SetSelection(2);
+    Window()->GlueLabelList(West)->SetValue("y");
+    Window()->OnControlChanged();
+    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
+    Window()->ProcessWindowEvent(apply);
+    EXPECT_EQ(questions.boxes.back().caption, "Equivalent tiletype already exists");
+    EXPECT_TRUE(questions.boxes.back().text.StartsWith("The tile type named 'c' is functionally equivalent"));
+    EXPECT_EQ(Set().TileTypeAt(1).glues[West].label, "y");
+    EXPECT_EQ(Set().TileTypeAt(1).glues[South].strength, 2);
+}
+
+TEST_F(EditorTest, StrengthChoicesConcentrationAndTheConcentrationRow) {
+    LoadTileSet(SmallSet() + TileBlock("strong", "", {3, 0, 0, 0}, {"s", "", "", ""}));
+    // Temperature 2, a glue of strength 3: 0 to 3.
+    EXPECT_EQ(Window()->StrengthChoices().size(), 4u);
+    EXPECT_EQ(Window()->StrengthChoices().Last(), "3");
+    EXPECT_FALSE(Window()->ConcentrationRowShown());
+    App().SetConcentrationMode(true);
+    EXPECT_TRUE(Window()->ConcentrationRowShown());
+    Click(0);
+    Window()->ConcentrationField()->SetValue("12x");
+    EXPECT_EQ(Window()->WorkingCopy()->concentration, 1);
+    Window()->ConcentrationField()->SetValue("-7");
+    EXPECT_EQ(Window()->WorkingCopy()->concentration, -7);
+    // A temperature above every glue widens the choices.
+    App().SetTemperature(5);
+    PumpEvents(20);
+    EXPECT_EQ(Window()->StrengthChoices().size(), 6u);
+    EXPECT_EQ(Window()->StrengthChoice(North)->GetSelection(), 1);  // still a's strength
+}
+
+TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {
+    Editor(ID_EdShowGlues);
+    EXPECT_EQ(App().Context().editorDisplayMask, 15 ^ 4);
+    Editor(ID_EdShowGlues);
+    EXPECT_EQ(App().Context().editorDisplayMask, 15);
+}
+
+// ---- Image export ---------------------------------------------------------------------------
+
+class EditorExportTest : public EditorTest {
+protected:
+    // The face the painter draws for the editor, as an image.
+    wxImage PainterImage(const QorTileType& tileType) {
+        wxBitmap bitmap(TileUnitSize, TileUnitSize);
+        {
+            wxMemoryDC dc(bitmap);
+            DrawTile(tileType, &dc, 0, 0, TileUnitSize, App().Context().editorDisplayMask);
+        }
+        return bitmap.ConvertToImage();
+    }
+    // Runs the export command with the dialog answered: folder, format item.
+    void Export(const wxString& target, int item) {
+        questions.dialogs.push_back([target, item](wxDialog& dialog) {
+            auto& images = static_cast<QorTileImageDialog&>(dialog);
+            images.PathField()->SetValue(target);
+            images.TypeRadio()->SetSelection(item);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            images.ProcessWindowEvent(ok);
+            return images.GetReturnCode();
+        });
+        Editor(ID_EdSaveImages);
+        PumpEvents(50);
+    }
+};
+
+TEST_F(EditorExportTest, EveryFormatWritesOneFilePerTileTypeAsThePainterDrawsIt) {
+    LoadTileSet(SmallSet());
+    struct Case {
+        int item;
+        const char* extension;
+        int tolerance;  // JPEG is lossy
+    } cases[] = {{6, "png", 0}, {0, "bmp", 0}, {4, "jpg", 40}, {5, "tif", 0}, {8, "pnm", 0}, {1, "gif", 24},
+                 {3, "xpm", 0}, {7, "pcx", 0}};
+    wxImage expected = PainterImage(Set().TileTypeAt(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        wxString target = folder + "/images-" + c.extension;
+        Export(target, c.item);
+        EXPECT_TRUE(Output().Contains(
+            wxString::Format("Successfully output images of 3 tile types to directory '%s'\n", target)));
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(target + "/a." + c.extension));
+        ASSERT_EQ(written.GetSize(), wxSize(100, 100));
+        EXPECT_TRUE(wxFileExists(target + "/c." + c.extension));
+        int worst = 0;
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3) {
+                worst = std::max(worst, std::abs(written.GetRed(x, y) - expected.GetRed(x, y)));
+                worst = std::max(worst, std::abs(written.GetBlue(x, y) - expected.GetBlue(x, y)));
+            }
+        EXPECT_LE(worst, c.tolerance);
+    }
+    // The two formats the toolkit does not write as pictures.
+    Export(folder + "/xbm", 2);
+    wxString bits;
+    ASSERT_TRUE(wxFFile(folder + "/xbm/a.xbm").ReadAll(&bits));
+    EXPECT_TRUE(bits.StartsWith("#define a_width 100\n#define a_height 100\n"));
+    EXPECT_EQ(bits.Freq('x'), 100 * 13);  // "0x..": 13 bytes a row
+    Export(folder + "/svg", 9);
+    wxString svg;
+    wxFFile(folder + "/svg/b.svg").ReadAll(&svg);
+    EXPECT_TRUE(svg.Contains("<svg") && svg.Contains("width=\"100"));
+}
+
+TEST_F(EditorExportTest, NamesThatWouldLeaveTheFolderAreRefusedAndNothingIsWrittenOutside) {
+    std::string hostile = TileBlock("../escaped", "", {0, 0, 0, 0}, {"", "", "", ""}) +
+                          TileBlock("sub/inner", "", {0, 0, 0, 0}, {"", "", "", ""}) +
+                          TileBlock("..", "", {0, 0, 0, 0}, {"", "", "", ""}) +
+                          TileBlock("fine", "", {0, 0, 0, 0}, {"", "", "", ""});
+    LoadTileSet(hostile);
+    ASSERT_EQ(Set().TileTypeCount(), 4u);
+    wxString target = folder + "/out";
+    Export(target, 6);
+    // One box, one message per refused name, no success message.
+    EXPECT_EQ(questions.Captions(), std::vector<std::string>{"Error saving images"});
+    EXPECT_TRUE(Output().Contains("Failed to save image of tiletype '../escaped' to file '"));
+    EXPECT_TRUE(Output().Contains("Failed to save image of tiletype 'sub/inner' to file '"));
+    EXPECT_TRUE(Output().Contains("Failed to save image of tiletype '..' to file '"));
+    EXPECT_FALSE(Output().Contains("Successfully"));
+    EXPECT_FALSE(wxFileExists(folder + "/escaped.png"));
+    EXPECT_FALSE(wxDirExists(target + "/sub"));
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, "*.png");
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_TRUE(wxFileExists(target + "/fine.png"));
+}
+
+TEST_F(EditorExportTest, AFolderThatCannotBeCreatedWritesNothing) {
+    LoadTileSet(SmallSet());
+    Export(folder + "/missing/deeper", 6);  // one level only
+    EXPECT_EQ(questions.Captions(), std::vector<std::string>{"Error saving image files"});
+    EXPECT_TRUE(Output().Contains(
+        wxString::Format("Failed to create directory '%s', so images could not be saved\n", folder + "/missing/deeper")));
+    EXPECT_FALSE(wxDirExists(folder + "/missing"));
+}
+
+}  // namespace

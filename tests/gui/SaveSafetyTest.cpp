@@ -1,0 +1,137 @@
+// Saves that never replace what they should not: a system's tile set goes
+// beside its assembly with only the extension changed (and never onto the
+// assembly itself), a name typed without an extension gets ".tdp", an
+// existing file is replaced only after a Yes, and a cancelled save changes
+// neither the file names nor the title.
+#include "GuiTestSupport.h"
+#include "QorApp.h"
+#include "SimulatorFrame.h"
+#include "SimulatorIds.h"
+
+#include <wx/ffile.h>
+#include <wx/radiobox.h>
+
+namespace {
+
+class SaveSafetyTest : public testing::Test {
+protected:
+    void SetUp() override {
+        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
+        InstallQuestions(&questions);
+        ASSERT_TRUE(wxGetApp().OnInit());
+        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
+        ASSERT_NE(frame, nullptr);
+        questions.files.push_back(ExamplePath("counter.tdp"));
+        Command(ID_LoadTileAssemblySystem);
+        PumpEvents(100);
+        questions.boxes.clear();
+    }
+    void TearDown() override {
+        wxGetApp().Shutdown();
+        PumpEvents(20);
+        InstallQuestions(nullptr);
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        PumpEvents(20);
+    }
+    // The output options dialog answered with the entire assembly (or Cancel).
+    void AnswerOutputOptions(int answer) {
+        questions.dialogs.push_back([answer](wxDialog& dialog) {
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* radio = dynamic_cast<wxRadioBox*>(child)) radio->SetSelection(1);
+            return answer;
+        });
+    }
+    static wxString Text(const wxString& path) {
+        wxString text;
+        wxFFile file(path);
+        if (file.IsOpened()) file.ReadAll(&text);
+        return text;
+    }
+    static void Write(const wxString& path, const wxString& text) {
+        wxFFile file(path, "w");
+        file.Write(text);
+    }
+
+    wxString configHome;
+    QorScriptedQuestions questions;
+    QorSimulatorFrame* frame = nullptr;
+};
+
+TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChanged) {
+    const struct {
+        const char* typed;
+        const char* assembly;
+        const char* tileSet;
+    } cases[] = {
+        {"Upper.TDP", "Upper.TDP", "Upper.tds"},
+        {"run", "run.tdp", "run.tds"},                      // no extension: the filter's
+        {"my.tdp.files/a.tdp", "my.tdp.files/a.tdp", "my.tdp.files/a.tds"},  // ".tdp" in a folder name stays
+    };
+    wxFileName::Mkdir(configHome + "/my.tdp.files");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        questions.files.push_back(configHome + "/" + c.typed);
+        AnswerOutputOptions(wxID_OK);
+        Command(ID_SaveTileAssemblySystemAs);
+        EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+        const wxString assembly = configHome + "/" + c.assembly, tileSet = configHome + "/" + c.tileSet;
+        EXPECT_TRUE(Text(assembly).StartsWith(wxFileName(tileSet).GetFullName() + "\n")) << Text(assembly);
+        EXPECT_TRUE(Text(tileSet).Contains("TILENAME"));
+        EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), assembly);
+        EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), tileSet);
+    }
+}
+
+TEST_F(SaveSafetyTest, ASystemWhoseTwoFilesWouldBeOneIsRefused) {
+    const wxString target = configHome + "/system.tds";
+    Write(target, "precious");
+    questions.files.push_back(target);
+    questions.boxAnswers.push_back(wxYES);  // replace the existing file: yes
+    Command(ID_SaveTileAssemblySystemAs);
+    const std::vector<std::string> captions = questions.Captions();
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Confirm file replace");
+    EXPECT_EQ(captions[1], "Error saving tile assembly system");
+    EXPECT_EQ(Text(target), "precious");
+    EXPECT_TRUE(wxGetApp().Context().assemblyFile.GetFullName() == "counter.tdp");
+}
+
+TEST_F(SaveSafetyTest, AnExistingFileIsReplacedOnlyAfterAYes) {
+    // "backup" as typed; the dialog's filter hid "backup.tdp".
+    const wxString existing = configHome + "/backup.tdp";
+    Write(existing, "old");
+    questions.files.push_back(configHome + "/backup");
+    questions.boxAnswers.push_back(wxNO);
+    Command(ID_SaveAssemblyAs);
+    ASSERT_EQ(questions.Captions(), std::vector<std::string>{"Confirm file replace"});
+    EXPECT_TRUE(questions.boxes.front().text.Contains(existing));
+    EXPECT_EQ(Text(existing), "old");
+
+    questions.files.push_back(configHome + "/backup");
+    questions.boxAnswers.push_back(wxYES);
+    AnswerOutputOptions(wxID_OK);
+    Command(ID_SaveAssemblyAs);
+    EXPECT_TRUE(Text(existing).StartsWith("counter.tds\n"));
+}
+
+TEST_F(SaveSafetyTest, ACancelledSaveChangesNeitherNamesNorTitle) {
+    const wxString title = frame->GetTitle();
+    const wxFileName assembly = wxGetApp().Context().assemblyFile, tileSet = wxGetApp().Context().tileSetFile;
+    for (int command : {ID_SaveAssemblyAs, ID_SaveTileAssemblySystemAs}) {
+        SCOPED_TRACE(command);
+        questions.files.push_back(configHome + "/elsewhere.tdp");
+        AnswerOutputOptions(wxID_CANCEL);
+        Command(command);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(wxGetApp().Context().assemblyFile, assembly);
+        EXPECT_EQ(wxGetApp().Context().tileSetFile, tileSet);
+        EXPECT_FALSE(wxFileExists(configHome + "/elsewhere.tdp"));
+        EXPECT_FALSE(wxFileExists(configHome + "/elsewhere.tds"));
+    }
+}
+
+}  // namespace
