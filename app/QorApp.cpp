@@ -70,7 +70,10 @@ bool QorApp::OnInit() {
     if (startFile_.empty())
         for (int i = 1; i < argc && startFile_.empty(); ++i)
             if (!wxString(argv[i]).StartsWith("-")) startFile_ = argv[i];
-    if (startFile_.empty() || !OpenFile(startFile_)) RestorePreviousFiles();
+    if (startFile_.empty() || !OpenFile(startFile_))
+        RestorePreviousFiles();
+    else
+        context_->recentFiles.AddFileToHistory(wxFileName(startFile_).GetAbsolutePath());
     startFile_.clear();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "AssemblyLines.h"
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
+#include "BatchRuns.h"
 #include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "GrowOptions.h"
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
     QorLoadReport tileSetReport = space->TileSet().LoadTileTypes(tileSetText, tileSetPath);
     if (!tileSetReport.usable) return FailLoad(tileSetReport);
     PrintProblems(tileSetReport, options.quiet);
+    if (options.runs) {
+        // The generator starts with a fresh seed unless one was given.
+        const uint32_t first = options.seed ? *options.seed : random.CurrentSeed();
+        return RunBatch({assemblyText, tileSetText, tileSetPath}, options, first);
+    }
     sink.enabled = false;
     if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
     sink.enabled = true;
