@@ -23,13 +23,18 @@ void QorAppEnvironment::Install(QorEngineSettings* settings, std::mutex* spaceMu
                                   .spaceMutex = spaceMutex});
 }
 
+bool QorAppEnvironment::QuietHere() const { return wxThread::IsMain() && quietDepth_ > 0; }
+
 void QorAppEnvironment::PostOutput(const std::string& text, bool append, bool raise) {
+    if (QuietHere()) return;
     poster_.PostOutputMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostDebug(const std::string& text, bool append, bool raise) {
+    if (QuietHere()) return;
     poster_.PostDebugMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostEditor(const std::string& text, bool append, bool raise) {
+    if (QuietHere()) return;
     poster_.PostEditorMessage(wxString::FromUTF8(text), append, raise);
 }
 
@@ -46,6 +51,7 @@ void QorAppEnvironment::ShowMessageBox(const std::string& text, const std::strin
     wxString boxText = wxString::FromUTF8(text), boxCaption = wxString::FromUTF8(caption);
     long style = wxOK | IconStyle(icon);
     if (wxThread::IsMain()) {
+        if (quietDepth_ > 0) return;
         QorMessageBox(boxText, boxCaption, style, poster_.MessageBoxParent());
         return;
     }

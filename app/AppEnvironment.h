@@ -31,12 +31,30 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override;
     QorAssemblyOutputChoice AskAssemblyOutputOptions() override;
 
+    // While one lives, the messages and boxes the engine raises on the GUI
+    // thread go nowhere (a load being checked before it replaces anything
+    // says what failed itself); the simulation thread's still reach the frame.
+    class Quiet {
+    public:
+        explicit Quiet(QorAppEnvironment& environment) : environment_(environment) { ++environment_.quietDepth_; }
+        ~Quiet() { --environment_.quietDepth_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        QorAppEnvironment& environment_;
+    };
+
     int32_t RandomBelow(int64_t n) override;
     void SeedRandom(uint32_t value, bool fresh) override;
     uint32_t CurrentSeed() const override;
 
 private:
+    // True on the GUI thread while a Quiet lives (read only there).
+    bool QuietHere() const;
+
     QorMessagePoster& poster_;
+    int quietDepth_ = 0;  // GUI thread only
     QorWxPictureLoader pictures_;
     mutable std::mutex randomMutex_;
     QorSfmtRandom random_;

@@ -6,31 +6,45 @@
 #include "Questions.h"
 #include "SystemFiles.h"
 #include "TileSetFormat.h"
-
-#include <wx/convauto.h>
+#include "WriteTarget.h"
 
 namespace {
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
-// Whether a file could be opened for writing at `path`. Files are written
-// through a temporary file in the same folder that replaces the target, so the
-// folder must be writable too, and an existing target that the user may not
-// write is refused rather than replaced.
-bool CanWrite(const wxString& path) {
-    wxFileName target(path);
-    wxString folder = target.GetPath(wxPATH_GET_VOLUME);
-    if (folder.empty()) folder = ".";
-    if (!wxFileName::DirExists(folder) || !wxFileName::IsDirWritable(folder)) return false;
-    return !target.FileExists() || target.IsFileWritable();
-}
-
-// CanWrite, and when it fails the error box with `format` (naming the path) and `caption`.
-bool CheckWritable(const wxString& path, const char* format, const char* caption) {
-    if (CanWrite(path)) return true;
-    QorMessageBox(wxString::Format(format, path), caption, wxOK | wxICON_ERROR);
-    return false;
+// The reason a save may not write its file, as the end of a message box:
+// "'/d/a.tds' is the tile set file of the tile assembly system in use."
+wxString Sentence(const std::string& problem) {
+    wxString text = wxString::FromUTF8(problem);
+    return text.Left(1).Upper() + text.Mid(1) + ".";
 }
 }  // namespace
+
+// ---- Write targets -------------------------------------------------------------
+
+std::vector<QorKeptFile> QorApp::FilesInUse(bool tileSet, bool assembly) const {
+    std::vector<QorKeptFile> kept;
+    if (tileSet && context_->HasTileSetFile())
+        kept.push_back({Utf8(context_->tileSetFile.GetFullPath()), "the tile set file of the tile assembly system in use"});
+    if (assembly && context_->HasAssemblyFile())
+        kept.push_back({Utf8(context_->assemblyFile.GetFullPath()), "the tile assembly file in use"});
+    return kept;
+}
+
+wxString QorApp::WriteTargetProblemFor(const wxString& path) const {
+    std::string problem = WriteTargetProblem(Utf8(path), FilesInUse(true, true));
+    return problem.empty() ? wxString() : Sentence(problem);
+}
+
+bool QorApp::CheckWriteTarget(const wxString& path, const std::vector<QorKeptFile>& kept, const wxString& what,
+                              const char* caption) {
+    const std::string problem = WriteTargetProblem(Utf8(path), kept);
+    if (problem.empty()) return true;
+    const wxString text =
+        wxString::Format("There has been an error saving the %s to the file:\n'%s'.\n%s", what, path, Sentence(problem));
+    PostOutputMessage(text + "\n", true, true);
+    QorMessageBox(text, caption, wxOK | wxICON_ERROR);
+    return false;
+}
 
 // ---- Editor tile set -----------------------------------------------------------
 
@@ -66,46 +80,16 @@ void QorApp::AnnounceEditorLoad(unsigned count) {
     }
 }
 
-bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
-    ChangeBatch batch(*this);
-    std::string bytes;
-    if (!ReadWholeFile(Utf8(path), bytes)) return false;
-    // Text in UTF-8 is taken as it is; other encodings (a byte-order mark,
-    // 8-bit text) are converted to UTF-8, which the tile set holds.
-    std::string text = bytes;
-    if (!bytes.empty() && (wxString::FromUTF8(bytes.data(), bytes.size()).empty() ||
-                           (unsigned char)bytes[0] == 0xEF || (unsigned char)bytes[0] == 0xFE ||
-                           (unsigned char)bytes[0] == 0xFF)) {
-        wxString converted(bytes.data(), wxConvAuto(wxFONTENCODING_ISO8859_1), bytes.size());
-        if (converted.empty()) return false;
-        text = converted.utf8_string();
-    }
-    AnnounceEditorLoad(CountTileTypesInText(text));
-    context_->tileSetFile = wxFileName(path);
-    editorTileSet_->LoadTileTypes(text);
-    EditorTileSetReplaced(false);
-    Changed(ChangedEditorTileSet | ChangedFileNames);
-    ApplyDimensionFromTileSet();
-    return true;
-}
-
-bool QorApp::ReloadTileSetIntoEditor() {
-    if (!context_->HasTileSetFile()) return false;
-    wxFileName stored = context_->tileSetFile;
-    bool ok = LoadTileSetIntoEditor(stored.GetFullPath());
-    context_->tileSetFile = stored;
-    return ok;
-}
-
 bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent) {
-    wxString format = wxString("There has been an error saving the ") + noun +
-                      " to the file:\n'%s'.\nPlease check to make sure the file permissions allow this.";
-    if (!CheckWritable(path, format.utf8_str(), caption)) return false;
+    // A tile set never replaces the assembly file in use (nor anything else
+    // a save must leave alone).
+    if (!CheckWriteTarget(path, FilesInUse(false, true), noun, caption)) return false;
+    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
+    // The file becomes the tile set file only once it is written.
     if (becomesCurrent) {
         context_->tileSetFile = wxFileName(path);
         Changed(ChangedFileNames);
     }
-    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
     editorTileSet_->unsavedChanges = false;
     Changed(SavedEditorTileSet);
     return true;
@@ -213,31 +197,6 @@ bool QorApp::LoadEditorTileSetIntoSimulator() {
     return true;
 }
 
-bool QorApp::LoadQor(const wxString& path) {
-    ChangeBatch batch(*this);
-    wxFileName tileSet(wxString::FromUTF8(TileSetPathForAssembly(Utf8(path))));
-    if (!LoadTileSetIntoEditor(tileSet.GetFullPath())) return false;
-    if (!LoadTileSetIntoSimulator()) return false;
-    return LoadAssembly(wxFileName(path).GetFullPath());
-}
-
-bool QorApp::LoadAssembly(const wxString& path) {
-    ChangeBatch batch(*this);
-    if (!wxFileName::FileExists(path) || !wxFileName::IsFileReadable(path)) return false;
-    // Whatever the reader managed to place is shown, also after a failure.
-    Changed(ChangedSpace);
-    if (!tileSpace_->ReadAssembly(Utf8(path))) return false;
-    context_->assemblyFile = wxFileName(path);
-    AnnounceTileSpaceLoaded();
-    Changed(ChangedFileNames);
-    return true;
-}
-
-bool QorApp::ReloadAssembly() {
-    if (!context_->HasAssemblyFile()) return false;
-    return LoadAssembly(context_->assemblyFile.GetFullPath());
-}
-
 bool QorApp::RestoreSeedAssembly() {
     ChangeBatch batch(*this);
     tileSpace_->ResetSpace(true);  // places the seed again
@@ -268,11 +227,8 @@ bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
     cancelled = false;
     // The engine writes through a temporary file beside the target and renames
     // it only on success, so an existing file survives a cancelled or failed save.
-    if (!CheckWritable(path,
-                       "There has been an error saving the tile assembly to the file:\n'%s'.\nPlease check to make "
-                       "sure the file permissions allow this.",
-                       "Error saving tile assembly"))
-        return false;
+    // An assembly never replaces the tile set file in use.
+    if (!CheckWriteTarget(path, FilesInUse(true, false), "tile assembly", "Error saving tile assembly")) return false;
     // The file becomes the assembly file only once it is written: a cancelled
     // or failed save leaves the names and the title as they were.
     if (!tileSpace_->WriteAssembly(Utf8(path), &cancelled)) return false;
@@ -309,10 +265,8 @@ bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     const wxFileName oldTileSet = context_->tileSetFile;
     context_->tileSetFile = wxFileName(tileSetPath);
     bool cancelled = false;
-    if (!CheckWritable(tileSetPath,
-                       "There has been an error saving the tileset to the file:\n'%s'.\nPlease check to make sure "
-                       "the file permissions allow this.",
-                       "Error saving tileset") ||
+    if (!CheckWriteTarget(tileSetPath, {{Utf8(path), "the tile assembly file saved with it"}}, "tileset",
+                          "Error saving tileset") ||
         !WriteAssemblyFile(path, cancelled) || cancelled) {
         context_->tileSetFile = oldTileSet;
         return cancelled;
@@ -357,8 +311,9 @@ bool QorApp::OpenFile(const wxString& path) {
                                : LoadTileSetIntoEditor(file.GetFullPath()) && NewTileSpace() &&
                                      LoadTileSetIntoSimulator();
     if (!opened) {
-        QorMessageBox(wxString::Format("The file '%s' could not be opened.\nThe Output pane says why.",
-                                       file.GetFullPath()),
+        const wxString problems = LoadReportText(lastLoadReport_, 8);
+        QorMessageBox(wxString::Format("The file '%s' could not be opened.\n", file.GetFullPath()) +
+                          (problems.empty() ? wxString("The Output pane says why.") : "\n" + problems),
                       caption, wxOK | wxICON_ERROR);
         return false;
     }

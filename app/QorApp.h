@@ -14,6 +14,7 @@
 #include "SimulationRun.h"
 #include "TileSpace.h"
 #include "TileTypeSetEx.h"
+#include "WriteTarget.h"
 
 #include <wx/app.h>
 
@@ -86,9 +87,16 @@ public:
     // editor's set into the tile space, resets the assembly to its seed and
     // has the simulator show it afresh.
     bool LoadEditorTileSetIntoSimulator();
+    // The loads check their files in full before they replace anything: a
+    // load that fails changes nothing, posts what failed to the Output pane
+    // and keeps it in LastLoadReport().
     bool LoadQor(const wxString& path);
     bool LoadAssembly(const wxString& path);
     bool ReloadAssembly();
+    // The stored tile set into the editor and the simulator, then the stored
+    // assembly; false (nothing changed) without both files or when one fails.
+    bool ReloadTileAssemblySystem();
+    const QorLoadReport& LastLoadReport() const { return lastLoadReport_; }
     bool RestoreSeedAssembly();
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
@@ -97,6 +105,10 @@ public:
     // ".tds"); refuses a name whose two files would be the same file.
     bool SaveTileAssemblySystemToFile(const wxString& path);
     bool SaveTileAssemblySystem();
+    // Why a save other than the application's own may not write path (a file
+    // in use, not a regular file, not writable), as a sentence; empty when it
+    // may. For the frames' exports.
+    wxString WriteTargetProblemFor(const wxString& path) const;
     // Start-up: restores the previous run's tile set and assembly, then brings
     // the views to the restored state.
     void RestorePreviousFiles();
@@ -153,6 +165,21 @@ private:
     // error box names the noun and has the caption); becomesCurrent makes path
     // the tile set file once the check has passed.
     bool WriteTileSet(const wxString& path, const char* noun, const char* caption, bool becomesCurrent);
+    // The tile set and assembly files in use, which other saves must not replace.
+    std::vector<QorKeptFile> FilesInUse(bool tileSet, bool assembly) const;
+    // The write-target check of a save: false after a message (Output pane
+    // and error box, naming the file, what was to be saved and why not).
+    bool CheckWriteTarget(const wxString& path, const std::vector<QorKeptFile>& kept, const wxString& what,
+                          const char* caption);
+    // A load that failed: keeps its report and posts it; returns false.
+    bool LoadFailed(QorLoadReport report);
+    // Reads a file into objects of their own, with the engine's messages held
+    // back, and gives the report: a tile set file into `into` (its text in
+    // `text`), an assembly file against a copy of tileSet.
+    QorLoadReport CheckTileSetFile(const wxString& path, std::string& text, QorTileTypeSet& into);
+    QorLoadReport CheckAssemblyFile(const wxString& path, const QorTileTypeSet& tileSet, int dimension);
+    // Both files of a system checked; false after LoadFailed.
+    bool CheckSystemFiles(const wxString& tileSetPath, const wxString& assemblyPath);
     QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
     // Writes the assembly file; it becomes the assembly file only when
     // written (not after a cancel, which returns true with cancelled set).
@@ -173,10 +200,15 @@ private:
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;
     wxString startFile_;
+    QorLoadReport lastLoadReport_;
 };
 
 // The tile set file of a tile assembly system saved as assemblyPath: the same
 // path with the extension ".tds".
 wxString TileSetPathBeside(const wxString& assemblyPath);
+
+// The problems of a load report, one a line, at most `most` of them (then how
+// many more); empty without problems. For the error boxes.
+wxString LoadReportText(const QorLoadReport& report, size_t most);
 
 wxDECLARE_APP(QorApp);

@@ -17,7 +17,9 @@ QorSpaceSaveOptionsDlg::QorSpaceSaveOptionsDlg(wxWindow* parent)
     choiceBox->SetSelection(SeedOnlyChoice);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxLEFT | wxRIGHT, 10);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -26,6 +28,19 @@ QorSpaceSaveOptionsDlg::QorSpaceSaveOptionsDlg(wxWindow* parent)
     top->Add(buttons, 0, wxALIGN_RIGHT);
     top->Add(5, 5);
     SetSizerAndFit(top);
+
+    // Enter confirms the choice also while a choice has the keyboard (a radio
+    // button keeps the key for itself otherwise); on a button it presses that.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !dynamic_cast<wxButton*>(FindFocus())) {
+            // Shown modally by the toolkit, or driven by a test without a modal loop.
+            if (IsModal()) EndModal(wxID_OK);
+            else SetReturnCode(wxID_OK);
+            return;
+        }
+        event.Skip();
+    });
 }
 
 QorAssemblyOutputChoice AskAssemblyOutputOptions(wxWindow* parent) {

@@ -98,8 +98,10 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.debug = true;
         } else if (a == "--out") {
             if (!value(i, a, o.out)) return false;
+            if (o.out.empty()) return error = "--out: no file name given", false;
         } else if (a == "--picture") {
             if (!value(i, a, o.picture)) return false;
+            if (o.picture.empty()) return error = "--picture: no file name given", false;
             // Refused here rather than after a long run.
             if (!HasExtension(o.picture, ".png") && !HasExtension(o.picture, ".svg"))
                 return error = "--picture takes a .png or .svg file name, not '" + o.picture + "'", false;

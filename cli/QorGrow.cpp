@@ -5,6 +5,7 @@
 // A limit of the engine that stops growth (the frontier limit, the
 // coordinate limit, exhausted memory) ends the run with status 3, after the
 // files are written with what grew.
+#include "AssemblyLines.h"
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "BatchRuns.h"
@@ -14,12 +15,14 @@
 #include "LocalDeterminism.h"
 #include "SystemFiles.h"
 #include "TextUtil.h"
+#include "TileSetFormat.h"
 #include "TileSpace.h"
+#include "WriteTarget.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -31,30 +34,15 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// A text is taken for an assembly file when it holds no zero byte and at
-// least one line is a tile set line, a temperature line or a tile line.
-bool LooksLikeAssembly(const std::string& text) {
-    if (text.find('\0') != std::string::npos) return false;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const size_t lf = rest.find('\n');
-        const std::string_view line = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        std::string_view trimmed = Trim(line);
-        if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") return true;
-        std::string_view tokens[5];
-        const size_t count = SplitTokenViews(line, " \t\r", tokens, 5);
-        if (count == 1 && tokens[0].substr(0, 12) == "Temperature=") return true;
-        if ((count == 3 || count == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
-    }
-    return false;
+// The problem that makes a file unusable, as one line.
+int FailLoad(const QorLoadReport& report, const std::string& context = std::string()) {
+    return Fail(context + (report.problems.empty() ? "'" + report.file + "' cannot be used"
+                                                   : report.problems.front().Text()));
 }
 
-// Reads a whole input file; a folder counts as unreadable (opening one
-// succeeds on some systems and reads as empty text).
-bool ReadInput(const std::string& path, std::string& text) {
-    std::error_code ignored;
-    return !std::filesystem::is_directory(path, ignored) && ReadWholeFile(path, text);
+// What a load found wrong, line by line, after the engine's own messages.
+void PrintProblems(const QorLoadReport& report, bool quiet) {
+    if (!quiet) std::fputs(report.Text().c_str(), stdout);
 }
 
 // What each limit of the engine is, for the line that reports it.
@@ -91,15 +79,40 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Both files are read and checked, and both targets too, before anything
+    // grows: a run is never wasted on a file that cannot be used or written.
     std::string assemblyText;
-    if (!ReadInput(options.system, assemblyText)) return Fail("cannot read '" + options.system + "'");
-    if (!LooksLikeAssembly(assemblyText))
-        return Fail("'" + options.system + "' is not a tile assembly system (.tdp) file");
+    QorLoadReport assemblyCheck = ReadTextFile(options.system, assemblyText);
+    if (assemblyCheck.usable) assemblyCheck = CheckAssemblyText(assemblyText, options.system);
+    if (!assemblyCheck.usable) return FailLoad(assemblyCheck);
     std::string tileSetPath = options.tileSet.empty() ? TileSetPathForAssembly(options.system) : options.tileSet;
     std::string tileSetText;
-    if (!ReadInput(tileSetPath, tileSetText)) return Fail("cannot read the tile set '" + tileSetPath + "'");
-    if (tileSetText.find('\0') != std::string::npos || tileSetText.find("TILENAME") == std::string::npos)
-        return Fail("'" + tileSetPath + "' is not a tile set (.tds) file");
+    QorLoadReport tileSetCheck = ReadTextFile(tileSetPath, tileSetText);
+    if (tileSetCheck.usable) tileSetCheck = CheckTileSetText(tileSetText, tileSetPath);
+    if (!tileSetCheck.usable)
+        return FailLoad(tileSetCheck,
+                        options.tileSet.empty() ? "the tile set of '" + FullPath(options.system) + "': " : "");
+
+    std::vector<QorKeptFile> inputs = {{options.system, "the tile assembly system this run reads"},
+                                       {tileSetPath, "the tile set this run reads"}};
+    for (const QorKeptFile& partner : SystemPartnersOf(options.system)) inputs.push_back(partner);
+    // Neither target may be an input, a file of the system, the other target,
+    // or a file that is not a plain file the user may write.
+    auto targetProblem = [&](const char* option, const std::string& target, const char* otherOption,
+                             const std::string& other) {
+        std::vector<QorKeptFile> kept = inputs;
+        if (!other.empty()) kept.push_back({other, std::string("the file ") + otherOption + " writes"});
+        std::string problem = WriteTargetProblem(target, kept);
+        return problem.empty() ? problem : option + (": " + problem);
+    };
+    if (!options.out.empty()) {
+        std::string problem = targetProblem("--out", options.out, "--picture", options.picture);
+        if (!problem.empty()) return Fail(problem);
+    }
+    if (!options.picture.empty()) {
+        std::string problem = targetProblem("--picture", options.picture, "--out", options.out);
+        if (!problem.empty()) return Fail(problem);
+    }
 
     QorConsoleSink sink;
     QorConsolePrompts prompts;
@@ -125,8 +138,9 @@ int main(int argc, char** argv) {
     sink.enabled = false;
     auto space = std::make_unique<QorTileSpace>(2);
     sink.enabled = true;
-    space->TileSet().LoadTileTypes(tileSetText);
-    if (space->TileSet().TileTypeCount() == 0) return Fail("'" + tileSetPath + "' holds no tile types");
+    QorLoadReport tileSetReport = space->TileSet().LoadTileTypes(tileSetText, tileSetPath);
+    if (!tileSetReport.usable) return FailLoad(tileSetReport);
+    PrintProblems(tileSetReport, options.quiet);
     if (options.runs) {
         // The generator starts with a fresh seed unless one was given.
         const uint32_t first = options.seed ? *options.seed : random.CurrentSeed();
@@ -144,7 +158,10 @@ int main(int argc, char** argv) {
     else
         random.SeedRandom(0, true);
 
-    space->ParseAssembly(assemblyText);
+    // Files written on other systems may end their lines with CR LF.
+    assemblyText.erase(std::remove(assemblyText.begin(), assemblyText.end(), '\r'), assemblyText.end());
+    space->ParseAssembly(assemblyText, options.system);
+    PrintProblems(space->LastLoadReport(), options.quiet);
     const int32_t startTiles = space->TileCount();
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO);
@@ -181,8 +198,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!options.out.empty()) {
         QorAtomicFile file(options.out);
-        if (!file.IsOpen() || !file.Write(space->AssemblyText(true)) || !file.Commit())
-            return Fail("cannot write '" + options.out + "'");
+        if (!file.IsOpen() || !file.Write(space->AssemblyText(true, options.out)) || !file.Commit())
+            return Fail("--out: " + (file.Problem().empty() ? "cannot write '" + options.out + "'" : file.Problem()));
     }
     if (!options.picture.empty()) {
         QorPictureOptions pictureOptions;

@@ -68,6 +68,14 @@ wxString QorEditorFrame::AskTileSetFile(const wxString& title, bool open) {
     return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdsWildcard, style);
 }
 
+void QorEditorFrame::ShowLoadFailure(const wxString& first, const char* advice, const char* caption) {
+    // What the load found wrong (the file, the line, what was expected), or
+    // the general advice when it found nothing to name.
+    const wxString problems = LoadReportText(App().LastLoadReport(), 8);
+    QorMessageBox(problems.empty() ? first + advice : first + "\n" + problems + "\nNothing was changed.", caption,
+                  kErrorBox, this);
+}
+
 void QorEditorFrame::OnNew(wxCommandEvent&) {
     if (!ConfirmAbandon("Are you sure you want to create a new tile set file and\nabandon any unsaved changes you "
                         "have made to this one?"))
@@ -81,11 +89,10 @@ void QorEditorFrame::OnLoad(wxCommandEvent&) {
         return;
     wxString path = AskTileSetFile("Load tile set from...", true);
     if (path.empty()) return;
-    if (!wxFileName::FileExists(path) || !App().LoadTileSetIntoEditor(path))
-        QorMessageBox(wxString::Format("There has been an error opening the tile set file:\n'%s'.\nPlease check to "
-                                       "make sure the file exists and permissions allow this.",
-                                       path),
-                      "Error loading tile set", kErrorBox, this);
+    if (!App().LoadTileSetIntoEditor(path))
+        ShowLoadFailure(wxString::Format("There has been an error opening the tile set file:\n'%s'.\n", path),
+                        "Please check to make sure the file exists and permissions allow this.",
+                        "Error loading tile set");
 }
 
 void QorEditorFrame::OnReload(wxCommandEvent&) {
@@ -98,9 +105,8 @@ void QorEditorFrame::OnReload(wxCommandEvent&) {
                         "made?"))
         return;
     if (!App().ReloadTileSetIntoEditor())
-        QorMessageBox("There has been an error reloading the tile set. Please\ncheck to make sure the file exists and "
-                      "permissions allow this.",
-                      caption, kErrorBox, this);
+        ShowLoadFailure("There has been an error reloading the tile set. ",
+                        "Please\ncheck to make sure the file exists and permissions allow this.", caption);
 }
 
 void QorEditorFrame::OnSave(wxCommandEvent& event) {

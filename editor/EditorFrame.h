@@ -58,6 +58,9 @@ private:
     // Asks before discarding unsaved changes; true to go on.
     bool ConfirmAbandon(const wxString& text);
     wxString AskTileSetFile(const wxString& title, bool open);
+    // The error box of a failed load of a tile set file: first, then what the
+    // load found wrong, or the advice when it found nothing to name.
+    void ShowLoadFailure(const wxString& first, const char* advice, const char* caption);
     void OnNew(wxCommandEvent& event);
     void OnLoad(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);

@@ -157,6 +157,12 @@ bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int
             continue;
         }
         wxString path = file.GetFullPath();
+        // An image never replaces a file in use, a link, a folder or a file
+        // that must not be written.
+        if (const wxString problem = app.WriteTargetProblemFor(path); !problem.empty()) {
+            fail(wxString::Format("Failed to save image of tiletype '%s' to file '%s': %s\n", name, path, problem));
+            continue;
+        }
         if (imageType == QorSvgImageType) {
             bool written;
             {

@@ -1,6 +1,7 @@
 // The seed of the tile space, the reset to the seed state, and the .tdp
 // assembly file: the tile set line, the temperature line (a value or a
 // program of values separated by ";") and one line per seed tile.
+#include "AssemblyLines.h"
 #include "AtomicFile.h"
 #include "Environment.h"
 #include "SystemFiles.h"
@@ -89,8 +90,9 @@ void QorTileSpace::SeedFromStepZero() {
     }
 }
 
-std::string QorTileSpace::AssemblyText(bool entireAssembly) {
-    std::string text = FileNameOf(TileSetFileName()) + "\n";
+std::string QorTileSpace::AssemblyText(bool entireAssembly, const std::string& targetPath) {
+    std::string text =
+        (targetPath.empty() ? FileNameOf(TileSetFileName()) : TileSetLineFor(TileSetFileName(), targetPath)) + "\n";
     if (program_.empty()) {
         text += Format("Temperature=%d\n", temperature_);
     } else {
@@ -126,95 +128,158 @@ bool QorTileSpace::WriteAssembly(const std::string& path, bool* cancelled) {
         if (cancelled) *cancelled = true;
         return true;  // the temporary file is dropped
     }
-    return file.Write(AssemblyText(choice == QorAssemblyOutputChoice::EntireAssembly)) && file.Commit();
+    return file.Write(AssemblyText(choice == QorAssemblyOutputChoice::EntireAssembly, path)) && file.Commit();
 }
 
 bool QorTileSpace::ReadAssembly(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    QorLoadReport report = ReadTextFile(path, text);
+    if (report.usable) report = CheckAssemblyText(text, path);
+    if (!report.usable) {
+        loadReport_ = std::move(report);
+        return false;
+    }
     // Files written on other systems may end their lines with CR LF.
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return ParseAssembly(text);
+    return ParseAssembly(text, path);
 }
 
-void QorTileSpace::ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown) {
-    PostOutputMessage(Format(format, line.c_str()), true);
-    if (!boxShown) {
-        boxShown = true;
-        ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
-    }
-}
-
-bool QorTileSpace::ParseAssembly(const std::string& text) {
+bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string& sourcePath) {
     static const char kInvalidCoordinate[] =
         "Load of assembly failed:  The following line contained an invalid coordinate for the tile location:\n%s\n";
     static const char kInvalidLine[] = "Load of assembly failed:  The following line was invalid:\n%s\n\n";
+    static const char kOutOfRange[] =
+        "Load of assembly failed:  The following line places a tile outside the range of the tile space (%s):\n%s\n";
+    static const char kTileLineExpected[] = "a tile line: a tile type name and two or three whole numbers";
+    static const char kLineExpected[] =
+        "the tile set file's name, a Temperature= line or a tile line (a tile type name and two or three whole "
+        "numbers)";
+    static const char kTemperatureExpected[] =
+        "Temperature= followed by a whole number, or by whole numbers separated by \";\"";
 
     ResetSpace(false);
     anchor_ = Location::Unset();
+    loadReport_ = QorLoadReport();
+    loadReport_.file = FullPath(sourcePath);
+    loadReport_.usable = true;
 
+    // A byte-order mark before the first line is no part of it.
+    const std::string_view text = std::string_view(fileText).substr(ByteOrderMarkLength(fileText));
     size_t firstBreak = text.find('\n');
-    std::string remaining = firstBreak == std::string::npos ? std::string() : text.substr(firstBreak + 1);
+    std::string remaining = firstBreak == std::string::npos ? std::string() : std::string(text.substr(firstBreak + 1));
     PostDebugMessage(kEqualsLine, true);
     PostDebugMessage("Attempting load of the following tile assembly:\n", true);
     PostDebugMessage(remaining, true);
     PostDebugMessage("\n", true);
     PostDebugMessage(kEqualsLine, true);
 
+    // The lines of the text, read in place; the empty text after a final
+    // line feed is not a line.
+    std::vector<std::string_view> lines;
+    lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::string_view rest(text); !rest.empty();) {
+        const size_t lf = rest.find('\n');
+        lines.push_back(rest.substr(0, lf));
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    }
+
     bool boxShown = false;
     bool temperatureAccepted = false;
     const bool threeD = dimension_ == 3;
     Location boxMin(0, 0, 0), boxMax(0, 0, 0);
+    std::vector<size_t> seedLines;  // the line of each seed tile
+    size_t lineNumber = 0;
+    std::string line;
+
+    // A line reported with one of the reader's messages (the first report of a
+    // load also shows the error box), and the same in the load report.
+    auto reportLine = [&](const std::string& message, std::string problem, const char* expected) {
+        PostOutputMessage(message, true);
+        loadReport_.AddLineProblem(lineNumber, line, std::move(problem), expected);
+        if (!boxShown) {
+            boxShown = true;
+            ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
+        }
+    };
+    // A temperature below 1 is refused by the temperature itself; said here
+    // with the file and the line.
+    auto refuseTemperature = [&](int32_t t) {
+        std::string where = sourcePath.empty() ? std::string("the assembly") : "'" + loadReport_.file + "'";
+        PostOutputMessage(Format("The temperature %d on line %zu of %s was refused: a temperature must be at least "
+                                 "1.\n",
+                                 t, lineNumber, where.c_str()),
+                          true);
+        loadReport_.AddLineProblem(lineNumber, line, Format("the temperature %d is refused", t),
+                                   "a temperature of at least 1");
+    };
     auto applyTemperature = [&](int32_t t) {
         if (temperatureSetter_)
             temperatureSetter_(t);
         else
             ChangeTemperature(t);
     };
-    // A seed tile must be a location the space can hold: no coordinate may be
-    // the unset value, and a two-dimensional space has only the plane z = 0.
-    auto holdable = [&](const Location& at) { return !at.AnyUnset() && (threeD || at.z == 0); };
+    // Why the space cannot take a seed tile at `at`, or empty when it can: no
+    // coordinate may be the unset value, and a two-dimensional space has only
+    // the plane z = 0. (The paged cell store holds any other location.)
+    auto outOfRange = [&](const Location& at) -> std::string {
+        if (!threeD && at.z != 0) return "a two-dimensional tile space holds only z = 0";
+        if (at.AnyUnset()) return "a coordinate must lie from -2147483647 to 2147483647";
+        return std::string();
+    };
+    seedList_.reserve(lines.size());
 
-    // The lines of the text, read in place; the empty text after a final
-    // line feed is not a line.
-    std::string_view rest(text);
-    seedList_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    while (!rest.empty()) {
-        const size_t lf = rest.find('\n');
-        const std::string_view lineView = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        std::string_view trimmed = Trim(lineView);
-        if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") continue;
+    for (std::string_view lineView : lines) {
+        ++lineNumber;
+        line = std::string(lineView);
+        if (IsTileSetLine(line)) {
+            loadReport_.readAnything = true;
+            continue;
+        }
 
-        std::string_view tokens[5];
-        const size_t tokenCount = SplitTokenViews(lineView, " \t\r\n", tokens, 5);
-        if (tokenCount == 3 || tokenCount == 4) {
+        std::vector<std::string> tokens = SplitTokens(line, " \t\r\n");
+        if (tokens.size() == 3 || tokens.size() == 4) {
+            std::string bad;
+            for (size_t i = 1; i < tokens.size() && bad.empty(); ++i)
+                if (!IsWholeNumber(tokens[i])) bad = tokens[i];
+            if (!bad.empty()) {
+                reportLine(Format(kInvalidCoordinate, line.c_str()), "'" + bad + "' is not a whole number",
+                           kTileLineExpected);
+                continue;
+            }
             auto x = ParseInt32(tokens[1]);
             auto y = ParseInt32(tokens[2]);
             std::optional<int32_t> z = 0;
-            if (tokenCount == 4) z = ParseInt32(tokens[3]);
-            if (!x || !y || !z || !holdable(Location(*x, *y, *z))) {
-                ReportAssemblyLine(kInvalidCoordinate, std::string(lineView), boxShown);
+            if (tokens.size() == 4) z = ParseInt32(tokens[3]);
+            std::string reason = x && y && z ? outOfRange(Location(*x, *y, *z))
+                                             : std::string("a coordinate must lie from -2147483647 to 2147483647");
+            if (!reason.empty()) {
+                reportLine(Format(kOutOfRange, reason.c_str(), line.c_str()),
+                           "the tile lies outside the range of the tile space: " + reason,
+                           "a tile location the tile space can hold");
                 continue;
             }
             Location at(*x, *y, *z);
-            seedList_.push_back(QorSeedTile{std::string(tokens[0]), at});
+            seedList_.push_back(QorSeedTile{tokens[0], at});
+            seedLines.push_back(lineNumber);
+            loadReport_.readAnything = true;
             boxMin = Location(std::min(boxMin.x, at.x), std::min(boxMin.y, at.y),
-                              tokenCount == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
+                              tokens.size() == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
             boxMax = Location(std::max(boxMax.x, at.x), std::max(boxMax.y, at.y),
-                              tokenCount == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
+                              tokens.size() == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
             if (anchor_.AnyUnset() || at.x < anchor_.x || (at.x == anchor_.x && at.y < anchor_.y)) anchor_ = at;
-        } else if (tokenCount == 1 && tokens[0].substr(0, 12) == "Temperature=") {
-            const std::string line(lineView);
-            const std::string rest(tokens[0].substr(12));
+        } else if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) {
+            loadReport_.readAnything = true;
+            std::string rest = tokens[0].substr(12);
             program_.clear();
             programPosition_ = UINT32_MAX;
             if (rest.find(';') == std::string::npos) {
                 if (auto t = ParseInt32(rest)) {
+                    if (*t < 1) refuseTemperature(*t);
                     applyTemperature(*t);
                     temperatureAccepted = true;
                 } else {
-                    ReportAssemblyLine(kInvalidLine, line, boxShown);
+                    reportLine(Format(kInvalidLine, line.c_str()), "'" + rest + "' is not a whole number",
+                               kTemperatureExpected);
                 }
             } else {
                 std::vector<std::string> pieces;
@@ -228,29 +293,37 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
                     pieces.push_back(rest.substr(start, semicolon - start));
                     start = semicolon + 1;
                 }
-                bool invalid = false;
+                std::string invalid;
                 for (const std::string& piece : pieces) {
                     if (auto t = ParseInt32(piece)) {
                         program_.push_back(*t);
                     } else {
-                        invalid = true;
+                        invalid += (invalid.empty() ? "'" : ", '") + piece + "'";
                         PostOutputMessage(
                             Format("An invalid temperature value or sequence was specified: '%s'\n", line.c_str()),
                             true);
                     }
                 }
-                if (!invalid && !program_.empty()) {
+                if (invalid.empty() && !program_.empty()) {
+                    // The program keeps values below 1; the temperature
+                    // refuses each when the program reaches it.
+                    for (int32_t t : program_)
+                        if (t < 1) refuseTemperature(t);
                     programPosition_ = 0;
                     applyTemperature(program_[0]);
                     temperatureAccepted = true;
                 } else {
                     // A program with a bad piece is not kept.
                     program_.clear();
-                    ReportAssemblyLine(kInvalidLine, line, boxShown);
+                    reportLine(Format(kInvalidLine, line.c_str()), "not a whole number: " + invalid,
+                               kTemperatureExpected);
                 }
             }
         } else {
-            ReportAssemblyLine(kInvalidLine, std::string(lineView), boxShown);
+            reportLine(Format(kInvalidLine, line.c_str()),
+                       tokens.empty() ? "the line is empty"
+                                      : "the line is no tile set name, Temperature= line or tile line",
+                       kLineExpected);
         }
     }
 
@@ -261,6 +334,14 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
     }
     GrowToInclude(boxMin);
     GrowToInclude(boxMax);
+    for (size_t i = 0; i < seedList_.size(); ++i) {
+        if (tileSet_.IndexOfName(seedList_[i].name) >= 0) continue;
+        lineNumber = seedLines[i];
+        loadReport_.AddLineProblem(lineNumber, lines[lineNumber - 1],
+                                   "no tile type named '" + seedList_[i].name +
+                                       "' is in the tile set, so this tile is left out",
+                                   "the name of a tile type of the tile set");
+    }
     std::string dropped = ValidateSeedNames();
     if (!dropped.empty()) {
         PostOutputMessage(Format("Load of assembly failed:  No tile types matching the following names were found in "

@@ -1,7 +1,10 @@
 // Writing a file safely: the data goes to a temporary file beside the target,
-// which replaces the target only on Commit. Destroying an uncommitted file
-// removes the temporary, so a failed or cancelled save never damages an
-// existing file.
+// which replaces the target only on Commit, after the data and then the folder
+// have reached the disk. Destroying an uncommitted file removes the
+// temporary, so a failed or cancelled save never damages an existing file,
+// and SIGINT, SIGTERM or SIGHUP while the temporary exists remove it too.
+// A target that must not be replaced (not a regular file, not writable; see
+// WriteTargetProblem) is refused before anything is created.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -13,12 +16,15 @@ public:
     QorAtomicFile(const QorAtomicFile&) = delete;
     QorAtomicFile& operator=(const QorAtomicFile&) = delete;
 
-    // False when the temporary file could not be created (e.g. missing folder).
+    // False when the target was refused or the temporary file could not be
+    // created (e.g. missing folder); Problem() then says why.
     bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Problem() const { return problem_; }
     std::FILE* Handle() { return file_; }
     bool Write(const std::string& data);
-    // Flushes, closes and renames over the target; false on any error (the
-    // target is then untouched).
+    // Flushes and syncs the file, renames it over the target and syncs the
+    // folder; false on any error (the target is then untouched, unless only
+    // the folder's sync failed after the rename).
     bool Commit();
     // Drops the temporary file without touching the target.
     void Discard();
@@ -26,6 +32,8 @@ public:
 private:
     std::string target_;
     std::string tempPath_;
+    std::string problem_;
     std::FILE* file_ = nullptr;
+    int cleanupSlot_ = -1;
     bool failed_ = false;
 };

@@ -66,6 +66,18 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
     return int32_t(value);
 }
 
+bool IsWholeNumber(std::string_view text) {
+    size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+size_t ByteOrderMarkLength(std::string_view text) {
+    return text.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3) ? 3 : 0;
+}
+
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators) {
     std::vector<std::string> tokens;
     size_t start = 0;

@@ -18,6 +18,13 @@ std::string_view TrimLeft(std::string_view text);
 // that fits a signed 32-bit integer.
 std::optional<int32_t> ParseInt32(std::string_view text);
 
+// An optional "+" or "-" followed by one or more decimal digits, of any size.
+bool IsWholeNumber(std::string_view text);
+
+// The length of a UTF-8 byte-order mark (EF BB BF) at the start of text: 3 or 0.
+// Editors on some systems put one before the first line of a text file.
+size_t ByteOrderMarkLength(std::string_view text);
+
 // Splits at any of the separator characters, dropping empty tokens.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
 // The same without copying: puts the first `capacity` tokens into `tokens`

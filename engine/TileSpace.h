@@ -10,6 +10,7 @@
 #include "CellChange.h"
 #include "CellStore.h"
 #include "FitCache.h"
+#include "LoadReport.h"
 #include "LocationSet.h"
 #include "SeedTile.h"
 #include "Space.h"
@@ -117,10 +118,19 @@ public:
     // *cancelled when given). The file is replaced only when the whole text
     // was written.
     bool WriteAssembly(const std::string& path, bool* cancelled = nullptr);
-    // The .tdp text of the choice (seed only runs SeedFromStepZero first).
-    std::string AssemblyText(bool entireAssembly);
+    // The .tdp text of the choice (seed only runs SeedFromStepZero first). Its
+    // first line names the tile set file relative to the folder of targetPath,
+    // the file the text is for; without one, by its bare name.
+    std::string AssemblyText(bool entireAssembly, const std::string& targetPath = std::string());
+    // Reads the .tdp file and parses it. False, with the space unchanged, when
+    // the file cannot be read or holds no assembly text at all (empty, a zero
+    // byte, no line of an assembly); LastLoadReport() says why.
     bool ReadAssembly(const std::string& path);
-    bool ParseAssembly(const std::string& text);
+    // The reader; sourcePath names the file the text came from in the
+    // messages and the report (empty for none). Always true.
+    bool ParseAssembly(const std::string& text, const std::string& sourcePath = std::string());
+    // What the last ReadAssembly or ParseAssembly found wrong, line by line.
+    const QorLoadReport& LastLoadReport() const { return loadReport_; }
 
     // --- Step history -----------------------------------------------------
     const QorStepHistory& History() const { return history_; }
@@ -217,7 +227,6 @@ private:
     // step recorded: the temperature program moving on after a growth step
     // that failed, which may have marked locations dead.
     bool ChangeTemperature(int32_t temperature, bool takeOverStep);
-    void ReportAssemblyLine(const char* format, const std::string& line, bool& boxShown);
 
     QorTileTypeSet tileSet_;
     Location minCorner_;
@@ -245,4 +254,5 @@ private:
     std::vector<std::pair<Location, int>> edgeTiles_;
     std::unique_ptr<char[]> memoryReserve_;
     std::vector<int32_t> fitCandidates_;  // scratch of FittingTileTypes
+    QorLoadReport loadReport_;
 };

@@ -65,13 +65,12 @@ void QorTileTypeSet::CopyTileTypes(const QorTileTypeSet& other) {
     for (const auto& tileType : other.tileTypes_) AddTileType(*tileType, false);
 }
 
-void QorTileTypeSet::LoadTileTypes(const std::string& text) {
+QorLoadReport QorTileTypeSet::LoadTileTypes(const std::string& text, const std::string& sourcePath) {
     ClearTileTypes();
-    size_t position = 0;
-    while (position < text.size()) {
-        QorTileType tileType = TileTypeFromText(text, position);
-        if (!tileType.name.empty()) AddTileType(tileType, false);
-    }
+    QorTileSetReader reader(text, sourcePath);
+    while (std::optional<QorTileType> tileType = reader.Next())
+        if (!AddTileType(*tileType, false)) reader.ReportDuplicate(*tileType);
+    return reader.Finish(TileTypeCount());
 }
 
 const QorTileType* QorTileTypeSet::FindEquivalent(const QorTileType& tileType) const {

@@ -8,6 +8,7 @@
 // fresh id, which is why an insertion in the middle rebuilds all indexes.
 #pragma once
 #include "FitCache.h"
+#include "LoadReport.h"
 #include "TileType.h"
 
 #include <map>
@@ -47,8 +48,10 @@ public:
     bool RemoveTileType(size_t position);
     void ClearTileTypes();
     void CopyTileTypes(const QorTileTypeSet& other);
-    // Replaces the set with the tile types parsed from .tds text.
-    void LoadTileTypes(const std::string& text);
+    // Replaces the set with the tile types parsed from .tds text. The report
+    // says what was wrong, line by line, naming sourcePath (the file the text
+    // came from; empty for none); the set takes every tile type it can.
+    QorLoadReport LoadTileTypes(const std::string& text, const std::string& sourcePath = std::string());
     // The first other tile type with the same glue on every side, or null.
     const QorTileType* FindEquivalent(const QorTileType& tileType) const;
 

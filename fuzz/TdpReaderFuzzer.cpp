@@ -13,8 +13,10 @@
 // and the frontier and dead sets must hold exactly the cells marked so.
 // Redoing undone steps must give back the same assembly, and an assembly
 // written as text must read back as the same tiles, wherever they lie in the
-// coordinate range.
+// coordinate range. The load report quotes each line it names by its number.
+#include "AssemblyLines.h"
 #include "FuzzEnvironment.h"
+#include "TextUtil.h"
 #include "TileSpace.h"
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,26 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
     return *space;
 }
 
+// Each problem of the load report quotes its line of the text by the right
+// number, and a text from which the reader took anything passes the check
+// made before a file is read (when it is text at all).
+void CheckReport(const QorLoadReport& report, const std::string& text) {
+    const std::string_view body = std::string_view(text).substr(ByteOrderMarkLength(text));
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < body.size();) {
+        size_t lf = body.find('\n', start);
+        if (lf == std::string_view::npos) lf = body.size();
+        lines.push_back(body.substr(start, lf - start));
+        start = lf + 1;
+    }
+    for (const QorLoadProblem& p : report.problems) {
+        QOR_FUZZ_CHECK(p.line >= 1 && p.line <= lines.size());
+        QOR_FUZZ_CHECK(p.lineText == lines[p.line - 1]);
+    }
+    if (report.readAnything && text.find('\0') == std::string::npos)
+        QOR_FUZZ_CHECK(CheckAssemblyText(text, "").usable);
+}
+
 // Every location of the frontier and dead sets is marked so in its cell.
 void CheckSets(const QorTileSpace& space) {
     for (const Location& at : space.Frontier()) QOR_FUZZ_CHECK(space.PeekCellValue(at) == FrontierCell);
@@ -144,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     space.SetTemperatureProgram({2}, 0);
     space.ParseAssembly(text);
     QOR_FUZZ_CHECK(space.CurrentStep() == 0);
+    CheckReport(space.LastLoadReport(), text);
 
     CheckCells(space);
 

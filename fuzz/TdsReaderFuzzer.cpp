@@ -5,7 +5,9 @@
 // text -> set -> text -> set -> text is a fixed point after the first write.
 // Every tile type also survives its own block round trip, the editor's tile
 // set (indexed in three-dimensional mode) reads the same tile types, and the
-// name and glue indexes agree with the tile types they index.
+// name and glue indexes agree with the tile types they index. The load
+// report quotes each line it names by its number, and the check made before a
+// file is read agrees with the reader on whether the text holds a tile type.
 #include "FuzzEnvironment.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
@@ -15,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,29 @@ void CheckIndexes(const QorTileTypeSet& set, bool threeDimensional) {
     }
 }
 
+// Each problem of the load report quotes its line of the text by the right
+// number, and the check made before a file is read agrees with the reader on
+// whether any tile type is in a text.
+void CheckReport(const QorLoadReport& report, const std::string& text, unsigned tileTypes) {
+    const std::string_view body = std::string_view(text).substr(ByteOrderMarkLength(text));
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < body.size();) {
+        size_t lf = body.find('\n', start);
+        if (lf == std::string_view::npos) lf = body.size();
+        std::string_view line = body.substr(start, lf - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = lf + 1;
+    }
+    for (const QorLoadProblem& p : report.problems) {
+        if (p.line == 0) continue;
+        QOR_FUZZ_CHECK(p.line <= lines.size());
+        QOR_FUZZ_CHECK(p.lineText == lines[p.line - 1]);
+    }
+    QOR_FUZZ_CHECK(report.readAnything == (tileTypes > 0));
+    if (text.find('\0') == std::string::npos) QOR_FUZZ_CHECK(CheckTileSetText(text, "").usable == (tileTypes > 0));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     QorTileTypeSet first;
-    first.LoadTileTypes(text);
+    const QorLoadReport report = first.LoadTileTypes(text);
     CheckIndexes(first, false);
+    CheckReport(report, text, first.TileTypeCount());
     const std::string written = TileSetToText(first);
     QOR_FUZZ_CHECK(CountTileTypesInText(written) >= first.TileTypeCount());
 

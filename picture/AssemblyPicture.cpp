@@ -39,7 +39,7 @@ bool WriteAssemblyPicture(const QorTileSpace& space, const std::string& path, co
     }
     QorAtomicFile file(path);
     if (!file.IsOpen() || !file.Write(data) || !file.Commit()) {
-        error = "cannot write '" + path + "'";
+        error = "--picture: " + (file.Problem().empty() ? "cannot write '" + path + "'" : file.Problem());
         return false;
     }
     return true;

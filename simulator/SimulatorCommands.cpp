@@ -19,6 +19,15 @@
 namespace {
 constexpr long kErrorBox = wxOK | wxICON_ERROR;
 const char* const kTdpWildcard = "TDP files (*.tdp)|*.tdp";
+
+// The error box of a failed load: its first line, then what the load found
+// wrong (the file, the line, what was expected), or the general advice when
+// it found nothing to name.
+void ShowLoadFailure(QorApp& app, const wxString& first, const char* advice, const char* caption) {
+    const wxString problems = LoadReportText(app.LastLoadReport(), 8);
+    QorMessageBox(problems.empty() ? first + advice : first + "\n" + problems + "\nNothing was changed.", caption,
+                  kErrorBox);
+}
 }  // namespace
 
 bool QorSimulatorFrame::NothingToAbandon() {
@@ -87,11 +96,10 @@ void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*loa
     wxString path = AskFile(title, true, false);
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
-    if (!wxFileName::FileExists(path) || !(App().*load)(path)) {
-        QorMessageBox(wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\nPlease check to "
-                                       "make sure the file exists and permissions allow this.",
-                                       path),
-                      "Error loading tile assembly", kErrorBox);
+    if (!(App().*load)(path)) {
+        ShowLoadFailure(App(), wxString::Format("There has been an error opening the tile assembly file:\n'%s'.\n", path),
+                        "Please check to make sure the file exists and permissions allow this.",
+                        "Error loading tile assembly");
         return;
     }
     RememberFile(path);
@@ -136,10 +144,9 @@ void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
     }
     if (!EditorChangesMayGo(App(), "reload the tile set file") || !ConfirmAbandon(true)) return;
     QorRunPause pause(&RunControl());
-    if (!App().ReloadTileSetIntoEditor() || !App().LoadTileSetIntoSimulator() || !App().ReloadAssembly()) {
-        QorMessageBox("There has been an error reloading the tile assembly system.\nPlease check to make sure the files "
-                      "exist and permissions allow this.",
-                      caption, kErrorBox);
+    if (!App().ReloadTileAssemblySystem()) {
+        ShowLoadFailure(App(), "There has been an error reloading the tile assembly system.\n",
+                        "Please check to make sure the files exist and permissions allow this.", caption);
         return;
     }
     AfterLoadRefresh();
@@ -206,9 +213,9 @@ void QorSimulatorFrame::OnReloadAssembly(wxCommandEvent&) {
     if (!ConfirmAbandon(true)) return;
     QorRunPause pause(&RunControl());
     if (!App().ReloadAssembly()) {
-        QorMessageBox("There has been an error reloading the tile assembly. Please\ncheck to make sure the files exist "
-                      "and permissions allow this.",
-                      "Error reloading tile assembly", kErrorBox);
+        ShowLoadFailure(App(), "There has been an error reloading the tile assembly. ",
+                        "Please\ncheck to make sure the files exist and permissions allow this.",
+                        "Error reloading tile assembly");
         return;
     }
     AfterLoadRefresh();

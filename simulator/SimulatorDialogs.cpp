@@ -1,5 +1,6 @@
 #include "SimulatorDialogs.h"
 
+#include "AtomicFile.h"
 #include "ChangeWalk.h"
 #include "Environment.h"
 #include "FrameBase.h"
@@ -290,13 +291,17 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
 
     g_lastPointsFile = dialog.GetValue(0);
     const wxString path = wxFileName(g_lastPointsFile).GetFullPath();
-    wxFFile file;
-    {
-        wxLogNull quiet;  // the failure is reported by the box below
-        file.Open(path, "w");
+    // The points never replace a file in use or one that must not be written,
+    // and reach the file whole or not at all.
+    if (const wxString problem = app.WriteTargetProblemFor(path); !problem.empty()) {
+        QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path, problem),
+                      "Failed to open file", kErrorBox, parent);
+        return;
     }
-    if (!file.IsOpened()) {
-        QorMessageBox(wxString::Format("There was an error opening the specified file: %s", path),
+    QorAtomicFile file(path.utf8_string());
+    if (!file.IsOpen()) {
+        QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path,
+                                       wxString::FromUTF8(file.Problem())),
                       "Failed to open file", kErrorBox, parent);
         return;
     }
@@ -323,8 +328,7 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
             text += LocationText(tile.at, threeD);
         }
     }
-    bool written = text.empty() || file.Write(text.data(), text.size()) == text.size();
-    written = file.Close() && written;
+    bool written = file.Write(text) && file.Commit();
     if (!written)
         QorMessageBox(wxString::Format("There was an error writing to the specified file: %s", path),
                       "Failed to write to file", kErrorBox, parent);

@@ -60,7 +60,7 @@ TEST_F(QorGrowTest, EachErrorGivesOneLineOnStandardErrorAndExitStatusTwo) {
     EXPECT_FALSE(fs::exists(dir / "p.png"));
 }
 
-TEST_F(QorGrowTest, UnwritableOutputFileIsAnErrorAfterTheRun) {
+TEST_F(QorGrowTest, UnwritableOutputFileIsAnError) {
     std::string system = System("good", kSquare, "Temperature=2\nS 0 0\n");
     for (const char* option : {"--out", "--picture"}) {
         SCOPED_TRACE(option);
@@ -80,13 +80,18 @@ TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
         const char* name;
         std::string seedLines;
         std::string message;
+        std::string problem;  // the line of the load report, after the file's name
     };
     const std::vector<Case> cases = {
         {"name missing from the tile set", "Temperature=2\nS 0 0\nGhost 5 5\n",
          "Load of assembly failed:  No tile types matching the following names were found in the current tile set, "
-         "so they were skipped: 'Ghost'\n"},
+         "so they were skipped: 'Ghost'\n",
+         "sys.tdp', line 4 (Ghost 5 5): no tile type named 'Ghost' is in the tile set, so this tile is left out; "
+         "expected the name of a tile type of the tile set\n"},
         {"invalid line", "Temperature=2\nS 0 0\nthis line is no tile\n",
-         "Load of assembly failed:  The following line was invalid:\nthis line is no tile\n\n"},
+         "Load of assembly failed:  The following line was invalid:\nthis line is no tile\n\n",
+         "sys.tdp', line 4 (this line is no tile): the line is no tile set name, Temperature= line or tile line; "
+         "expected "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,11 +99,146 @@ TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Contains(run.out, c.message)) << run.out;
+        EXPECT_TRUE(Contains(run.out, "'" + (dir / c.problem).string())) << run.out;
         EXPECT_EQ(run.Field("tiles"), "4") << "the rest of the seed grows as usual";
         // The engine's error box becomes one line on standard error.
         ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
         EXPECT_TRUE(Contains(run.err, "Error loading assembly")) << run.err;
     }
+}
+
+TEST_F(QorGrowTest, AFileThatCannotBeUsedIsNamedWithTheReason) {
+    System("good", kSquare, "Temperature=2\nS 0 0\n");
+    Write("empty.tdp", "");
+    Write("noise.tdp", "\x89PNG\r\n\x1a\n%%%% binary-looking text\n");
+    Write("absent-set.tdp", "absent.tds\nTemperature=2\nS 0 0\n");
+    Write("words.tds", "just some words\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // "@" stands for the temporary folder
+        std::string message;            // the line on standard error, "@" again the folder
+    } cases[] = {
+        {"empty system", {"@/empty.tdp"}, "Qor_grow: '@/empty.tdp': the file is empty"},
+        {"system of no assembly lines",
+         {"@/noise.tdp"},
+         "Qor_grow: '@/noise.tdp': no line names a tile set file (.tds), gives a Temperature= or places a tile; "
+         "expected a tile assembly file: the tile set file's name, a Temperature= line and one line per seed tile"},
+        {"named tile set missing",
+         {"@/absent-set.tdp"},
+         "Qor_grow: the tile set of '@/absent-set.tdp': '@/absent.tds': the file does not exist"},
+        {"tile set without tile types",
+         {"--tileset", "@/words.tds", "@/good.tdp"},
+         "Qor_grow: '@/words.tds': no tile type with a name is in it; expected tile type blocks of keyword lines, "
+         "each from TILENAME to CREATE"},
+    };
+    auto inFolder = [&](std::string text) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1))
+            text.replace(at, 1, dir.string());
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(inFolder(a));
+        Outcome run = Grow(args);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, inFolder(c.message) + "\n");
+    }
+}
+
+// --- Targets that must not be written ------------------------------------------
+
+TEST_F(QorGrowTest, TargetsThatMustNotBeReplacedAreRefusedBeforeGrowingAndNothingIsWritten) {
+    const std::string system = System("sys", kSquare, "Temperature=2\nS 0 0\n");
+    Write("mine.tds", kSquare);
+    Write("locked.tdp", "someone else's work\n");
+    fs::permissions(dir / "locked.tdp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Write("linked.tdp", "what the link leads to\n");
+    fs::create_symlink(dir / "linked.tdp", dir / "link.tdp");
+    fs::create_directory(dir / "folder.tdp");
+    const std::string lockedReason = geteuid() == 0 ? "'@/locked.tdp' is read-only: no one has permission to write it"
+                                                    : "you may not write '@/locked.tdp'";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // before the system; "@" stands for the temporary folder
+        std::string message;            // on standard error after "Qor_grow: "
+    } cases[] = {
+        {"--out the tile set", {"--out", "@/sys.tds"}, "--out: '@/sys.tds' is the tile set this run reads"},
+        {"--out the system itself", {"--out", "@/sys.tdp"},
+         "--out: '@/sys.tdp' is the tile assembly system this run reads"},
+        {"--out the system's tile set while --tileset is used",
+         {"--tileset", "@/mine.tds", "--out", "@/sys.tds"},
+         "--out: '@/sys.tds' is the tile set '@/sys.tdp' names"},
+        {"--out a file no one may write", {"--out", "@/locked.tdp"}, "--out: " + lockedReason},
+        {"--out a symbolic link", {"--out", "@/link.tdp"}, "--out: '@/link.tdp' is a symbolic link, not a regular file"},
+        {"--out a folder", {"--out", "@/folder.tdp"}, "--out: '@/folder.tdp' is a folder, not a regular file"},
+        {"--out a device", {"--out", "/dev/null"}, "--out: '/dev/null' is a device, not a regular file"},
+        {"--out with no name", {"--out", ""}, "--out: no file name given"},
+        {"--picture with no name", {"--picture", ""}, "--picture: no file name given"},
+        {"--out and --picture the same file",
+         {"--out", "@/both.svg", "--picture", "@/both.svg"},
+         "--out: '@/both.svg' is the file --picture writes"},
+        {"--picture in a missing folder", {"--picture", "@/nowhere/p.png"},
+         "--picture: the folder '@/nowhere' does not exist"},
+    };
+    auto inFolder = [&](std::string text) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1))
+            text.replace(at, 1, dir.string());
+        return text;
+    };
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename() != "stdout.txt" && entry.path().filename() != "stderr.txt")
+                files[entry.path().filename().string()] =
+                    entry.is_symlink() ? "-> " + fs::read_symlink(entry).string()
+                                       : entry.is_regular_file() ? ReadFile(entry.path()) : "(folder)";
+        return files;
+    };
+    const auto before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(inFolder(a));
+        args.push_back(system);
+        Outcome run = Grow(args);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2);
+        // Nothing grew: not one of the engine's messages.
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Qor_grow: " + inFolder(c.message) + "\n");
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// --- Files that reopen from anywhere ---------------------------------------------
+
+TEST_F(QorGrowTest, AnAssemblySavedIntoAnotherFolderReopensFromThere) {
+    const std::string system = System("row", RandomRow(), "Temperature=2\nS 0 0\n");
+    fs::create_directory(dir / "saved");
+    const fs::path saved = dir / "saved" / "grown.tdp";
+    Outcome run = Grow({"--seed", "5", "--out", saved.string(), system});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Outcome::Lines(ReadFile(saved)).at(0), "../row.tds");
+
+    Outcome back = Grow({"--seed", "1", saved.string()});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(back.Field("tiles"), "9");
+    EXPECT_EQ(back.Field("steps"), "0");
+}
+
+TEST_F(QorGrowTest, ByteOrderMarksBeforeTheFirstLinesAreSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    Write("marked.tds", bom + kSquare);
+    Write("marked.tdp", bom + "marked.tds\nTemperature=2\nS 0 0\n");
+    Outcome run = Grow({"--seed", "2", (dir / "marked.tdp").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(Contains(run.out, "Load of assembly failed")) << run.out;
+    EXPECT_EQ(run.Field("tiles"), "4") << "S, the first tile type, is there to seed the square";
 }
 
 // --- Growing and the summary -------------------------------------------------

@@ -422,6 +422,8 @@ TEST_F(AssemblyFileTest, MalformedTileLines) {
     const std::string coordinate =
         "Load of assembly failed:  The following line contained an invalid coordinate for the tile location:\n";
     const std::string invalid = "Load of assembly failed:  The following line was invalid:\n";
+    const std::string outside = "Load of assembly failed:  The following line places a tile outside the range of the "
+                                "tile space (";
     const struct {
         const char* line;
         std::string report;  // empty: the tile is read
@@ -433,13 +435,14 @@ TEST_F(AssemblyFileTest, MalformedTileLines) {
         {"C 7 x", coordinate + "C 7 x\n"},
         {"C 1.5 8", coordinate + "C 1.5 8\n"},
         {"C 7 8 q", coordinate + "C 7 8 q\n"},
-        {"C 99999999999 8", coordinate + "C 99999999999 8\n"},
+        // Whole numbers the space cannot hold are said to be out of its range, and what the range is.
+        {"C 99999999999 8", outside + "a coordinate must lie from -2147483647 to 2147483647):\nC 99999999999 8\n"},
         // The plane z = 0 is all a two-dimensional space has.
-        {"C 7 8 1", coordinate + "C 7 8 1\n"},
+        {"C 7 8 1", outside + "a two-dimensional tile space holds only z = 0):\nC 7 8 1\n"},
         // Far out is fine; the smallest 32-bit integer marks an unset coordinate.
         {"C 2000000000 8", ""},
         {"C 2147483647 -2147483647", ""},
-        {"C -2147483648 8", coordinate + "C -2147483648 8\n"},
+        {"C -2147483648 8", outside + "a coordinate must lie from -2147483647 to 2147483647):\nC -2147483648 8\n"},
         {"C 7", invalid + "C 7\n\n"},
         {"C 7 8 0 0", invalid + "C 7 8 0 0\n\n"},
         {"Hello", invalid + "Hello\n\n"},
@@ -466,8 +469,8 @@ TEST_F(AssemblyFileTest, NamesNotInTheSetAreSkippedWithOneMessageAndOneBox) {
               (std::vector<std::string>{
                   "Load of assembly failed:  The following line contained an invalid coordinate for the tile "
                   "location:\nC 1 x\n",
-                  "Load of assembly failed:  The following line contained an invalid coordinate for the tile "
-                  "location:\nB 5 5 5\n",
+                  "Load of assembly failed:  The following line places a tile outside the range of the tile space "
+                  "(a two-dimensional tile space holds only z = 0):\nB 5 5 5\n",
                   "Load of assembly failed:  No tile types matching the following names were found in the current "
                   "tile set, so they were skipped: 'Q', 'Zz', 'Q'\n"}));
     ExpectLoadErrorBox(true);

@@ -115,7 +115,11 @@ TEST_F(SaveSafetyTest, AnExistingFileIsReplacedOnlyAfterAYes) {
     questions.boxAnswers.push_back(wxYES);
     AnswerOutputOptions(wxID_OK);
     Command(ID_SaveAssemblyAs);
-    EXPECT_TRUE(Text(existing).StartsWith("counter.tds\n"));
+    // Replaced by the assembly, which names the example's tile set from its own folder.
+    wxFileName named(Text(existing).BeforeFirst('\n'));
+    EXPECT_TRUE(named.GetFullName() == "counter.tds" && !named.IsAbsolute()) << Text(existing);
+    named.MakeAbsolute(configHome);
+    EXPECT_TRUE(named.SameAs(wxFileName(ExamplePath("counter.tds")))) << named.GetFullPath();
 }
 
 TEST_F(SaveSafetyTest, ACancelledSaveChangesNeitherNamesNorTitle) {

@@ -456,7 +456,10 @@ TEST_F(SimulatorDialogsTest, PointsExportToAMissingFolderFailsToOpen) {
     });
     Command(ID_SavePoints);
     ASSERT_EQ(questions.Captions(), std::vector<std::string>{"Failed to open file"});
-    EXPECT_EQ(questions.boxes[0].text, "There was an error opening the specified file: " + file);
+    // The message, then why: the folder does not exist.
+    EXPECT_EQ(questions.boxes[0].text.BeforeFirst('\n'), "There was an error opening the specified file: " + file);
+    EXPECT_EQ(questions.boxes[0].text.AfterFirst('\n'),
+              "The folder '" + configHome + "/missing' does not exist.");
     EXPECT_TRUE(questions.boxes[0].style & wxICON_ERROR);
     EXPECT_FALSE(wxFileExists(file));
     EXPECT_FALSE(wxDirExists(configHome + "/missing"));

@@ -66,4 +66,19 @@ TEST_F(SpaceSaveOptionsTest, MapsHowTheDialogEndsToTheChoice) {
     PumpEvents(20);
 }
 
+TEST_F(SpaceSaveOptionsTest, EnterConfirmsTheChoiceWhileTheChoicesHaveTheKeyboard) {
+    questions.dialogs.push_back([](wxDialog& dialog) {
+        auto* choices = static_cast<QorSpaceSaveOptionsDlg&>(dialog).ChoiceBox();
+        choices->SetSelection(1);
+        choices->SetFocus();
+        dialog.SetReturnCode(wxID_CANCEL);
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(choices);
+        choices->ProcessWindowEvent(enter);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_EQ(AskAssemblyOutputOptions(nullptr), QorAssemblyOutputChoice::EntireAssembly);
+}
+
 }  // namespace
