@@ -78,9 +78,10 @@ if ((with_gui)); then
   xmllint --noout "$prefix/$share/mime/packages/qor.xml" || fail "xmllint rejects $share/mime/packages/qor.xml"
   # The MIME database built from the installed description maps the two
   # extensions to their types, and each type to its icon.
-  update-mime-database "$prefix/$share/mime" || fail "update-mime-database $prefix/$share/mime failed"
+  update-mime-database "$prefix/$share/mime" 2>/dev/null || fail "update-mime-database $prefix/$share/mime failed"
   for pair in "application/x-qor-tile-set:*.tds" "application/x-qor-tile-assembly-system:*.tdp"; do
-    grep -q ":${pair}$" "$prefix/$share/mime/globs2" ||
+    awk -F: -v type="${pair%%:*}" -v glob="${pair#*:}" '$2 == type && $3 == glob { found = 1 } END { exit !found }' \
+      "$prefix/$share/mime/globs2" ||
       fail "the MIME database made from qor.xml does not map ${pair#*:} to ${pair%%:*} (globs2)"
     type=${pair%%:*}
     grep -qx "$type:${type/\//-}" "$prefix/$share/mime/icons" ||
@@ -111,14 +112,32 @@ for field in Maintainer Section Description; do
   [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || fail "the package $(basename "$deb") has no $field"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
+# The package names in Depends, without versions and alternatives' bars.
+read -r -a depended <<<"$(sed -E 's/\([^)]*\)//g; s/[|,]/ /g' <<<"$depends")"
+names_package() {
+  local name
+  for name in "${depended[@]}"; do [[ $name == "$1" ]] && return 0; done
+  return 1
+}
+# The Debian package holding each library the installed programs link
+# directly must be named, and so must these, whatever the linker kept.
 needed=(libc6 libstdc++6 zlib1g)
-((with_gui)) && needed+=(libwxgtk3.2-1 libwxgtk-gl3.2-1 libgl1 libglu1-mesa freeglut3)
-for package in "${needed[@]}"; do
-  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" ||
-    fail "the package's Depends does not name $package; it is: $depends"
+((with_gui)) && needed+=(libwxgtk3.2-1)
+programs=("$prefix/bin/Qor_grow" "$prefix/bin/Qor_reset_prefs")
+((with_gui)) && programs+=("$prefix/bin/Qor")
+for soname in $(readelf -d "${programs[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
+  path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64/ { print $NF; exit }')
+  [[ -n "$path" ]] || fail "the installed programs link $soname, which ldconfig does not know"
+  # Debian 12 merged /lib into /usr/lib; dpkg knows each file under one of the two.
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
+    fail "no Debian package holds $path ($soname, linked by the installed programs)"
+  needed+=("${owner%%:*}")
 done
-# Every package named is a Debian package this machine knows.
-for package in $(sed -E 's/\([^)]*\)//g; s/[|,]/ /g' <<<"$depends"); do
+for package in "${needed[@]}"; do
+  names_package "$package" || fail "the package's Depends does not name $package; it is: $depends"
+done
+# Every package named is a Debian package this machine has installed.
+for package in "${depended[@]}"; do
   dpkg-query -W "$package" >/dev/null 2>&1 || fail "the package's Depends names $package, which is no installed Debian package"
 done
 echo "   $(basename "$deb"): Depends: $depends"
@@ -131,7 +150,8 @@ if ((with_gui)); then
   command=$(sed -n 's/^Exec=//p' "$desktop")
   for case in "$prefix/$share/qor/examples/counter.tdp:counter.tdp" ":sierpinski.tdp"; do
     file=${case%%:*}
-    title="Vel Qor Simulation Window: ${case##*:} ("
+    name=${case##*:}
+    title="Vel Qor Simulation Window: ${name//./\\.}"   # a pattern for xdotool
     config=$(mktemp -d "$scratch/config.XXXXXX")
     line=${command//%f/$file}
     PATH="$prefix/bin:$PATH" XDG_CONFIG_HOME="$config" \
@@ -143,7 +163,7 @@ if ((with_gui)); then
           sleep 0.5
         done
         kill $qor 2>/dev/null; wait $qor 2>/dev/null; exit 1' check "$line" "$title" "$config" ||
-      fail "'$line' (desktop entry's command) showed no window titled '$title...' within 30 s; Qor said: $(cat "$config/qor.log")"
+      fail "'$line' (desktop entry's command) showed no window titled 'Vel Qor Simulation Window: $name' within 30 s; Qor said: $(cat "$config/qor.log")"
   done
 fi
 echo "check-install: install, package and installed programs are fine"
