@@ -77,7 +77,10 @@ bool QorApp::OnInit() {
     // An installed program's first start (no stored settings yet) opens the
     // Sierpinski example, so that there is an assembly to grow at once.
     if (startFile_.empty() && firstStart) startFile_ = QorFindExample(kFirstStartExample);
-    if (startFile_.empty() || !OpenFile(startFile_)) RestorePreviousFiles();
+    if (startFile_.empty() || !OpenFile(startFile_))
+        RestorePreviousFiles();
+    else
+        context_->recentFiles.AddFileToHistory(wxFileName(startFile_).GetAbsolutePath());
     startFile_.clear();
     return true;
 }

@@ -80,6 +80,9 @@ void QorContext::LoadSettings() {
     report1stCondLD = ReadBool("report1stCondLD", false);
     maximizeTileAdditions = ReadBool("maximizeTileAdditions", false);
     followGrowth = ReadBool("followGrowth", true);
+    SetPath("/RecentFiles");
+    recentFiles.Load(*this);
+    SetPath("/");
     settingsLoaded = true;
 }
 
@@ -139,6 +142,10 @@ bool QorContext::SaveSettings(const wxString& simPerspective, const wxString* ed
     Write("report1stCondLD", report1stCondLD.load());
     Write("maximizeTileAdditions", maximizeTileAdditions.load());
     Write("followGrowth", followGrowth);
+    DeleteGroup("/RecentFiles");
+    SetPath("/RecentFiles");
+    recentFiles.Save(*this);
+    SetPath("/");
     // The store's folder may not exist yet on a first run.
     wxFileName::Mkdir(wxFileName(StorePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return Flush();

@@ -10,6 +10,7 @@
 
 #include <wx/colour.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 
@@ -66,6 +67,9 @@ public:
     std::atomic<bool> maximizeTileAdditions{true};
     std::atomic<bool> asyncDisplay{false};
     bool followGrowth = true;  // the view scrolls to the newest tile during runs
+    // The last systems, assemblies and tile sets opened or saved, newest
+    // first; stored in the group "RecentFiles" with the other settings.
+    wxFileHistory recentFiles{9, wxID_FILE1};
     bool settingsLoaded = false;
     // The breakpoints of this run (not stored).
     BreakpointStore breakpoints;

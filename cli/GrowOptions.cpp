@@ -42,6 +42,10 @@ std::string GrowUsage() {
            "  --check                  analyse local determinism after growing\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
+           "  --runs N                 grow N runs with the seeds S, S+1, ... (S: --seed, or a fresh one);\n"
+           "                           prints one JSON line per run and a summary of the distinct\n"
+           "                           terminal assemblies\n"
+           "  --jobs J                 grow the runs on J threads (default: one per processor)\n"
            "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors.\n";
 }
 
@@ -108,6 +112,14 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.json = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--runs") {
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, o.runs) || o.runs < 1 || o.runs > 100000000)
+                return error = "bad number for --runs: '" + v + "' (1 to 100000000)", false;
+        } else if (a == "--jobs") {
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
+                return error = "bad number for --jobs: '" + v + "' (1 to 1024)", false;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option '" + a + "'";
             return false;
@@ -120,6 +132,10 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.system = a;
         }
     }
+    if (o.runs && (!o.out.empty() || !o.picture.empty() || o.check))
+        return error = "--runs cannot be combined with --out, --picture or --check, which describe one assembly",
+               false;
+    if (o.jobs && !o.runs) return error = "--jobs needs --runs", false;
     if (!systemSeen && !o.help) {
         error = "no SYSTEM.tdp given";
         return false;

@@ -23,6 +23,8 @@ struct QorGrowOptions {
     bool json = false;
     bool quiet = false;
     bool help = false;
+    uint32_t runs = 0;                // --runs N: a batch of N runs (0: one run)
+    unsigned jobs = 0;                // --jobs J: threads of a batch (0: one per processor)
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

@@ -4,6 +4,7 @@
 // forward steps until none can be made, and the "Entire assembly" writer.
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
+#include "BatchRuns.h"
 #include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "GrowOptions.h"
@@ -108,6 +109,11 @@ int main(int argc, char** argv) {
     sink.enabled = true;
     space->TileSet().LoadTileTypes(tileSetText);
     if (space->TileSet().TileTypeCount() == 0) return Fail("'" + tileSetPath + "' holds no tile types");
+    if (options.runs) {
+        // The generator starts with a fresh seed unless one was given.
+        const uint32_t first = options.seed ? *options.seed : random.CurrentSeed();
+        return RunBatch({assemblyText, tileSetText, tileSetPath}, options, first);
+    }
     sink.enabled = false;
     if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
     sink.enabled = true;

@@ -2,7 +2,10 @@
 
 namespace {
 QorEnvironment g_environment;
-}
+thread_local const QorEnvironment* t_environment = nullptr;
+
+const QorEnvironment& Env() { return t_environment ? *t_environment : g_environment; }
+}  // namespace
 
 QorEnvironment InstallEnvironment(const QorEnvironment& environment) {
     QorEnvironment previous = g_environment;
@@ -10,34 +13,40 @@ QorEnvironment InstallEnvironment(const QorEnvironment& environment) {
     return previous;
 }
 
-const QorEnvironment& CurrentEnvironment() { return g_environment; }
+const QorEnvironment* InstallThreadEnvironment(const QorEnvironment* environment) {
+    const QorEnvironment* previous = t_environment;
+    t_environment = environment;
+    return previous;
+}
+
+const QorEnvironment& CurrentEnvironment() { return Env(); }
 
 void PostOutputMessage(const std::string& text, bool append, bool raise) {
-    if (g_environment.messages) g_environment.messages->PostOutput(text, append, raise);
+    if (Env().messages) Env().messages->PostOutput(text, append, raise);
 }
 
 void PostDebugMessage(const std::string& text, bool append, bool raise) {
-    if (g_environment.messages) g_environment.messages->PostDebug(text, append, raise);
+    if (Env().messages) Env().messages->PostDebug(text, append, raise);
 }
 
 void PostEditorMessage(const std::string& text, bool append, bool raise) {
-    if (g_environment.messages) g_environment.messages->PostEditor(text, append, raise);
+    if (Env().messages) Env().messages->PostEditor(text, append, raise);
 }
 
 int32_t RandomBelow(int64_t n) {
-    return g_environment.random ? g_environment.random->RandomBelow(n) : 0;
+    return Env().random ? Env().random->RandomBelow(n) : 0;
 }
 
 void SeedRandom(uint32_t value, bool fresh) {
-    if (g_environment.random) g_environment.random->SeedRandom(value, fresh);
+    if (Env().random) Env().random->SeedRandom(value, fresh);
 }
 
-uint32_t CurrentSeed() { return g_environment.random ? g_environment.random->CurrentSeed() : 0; }
+uint32_t CurrentSeed() { return Env().random ? Env().random->CurrentSeed() : 0; }
 
 bool IsThreeDimensionalMode() {
-    return g_environment.settings && g_environment.settings->IsThreeDimensional();
+    return Env().settings && Env().settings->IsThreeDimensional();
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) {
-    if (g_environment.prompts) g_environment.prompts->ShowMessageBox(text, caption, icon);
+    if (Env().prompts) Env().prompts->ShowMessageBox(text, caption, icon);
 }

@@ -24,6 +24,12 @@ struct QorEnvironment {
 
 // Installs the environment; returns the previous one.
 QorEnvironment InstallEnvironment(const QorEnvironment& environment);
+// Installs an environment for the calling thread alone, which then takes
+// precedence over the one above; null goes back to it. Returns the thread's
+// previous one. Batch runs grow several spaces at once, each on its own
+// thread with its own generator, settings and messages.
+const QorEnvironment* InstallThreadEnvironment(const QorEnvironment* environment);
+// The calling thread's environment, else the process's.
 const QorEnvironment& CurrentEnvironment();
 
 // The only way engine code writes to a messages pane.

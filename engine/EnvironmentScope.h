@@ -15,3 +15,17 @@ public:
 private:
     QorEnvironment previous_;
 };
+
+// The same for the calling thread alone (see InstallThreadEnvironment); the
+// environment must outlive the scope.
+class QorThreadEnvironmentScope {
+public:
+    explicit QorThreadEnvironmentScope(const QorEnvironment& environment)
+        : previous_(InstallThreadEnvironment(&environment)) {}
+    ~QorThreadEnvironmentScope() { InstallThreadEnvironment(previous_); }
+    QorThreadEnvironmentScope(const QorThreadEnvironmentScope&) = delete;
+    QorThreadEnvironmentScope& operator=(const QorThreadEnvironmentScope&) = delete;
+
+private:
+    const QorEnvironment* previous_;
+};

@@ -94,6 +94,31 @@ void QorSimulatorFrame::LoadChosenFile(const wxString& title, bool (QorApp::*loa
                       "Error loading tile assembly", kErrorBox);
         return;
     }
+    RememberFile(path);
+    AfterLoadRefresh();
+}
+
+void QorSimulatorFrame::RememberFile(const wxString& path) {
+    App().Context().recentFiles.AddFileToHistory(wxFileName(path).GetAbsolutePath());
+}
+
+void QorSimulatorFrame::OnOpenRecent(wxCommandEvent& event) {
+    wxFileHistory& history = App().Context().recentFiles;
+    const size_t index = size_t(event.GetId() - wxID_FILE1);
+    if (index >= history.GetCount()) return;
+    const wxString path = history.GetHistoryFile(index);
+    if (!EditorChangesMayGo(App(), "load a new tile set")) return;
+    if (!NothingToAbandon() && !ConfirmAbandon(false)) return;
+    QorRunPause pause(&RunControl());
+    // Opens as a file named on the command line does: a system with its tile
+    // set, or a tile set into an empty space; a failure has its box there.
+    if (!App().OpenFile(path)) {
+        // A file that is gone leaves the list; one that failed to read stays,
+        // so that it can be tried again once mended.
+        if (!wxFileName::FileExists(path)) history.RemoveFileFromHistory(index);
+        return;
+    }
+    RememberFile(path);
     AfterLoadRefresh();
 }
 
@@ -145,6 +170,7 @@ void QorSimulatorFrame::SaveChosenFile(const wxString& title, bool (QorApp::*sav
     if (path.empty()) return;
     QorRunPause pause(&RunControl());
     if ((App().*save)(path)) {
+        RememberFile(path);
         UpdateTitle();
         return;
     }

@@ -55,6 +55,7 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
 
 QorSimulatorFrame::~QorSimulatorFrame() {
     m_statusTimer.Stop();
+    if (m_recentMenu) App().Context().recentFiles.RemoveMenu(m_recentMenu);
     App().RemoveListener(this);
     // No message is posted to this frame from now on, and the run (which
     // lives with this frame) is stopped and joined.

@@ -141,6 +141,10 @@ private:
     // Choose a file with the save dialog titled `title`, save with the
     // application's `save` and report a failure naming the file.
     void SaveChosenFile(const wxString& title, bool (QorApp::*save)(const wxString&), const char* failure);
+    // Adds a file opened or saved to the "Open recent" list.
+    void RememberFile(const wxString& path);
+    // Opens a file of the "Open recent" list after the questions of Load.
+    void OnOpenRecent(wxCommandEvent& event);
     void OnNewTileAssemblySystem(wxCommandEvent& event);
     void OnLoadTileAssemblySystem(wxCommandEvent& event);
     void OnReloadTileAssemblySystem(wxCommandEvent& event);
@@ -163,6 +167,7 @@ private:
     wxWindow* m_overviewWin = nullptr;
 
     wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_recentMenu = nullptr;  // shown by the context's file history
     wxMenu* m_editMenu = nullptr;
     wxMenu* m_appearanceMenu = nullptr;
     wxMenu* m_optionMenu = nullptr;

@@ -89,6 +89,10 @@ static void ClearMenu(wxMenu* menu) {
 }
 
 void QorSimulatorFrame::BuildFileMenu() {
+    // The history outlives the menu: it must forget the submenu before the
+    // submenu is destroyed.
+    if (m_recentMenu) App().Context().recentFiles.RemoveMenu(m_recentMenu);
+    m_recentMenu = nullptr;
     ClearMenu(m_fileMenu);
     wxMenu* m = m_fileMenu;
     m->Append(ID_NewTileAssemblySystem, "New tile assembly system\tCtrl-N", "Create a new tile assembly system");
@@ -110,6 +114,11 @@ void QorSimulatorFrame::BuildFileMenu() {
     m->Append(ID_SaveAssemblyAs, "Save assembly as...", "Save the current assembly as...");
     m->AppendSeparator();
     m->Append(ID_SavePoints, "Save a set of assembled points...", "Save a selected set of the assembled points...");
+    m->AppendSeparator();
+    m_recentMenu = new wxMenu;
+    m->AppendSubMenu(m_recentMenu, "Open recent", "Open a tile assembly system or tile set used lately");
+    App().Context().recentFiles.UseMenu(m_recentMenu);
+    App().Context().recentFiles.AddFilesToMenu(m_recentMenu);
     m->AppendSeparator();
     m->Append(ID_Quit, "&Quit\tCtrl-Q", "Exit Qor");
 }
@@ -235,6 +244,7 @@ void QorSimulatorFrame::BuildControlAndAboutMenus(wxMenuBar* bar) {
 
 void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnRunCommand, this, ID_Forward, ID_FastBackward);
+    Bind(wxEVT_MENU, &QorSimulatorFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnRefreshRate, this, ID_RefreshFirst, ID_RefreshManually);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnAsyncDisplay, this, ID_AsyncDisplay);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnShowEditor, this, ID_ShowEditor);

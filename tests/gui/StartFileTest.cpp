@@ -48,6 +48,9 @@ TEST_F(StartFileTest, ASystemOpensInsteadOfThePreviousRun) {
     EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullName(), "sierpinski.tds");
     EXPECT_TRUE(wxGetApp().SimulatorFrame()->GetTitle().StartsWith("Vel Qor Simulation Window: sierpinski.tdp ("));
     EXPECT_EQ(Tiles(), 1);
+    // and heads the "Open recent" list.
+    ASSERT_EQ(wxGetApp().Context().recentFiles.GetCount(), 1u);
+    EXPECT_EQ(wxGetApp().Context().recentFiles.GetHistoryFile(0), ExamplePath("sierpinski.tdp"));
 }
 
 TEST_F(StartFileTest, ATileSetOpensIntoAnEmptySpace) {

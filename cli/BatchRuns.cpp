@@ -1,0 +1,108 @@
+#include "BatchRuns.h"
+
+#include "TextUtil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string RunJson(const QorRunResult& r) {
+    return Format("{\"seed\":%u,\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"seconds\":%.6f,\"terminal\":%s,"
+                  "\"hash\":\"%s\"}",
+                  r.seed, r.steps, r.tiles, r.frontier, r.seconds, r.terminal ? "true" : "false",
+                  HashText(r.hash).c_str());
+}
+
+// The terminal assemblies by hash, most frequent first (ties by first seed).
+std::string SummaryJson(const std::vector<QorRunResult>& results, uint32_t first, double seconds) {
+    struct Kind {
+        uint64_t hash;
+        size_t count = 0;
+        int32_t tiles = 0;
+        uint32_t firstSeed = 0;
+        size_t order = 0;
+    };
+    std::map<uint64_t, Kind> kinds;
+    size_t terminal = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const QorRunResult& r = results[i];
+        if (!r.terminal) continue;
+        ++terminal;
+        auto [it, added] = kinds.try_emplace(r.hash, Kind{r.hash, 0, r.tiles, r.seed, i});
+        ++it->second.count;
+    }
+    std::vector<Kind> sorted;
+    for (auto& [hash, kind] : kinds) sorted.push_back(kind);
+    std::sort(sorted.begin(), sorted.end(), [](const Kind& a, const Kind& b) {
+        return a.count != b.count ? a.count > b.count : a.order < b.order;
+    });
+    std::string list;
+    for (const Kind& kind : sorted) {
+        if (!list.empty()) list += ",";
+        list += Format("{\"hash\":\"%s\",\"count\":%zu,\"tiles\":%d,\"first_seed\":%u}", HashText(kind.hash).c_str(),
+                       kind.count, kind.tiles, kind.firstSeed);
+    }
+    return Format("{\"summary\":{\"runs\":%zu,\"first_seed\":%u,\"terminal\":%zu,\"distinct_terminal_assemblies\":%zu,"
+                  "\"seconds\":%.6f,\"assemblies\":[%s]}}",
+                  results.size(), first, terminal, sorted.size(), seconds, list.c_str());
+}
+
+void ShowProgress(size_t done, size_t total) {
+    constexpr int kWidth = 30;
+    const int filled = int(kWidth * done / total);
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu runs", std::string(size_t(filled), '#').c_str(),
+                 std::string(size_t(kWidth - filled), '.').c_str(), done, total);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t first) {
+    const size_t total = options.runs;
+    unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    jobs = unsigned(std::min<size_t>(jobs, total));
+    const bool progress = !options.quiet && isatty(STDERR_FILENO);
+
+    std::vector<std::optional<QorRunResult>> results(total);
+    std::atomic<size_t> next{0};
+    std::mutex outputMutex;
+    size_t printed = 0, done = 0;
+    const auto start = std::chrono::steady_clock::now();
+
+    // Each worker takes the next seed, grows it, and prints every result
+    // that is now next in seed order, so the lines come out in order
+    // whatever the threads' speeds.
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < total;) {
+            QorRunResult result = GrowOneRun(inputs, options, uint32_t(first + i));
+            std::lock_guard<std::mutex> lock(outputMutex);
+            results[i] = result;
+            ++done;
+            if (progress) std::fputs("\r\033[K", stderr);
+            for (; printed < total && results[printed]; ++printed)
+                std::printf("%s\n", RunJson(*results[printed]).c_str());
+            std::fflush(stdout);
+            if (progress) ShowProgress(done, total);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    if (progress) std::fputs("\r\033[K", stderr);
+
+    std::vector<QorRunResult> all;
+    for (auto& result : results) all.push_back(*result);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s\n", SummaryJson(all, first, seconds).c_str());
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,41 @@
+// One growth of a tile assembly system from texts already read, on the
+// calling thread with an environment of its own: what a batch of runs does
+// once per seed, on several threads at a time.
+#pragma once
+#include "GrowOptions.h"
+
+#include <cstdint>
+#include <string>
+
+class QorTileSpace;
+
+// The system's files, read once for every run.
+struct QorGrowInputs {
+    std::string assemblyText;
+    std::string tileSetText;
+    std::string tileSetPath;
+};
+
+// What a run ended with.
+struct QorRunResult {
+    uint32_t seed = 0;
+    uint32_t steps = 0;
+    int32_t tiles = 0;
+    size_t frontier = 0;
+    double seconds = 0;
+    bool terminal = false;  // nothing more could attach (not stopped by --steps)
+    uint64_t hash = 0;      // AssemblyHash of the assembly the run ended with
+};
+
+// Grows the system with the random generator seeded with `seed`, as far as
+// options.steps allows, with the options' growth settings; messages and
+// questions of the engine are kept quiet.
+QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed);
+
+// A hash of the tiles the assembly holds now: their locations and tile type
+// names, in location order, so that equal assemblies hash alike whatever
+// order they grew in.
+uint64_t AssemblyHash(const QorTileSpace& space);
+
+// The hash as 16 hexadecimal digits.
+std::string HashText(uint64_t hash);
