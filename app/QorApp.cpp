@@ -4,7 +4,9 @@
 #include "MessageEvents.h"
 #include "Questions.h"
 #include "Resources.h"
+#include "ShippedFiles.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 
@@ -22,6 +24,7 @@ wxDEFINE_EVENT(QOR_EVT_REFRESH_SYNC_STEP, wxThreadEvent);
 namespace {
 constexpr int kSimulatorFrameId = 2215;
 constexpr int kEditorFrameId = 2216;
+const char kFirstStartExample[] = "sierpinski.tdp";
 QorFrameFactory* g_frameFactory = nullptr;
 }  // namespace
 
@@ -50,6 +53,7 @@ bool QorApp::OnInit() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxInitAllImageHandlers();
     QorRegisterResources();
 
+    const bool firstStart = !wxFileName::FileExists(QorContext::StorePath());
     context_ = std::make_unique<QorContext>();
     environment_->Install(context_.get(), &spaceMutex_);
 
@@ -70,6 +74,9 @@ bool QorApp::OnInit() {
     if (startFile_.empty())
         for (int i = 1; i < argc && startFile_.empty(); ++i)
             if (!wxString(argv[i]).StartsWith("-")) startFile_ = argv[i];
+    // An installed program's first start (no stored settings yet) opens the
+    // Sierpinski example, so that there is an assembly to grow at once.
+    if (startFile_.empty() && firstStart) startFile_ = QorFindExample(kFirstStartExample);
     if (startFile_.empty() || !OpenFile(startFile_))
         RestorePreviousFiles();
     else

@@ -4,6 +4,7 @@
 #include "NotebookWin.h"
 #include "QorApp.h"
 #include "Resources.h"
+#include "ShippedFiles.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>

@@ -2,11 +2,8 @@
 
 #include "EmbeddedFiles.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_mem.h>
-#include <wx/stdpaths.h>
 #include <wx/xrc/xmlres.h>
 
 #include "HelpTool.xpm"
@@ -14,7 +11,6 @@
 namespace {
 // Name of the resource description in the in-memory file system.
 const char kDescriptionName[] = "._Qor.xrc";
-const char kHelpBookName[] = "QorHelp.zip";
 
 bool g_registered = false;
 }  // namespace
@@ -38,12 +34,3 @@ wxBitmap QorResourceBitmap(const wxString& name) { return wxXmlResource::Get()->
 wxIcon QorResourceIcon(const wxString& name) { return wxXmlResource::Get()->LoadIcon(name); }
 
 wxBitmap QorHelpToolBitmap() { return wxBitmap(kQorHelpToolXpm); }
-
-wxString QorFindHelpBook() {
-    wxFileName inWorkingDir(wxGetCwd(), kHelpBookName);
-    if (inWorkingDir.FileExists()) return inWorkingDir.GetFullPath();
-    wxFileName besideProgram(wxStandardPaths::Get().GetExecutablePath());
-    besideProgram.SetFullName(kHelpBookName);
-    if (besideProgram.FileExists()) return besideProgram.GetFullPath();
-    return wxString();
-}

@@ -1,6 +1,6 @@
 // The program's embedded resources: toolbar bitmaps and icons held in the
 // in-memory file system and listed by the resource description "._Qor.xrc",
-// the help tool's built-in picture, and the look-up of the help book.
+// and the help tool's built-in picture.
 #pragma once
 #include <wx/bitmap.h>
 #include <wx/icon.h>
@@ -22,6 +22,3 @@ wxIcon QorResourceIcon(const wxString& name);
 // The help tool's picture: a question mark, 12 by 11 pixels, two colours.
 wxBitmap QorHelpToolBitmap();
 
-// Full path of the help book "QorHelp.zip": in the working directory if it is
-// there, else in the folder of the running program; empty if neither has it.
-wxString QorFindHelpBook();

@@ -32,6 +32,18 @@ GUI_PACKAGES=(
 )
 PACKAGES+=("${GUI_PACKAGES[@]}")
 
+# The install check (tools/check-install.sh): the freedesktop validators, the
+# Debian package tools, and xdotool to see the installed Qor's window.
+INSTALL_CHECK_PACKAGES=(
+  desktop-file-utils  # desktop-file-validate
+  appstream           # appstreamcli validate
+  shared-mime-info    # update-mime-database
+  libxml2-utils       # xmllint
+  dpkg-dev            # dpkg-shlibdeps, for the package's Depends
+  xdotool
+)
+PACKAGES+=("${INSTALL_CHECK_PACKAGES[@]}")
+
 missing=()
 for package in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Qor and runs every test: once in a normal
-# build, once under AddressSanitizer + UndefinedBehaviorSanitizer, and the
-# simulation thread's tests once more under ThreadSanitizer. The GUI tests run
-# on a virtual display (Xvfb).
+# build, then checks that build's install and Debian package
+# (tools/check-install.sh), once under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and the simulation thread's tests once more under ThreadSanitizer. The GUI
+# tests run on a virtual display (Xvfb).
 # Exits non-zero on the first failure. Works from any working directory.
 #
 # Build folders (relative to the repository root, or absolute) can be moved with
@@ -47,6 +48,13 @@ echo "== Normal build ($build_dir) =="
 configure "$build_dir"
 cmake --build "$build_dir" -j2
 run_ctest "$build_dir"
+
+# The install and the Debian package, from the normal build (nothing is
+# rebuilt): a scratch prefix, the freedesktop validators, cpack, and the
+# installed programs run.
+echo "== Install and package check ($build_dir) =="
+bash "$root/tools/check-install.sh" "$build_dir"
+summaries+=("install:" "install, package and installed programs checked")
 
 echo "== AddressSanitizer + UBSan build ($asan_dir) =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -1,7 +1,9 @@
 // The embedded resources: every picture loads by name through the resource
 // loader with its size, the icons load, the resource description sits in the
-// in-memory file system, and the built help book opens in the help controller.
+// in-memory file system, the built help book opens in the help controller, and
+// the help book and examples are found in a build folder and once installed.
 #include "Resources.h"
+#include "ShippedFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/file.h>
@@ -157,6 +159,41 @@ TEST_F(ResourcesTest, HelpBookIsLookedUpInTheWorkingDirectoryThenBesideTheProgra
     wxFileName besideProgram(wxStandardPaths::Get().GetExecutablePath());
     besideProgram.SetFullName("QorHelp.zip");
     EXPECT_EQ(QorFindHelpBook(), besideProgram.FileExists() ? besideProgram.GetFullPath() : wxString());
+
+    wxSetWorkingDirectory(previous);
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(ShippedFiles, InstalledDataFolderIsShareQorBesideBin) {
+    EXPECT_EQ(QorInstalledDataDir("/opt/qor/bin/Qor"), "/opt/qor/share/qor");
+    EXPECT_EQ(QorInstalledDataDir("/usr/bin/Qor"), "/usr/share/qor");
+}
+
+// An installed tree in a scratch folder: <prefix>/bin/Qor, its help book and
+// examples in <prefix>/share/qor, looked up from an empty working directory.
+TEST(ShippedFiles, HelpBookAndExamplesAreFoundInTheInstalledDataFolder) {
+    const wxString previous = wxGetCwd();
+    const wxString root = wxFileName::GetTempDir() + wxString::Format("/qor-installed-%ld", long(wxGetProcessId()));
+    const wxString prefix = root + "/prefix", data = prefix + "/share/qor", elsewhere = root + "/elsewhere";
+    for (const wxString& dir : {prefix + "/bin", data + "/examples", elsewhere})
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFile(data + "/QorHelp.zip", wxFile::write).Write("zip");
+    wxFile(data + "/examples/sierpinski.tdp", wxFile::write).Write("tdp");
+    const wxString program = prefix + "/bin/Qor", buildProgram = elsewhere + "/Qor";
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere));
+
+    EXPECT_EQ(QorFindHelpBook(program), data + "/QorHelp.zip");
+    EXPECT_EQ(QorFindExample("sierpinski.tdp", program), data + "/examples/sierpinski.tdp");
+    EXPECT_EQ(QorFindExample("counter.tdp", program), "");
+    // A program with no installed tree around it (a build folder) finds neither.
+    EXPECT_EQ(QorFindHelpBook(buildProgram), "");
+    EXPECT_EQ(QorFindExample("sierpinski.tdp", buildProgram), "");
+    // A book beside the program comes before the installed one, one in the
+    // working directory before both.
+    wxFile(prefix + "/bin/QorHelp.zip", wxFile::write).Write("zip");
+    EXPECT_EQ(QorFindHelpBook(program), prefix + "/bin/QorHelp.zip");
+    wxFile(elsewhere + "/QorHelp.zip", wxFile::write).Write("zip");
+    EXPECT_EQ(QorFindHelpBook(program), elsewhere + "/QorHelp.zip");
 
     wxSetWorkingDirectory(previous);
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
