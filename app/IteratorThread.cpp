@@ -63,15 +63,18 @@ bool QorIteratorThread::StepForward() {
     unsigned step = space.CurrentStep();
     int interval = host_.RefreshInterval();
     if (RefreshDue(interval, step)) {
-        bool full = control_.GetRunMode() == RunFastForward && interval != 1;
-        if (!RequestRefresh(full, host_.AsyncDisplay())) return false;
+        bool continuing = control_.GetRunMode() == RunFastForward;
+        bool full = continuing && interval != 1;
+        if (!RequestRefresh(full, host_.AsyncDisplay(), !continuing)) return false;
     }
     if (ended) return false;
     std::string message = host_.CheckBreakpoints();
     if (!message.empty()) {
         control_.SetRunMode(RunStop);
         PostOutputMessage(message, true, false);
-        if (interval >= 0 && host_.LastStepDrawn() < step) RequestRefresh(true, false);
+        // The refresh still in flight decides whether the view is behind.
+        if (!WaitForDisplay()) return false;
+        if (interval >= 0 && host_.LastStepDrawn() < step) RequestRefresh(true, false, true);
     }
     return true;
 }
@@ -81,26 +84,40 @@ bool QorIteratorThread::StepBackward() {
     space.UndoOneStep();
     int interval = host_.RefreshInterval();
     if (RefreshDue(interval, space.CurrentStep())) {
-        bool full = control_.GetRunMode() == RunFastBackward && interval != 1;
-        RequestRefresh(full, host_.AsyncDisplay());
+        bool continuous = control_.GetRunMode() == RunFastBackward;
+        bool full = continuous && interval != 1;
+        // Step 0 ends a fast backward run.
+        RequestRefresh(full, host_.AsyncDisplay(), !continuous || space.CurrentStep() == 0);
     }
     return true;
 }
 
-bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous) {
+bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitForIt) {
     if (asynchronous) {
         host_.PostRefresh(full, true);
         return true;
     }
-    control_.refreshMutex.Lock();
+    wxMutexLocker lock(control_.refreshMutex);
+    // At most one synchronous refresh in flight: the one posted before must
+    // have been drawn first.
+    if (!WaitForRefresh(control_.refreshesPosted)) return false;
+    const unsigned number = ++control_.refreshesPosted;
     host_.PostRefresh(full, false);
+    if (waitForIt) return WaitForRefresh(number);
     if (IsStopRequested()) {
-        control_.refreshMutex.Unlock();
         ending_ = true;
         return false;
     }
-    control_.refreshCondition.Wait();
-    control_.refreshMutex.Unlock();
+    return true;
+}
+
+bool QorIteratorThread::WaitForDisplay() {
+    wxMutexLocker lock(control_.refreshMutex);
+    return WaitForRefresh(control_.refreshesPosted);
+}
+
+bool QorIteratorThread::WaitForRefresh(unsigned number) {
+    while (!control_.RefreshSettled(number) && !IsStopRequested()) control_.refreshCondition.Wait();
     if (IsStopRequested()) {
         ending_ = true;
         return false;

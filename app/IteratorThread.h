@@ -42,10 +42,20 @@ protected:
     ExitCode Entry() override;
     virtual bool StepForward();
     virtual bool StepBackward();
-    // false when a stop was requested meanwhile (the thread must end).
-    bool RequestRefresh(bool full, bool asynchronous);
+    // Posts a refresh. A synchronous one first waits until the one posted
+    // before it was drawn, and with waitForIt also until this one is (see
+    // the handshake in RunControl.h). false when a stop was requested
+    // meanwhile (the thread must end).
+    bool RequestRefresh(bool full, bool asynchronous, bool waitForIt);
+    // Waits until every synchronous refresh posted so far was drawn; false
+    // when a stop was requested meanwhile.
+    bool WaitForDisplay();
 
 private:
+    // With refreshMutex held: waits until synchronous refresh `number` was
+    // answered or released; false (and the thread ends) on a stop request.
+    bool WaitForRefresh(unsigned number);
+
     QorRunHost& host_;
     QorRunControl& control_;
     bool stopRequested_ = false;

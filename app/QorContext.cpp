@@ -80,9 +80,11 @@ void QorContext::LoadSettings() {
     report1stCondLD = ReadBool("report1stCondLD", false);
     maximizeTileAdditions = ReadBool("maximizeTileAdditions", false);
     followGrowth = ReadBool("followGrowth", true);
-    SetPath("/RecentFiles");
-    recentFiles.Load(*this);
-    SetPath("/");
+    // Oldest first, so that the newest ends at the top.
+    for (int i = int(recentFiles.GetMaxFiles()); i >= 1; --i) {
+        wxString file = Read(wxString::Format("recentFile%d", i), wxString());
+        if (!file.empty()) recentFiles.AddFileToHistory(file);
+    }
     settingsLoaded = true;
 }
 
@@ -142,10 +144,13 @@ bool QorContext::SaveSettings(const wxString& simPerspective, const wxString* ed
     Write("report1stCondLD", report1stCondLD.load());
     Write("maximizeTileAdditions", maximizeTileAdditions.load());
     Write("followGrowth", followGrowth);
-    DeleteGroup("/RecentFiles");
-    SetPath("/RecentFiles");
-    recentFiles.Save(*this);
-    SetPath("/");
+    for (int i = 1; i <= int(recentFiles.GetMaxFiles()); ++i) {
+        const wxString key = wxString::Format("recentFile%d", i);
+        if (size_t(i) <= recentFiles.GetCount())
+            Write(key, recentFiles.GetHistoryFile(size_t(i - 1)));
+        else
+            DeleteEntry(key, false);
+    }
     // The store's folder may not exist yet on a first run.
     wxFileName::Mkdir(wxFileName(StorePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return Flush();

@@ -68,7 +68,8 @@ public:
     std::atomic<bool> asyncDisplay{false};
     bool followGrowth = true;  // the view scrolls to the newest tile during runs
     // The last systems, assemblies and tile sets opened or saved, newest
-    // first; stored in the group "RecentFiles" with the other settings.
+    // first; stored with the other settings as "recentFile1" (newest) to
+    // "recentFile9".
     wxFileHistory recentFiles{9, wxID_FILE1};
     bool settingsLoaded = false;
     // The breakpoints of this run (not stored).

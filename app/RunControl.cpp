@@ -8,7 +8,7 @@ QorRunPause::QorRunPause(QorRunControl* control) : control_(control) {
     control_->SetRunMode(RunStop);
     // The thread gives up runMutex only while it waits for a run command.
     while (control_->runMutex.TryLock() != wxMUTEX_NO_ERROR) {
-        control_->SignalRefreshDone();
+        control_->ReleaseRefreshes();
         wxMilliSleep(1);
     }
     locked_ = true;

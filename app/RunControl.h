@@ -8,9 +8,20 @@
 //                 it waits on runCondition; the GUI only signals runCondition.
 //                 The GUI takes runMutex itself only to pause the thread while
 //                 it replaces the tile space (see QorRunPause).
-//   refreshMutex  the synchronous-refresh handshake: the thread holds it from
-//                 before posting a refresh until it waits on refreshCondition,
-//                 so the GUI's signal can never come too early.
+//   refreshMutex  the synchronous-refresh handshake: guards the counts of
+//                 synchronous refreshes posted, answered and released; the
+//                 thread waits on refreshCondition until the refresh it needs
+//                 is answered or released. The counts, not the signal, say
+//                 whether a refresh was answered, so a signal can neither come
+//                 too early nor be lost, and a spurious wake-up waits again.
+//
+// The handshake keeps at most one synchronous refresh in flight. In a
+// continuous run (fast forward, fast backward) the thread posts refresh n and
+// goes on stepping; before it posts refresh n + 1 it waits until refresh n is
+// answered. So the display is never more than one refresh interval behind,
+// and drawing overlaps the engine's next steps instead of adding its round
+// trip through the event loop to every interval. A refresh that ends a run
+// (single steps, growth ended, a breakpoint) is waited for at once.
 #pragma once
 #include <wx/thread.h>
 
@@ -44,11 +55,24 @@ public:
         SetRunMode(mode);
         runCondition.Signal();
     }
-    // The GUI's side of the synchronous refresh handshake.
+    // The GUI's side of the synchronous refresh handshake: one synchronous
+    // refresh was handled. The GUI handles them in the order they were posted.
     void SignalRefreshDone() {
         wxMutexLocker lock(refreshMutex);
-        refreshCondition.Signal();
+        ++refreshesAnswered;
+        refreshCondition.Broadcast();
     }
+    // Frees the thread from waiting for any refresh posted so far (a pause or
+    // the shutdown, which must not wait for the display). Their events may
+    // still be handled later; they are counted as answered then.
+    void ReleaseRefreshes() {
+        wxMutexLocker lock(refreshMutex);
+        refreshesReleased = refreshesPosted;
+        refreshCondition.Broadcast();
+    }
+    // Thread side, with refreshMutex held: whether synchronous refresh number
+    // n (counted from 1; 0 is none) needs no more waiting for.
+    bool RefreshSettled(unsigned n) const { return refreshesAnswered >= n || refreshesReleased >= n; }
 
     wxCriticalSection runModeLock;
     int runMode = RunStop;
@@ -56,6 +80,11 @@ public:
     wxCondition runCondition;
     wxMutex refreshMutex;
     wxCondition refreshCondition;
+    // Under refreshMutex: synchronous refreshes posted by the thread, handled
+    // by the GUI, and the count last released.
+    unsigned refreshesPosted = 0;
+    unsigned refreshesAnswered = 0;
+    unsigned refreshesReleased = 0;
     // Pauses in force (GUI thread only): a command that pauses may call
     // another that pauses too (a load that switches the dimension mode).
     int pauseDepth = 0;

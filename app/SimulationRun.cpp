@@ -33,7 +33,7 @@ void QorSimulationRun::Shutdown() {
     // Wake the thread wherever it waits: for a run command (signalled while
     // holding runMutex, so the wake-up cannot be lost) or for a refresh.
     while (thread_->IsAlive()) {
-        control_.SignalRefreshDone();
+        control_.ReleaseRefreshes();
         if (control_.runMutex.TryLock() == wxMUTEX_NO_ERROR) {
             control_.runCondition.Signal();
             control_.runMutex.Unlock();

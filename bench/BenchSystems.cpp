@@ -33,3 +33,41 @@ std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes) {
     space->ParseAssembly("sierpinski.tds\nTemperature=2\nseed 0 0\n");
     return space;
 }
+
+std::string StaircaseTileSet() {
+    std::string text = Tile("start", 0, "", 1, "a", 0, "", 0, "");
+    text += Tile("east", 1, "b", 0, "", 0, "", 1, "a");
+    text += Tile("north", 0, "", 1, "a", 1, "b", 0, "");
+    return text;
+}
+
+std::unique_ptr<QorTileSpace> StaircaseSpace(uint32_t seed) {
+    auto space = std::make_unique<QorTileSpace>(2);
+    space->TileSet().LoadTileTypes(StaircaseTileSet());
+    SeedRandom(seed, false);
+    space->ParseAssembly("staircase.tds\nTemperature=1\nstart 0 0\n");
+    return space;
+}
+
+std::string LargeSeedAssembly(int side) {
+    std::string text = "sierpinski.tds\nTemperature=2\n";
+    text.reserve(text.size() + size_t(side) * size_t(side) * 20);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) text += Format("rule00 %d %d\n", x - side - 10, y);
+    return text + "seed 0 0\n";
+}
+
+std::string ChainTileSet(int types) {
+    std::string text;
+    for (int i = 0; i < types; ++i)
+        text += Tile(Format("c%d", i), 0, "", 2, Format("g%d", i + 1), 0, "", i ? 2 : 0, i ? Format("g%d", i) : "");
+    return text;
+}
+
+std::unique_ptr<QorTileSpace> ChainSpace(const std::string& tileSet, uint32_t seed) {
+    auto space = std::make_unique<QorTileSpace>(2);
+    space->TileSet().LoadTileTypes(tileSet);
+    SeedRandom(seed, false);
+    space->ParseAssembly("chain.tds\nTemperature=2\nc0 0 0\n");
+    return space;
+}

@@ -44,3 +44,22 @@ std::string SierpinskiTileSet(int extraTypes = 0);
 
 // A space loaded with that tile set and the seed at (0, 0), seeded with `seed`.
 std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes = 0);
+
+// A staircase at temperature 1: from the seed, one tile east, one north,
+// alternately, without end (3 tile types). n steps span about n/2 x n/2
+// cells with n tiles: the sparse assembly with a huge bounding box. The same
+// system as examples/staircase.tdp.
+std::string StaircaseTileSet();
+std::unique_ptr<QorTileSpace> StaircaseSpace(uint32_t seed);
+
+// The .tdp text of a seed of side x side tiles of the Sierpinski rule tile
+// rule00 (whose glues bind nothing at temperature 2), west of the Sierpinski
+// system's seed at (0, 0): a seed of side^2 + 1 tiles that then grows as the
+// Sierpinski system does.
+std::string LargeSeedAssembly(int side);
+
+// A chain of `types` tile types at temperature 2, each bound to the one
+// before by a glue of its own: every step meets a neighbourhood never seen
+// before, so each one asks which of the many tile types fit.
+std::string ChainTileSet(int types);
+std::unique_ptr<QorTileSpace> ChainSpace(const std::string& tileSet, uint32_t seed);

@@ -1,6 +1,10 @@
 // Engine speed: growth steps per second on the unbounded Sierpinski system
-// (single-tile mode, full history kept), the fit look-up, reading a tile set
-// of 10,000 tile types, and writing an assembly of a million tiles.
+// (single-tile mode, full history kept) and on the sparse staircase, a seed
+// of a million tiles (loading it, then growing on), a tile set of 300,000
+// tile types whose every step meets a new neighbourhood, the fit look-up,
+// reading a tile set of 10,000 tile types, and writing an assembly of a
+// million tiles. Growth benchmarks report the memory the history and the
+// cell store hold at the end (history_MB, cells_MB).
 #include "BenchSystems.h"
 #include "TileSetFormat.h"
 
@@ -10,24 +14,99 @@
 
 namespace {
 
-void BM_SierpinskiGrowth(benchmark::State& state) {
+// Steps per second and memory at the end of `steps` forward steps of a
+// space made fresh (outside the timing) for every iteration.
+template <class MakeSpace>
+void GrowthBenchmark(benchmark::State& state, MakeSpace makeSpace) {
     QorQuietEnvironment env;
     const int64_t steps = state.range(0);
+    double historyBytes = 0, cellBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto space = SierpinskiSpace(1);
+        auto space = makeSpace();
         state.ResumeTiming();
         for (int64_t i = 0; i < steps; ++i)
-            if (!space->AdvanceOneStep()) state.SkipWithError("growth stopped early");
+            if (!space->AdvanceOneStep()) {
+                state.SkipWithError("growth stopped early");
+                break;
+            }
         state.PauseTiming();
+        historyBytes = double(space->History().MemoryBytes());
+        cellBytes = double(space->Cells().MemoryBytes());
         space.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * steps);
     state.counters["ns_per_step"] =
         benchmark::Counter(double(state.iterations() * steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["history_MB"] = historyBytes / 1e6;
+    state.counters["cells_MB"] = cellBytes / 1e6;
+}
+
+void BM_SierpinskiGrowth(benchmark::State& state) {
+    GrowthBenchmark(state, [] { return SierpinskiSpace(1); });
 }
 BENCHMARK(BM_SierpinskiGrowth)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 2 x 10^5 steps span 10^5 x 10^5 cells.
+void BM_StaircaseGrowth(benchmark::State& state) {
+    GrowthBenchmark(state, [] { return StaircaseSpace(1); });
+}
+BENCHMARK(BM_StaircaseGrowth)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading a .tdp file whose seed has a million tiles: the tiles are placed,
+// their frontier found and step 0 recorded.
+void BM_LoadLargeSeed(benchmark::State& state) {
+    QorQuietEnvironment env;
+    const int side = int(state.range(0));
+    const std::string assembly = LargeSeedAssembly(side);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto space = std::make_unique<QorTileSpace>(2);
+        space->TileSet().LoadTileTypes(SierpinskiTileSet());
+        state.ResumeTiming();
+        space->ParseAssembly(assembly);
+        if (space->TileCount() != side * side + 1) state.SkipWithError("the seed did not load whole");
+        state.PauseTiming();
+        space.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+}
+BENCHMARK(BM_LoadLargeSeed)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Growth after a seed of a million tiles, at the rate of a small seed's.
+void BM_GrowthAfterLargeSeed(benchmark::State& state) {
+    const std::string assembly = LargeSeedAssembly(1000);
+    GrowthBenchmark(state, [&] {
+        auto space = std::make_unique<QorTileSpace>(2);
+        space->TileSet().LoadTileTypes(SierpinskiTileSet());
+        SeedRandom(1, false);
+        space->ParseAssembly(assembly);
+        return space;
+    });
+}
+BENCHMARK(BM_GrowthAfterLargeSeed)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Loading a tile set of 300,000 tile types and growing 10^4 steps on it,
+// each step asking for a neighbourhood not seen before.
+void BM_LargeTileSetLoadAndGrow(benchmark::State& state) {
+    QorQuietEnvironment env;
+    const std::string text = ChainTileSet(int(state.range(0)));
+    const int64_t steps = 10000;
+    for (auto _ : state) {
+        auto space = ChainSpace(text, 1);
+        for (int64_t i = 0; i < steps; ++i)
+            if (!space->AdvanceOneStep()) {
+                state.SkipWithError("growth stopped early");
+                break;
+            }
+        state.PauseTiming();
+        space.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LargeTileSetLoadAndGrow)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A warm step with a large tile set: 10 vs 10,000 tile types, after the fit
 // cache has seen every neighbourhood the run meets.

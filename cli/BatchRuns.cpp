@@ -17,9 +17,9 @@ namespace {
 
 std::string RunJson(const QorRunResult& r) {
     return Format("{\"seed\":%u,\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"seconds\":%.6f,\"terminal\":%s,"
-                  "\"hash\":\"%s\"}",
+                  "\"limited\":%s,\"hash\":\"%s\"}",
                   r.seed, r.steps, r.tiles, r.frontier, r.seconds, r.terminal ? "true" : "false",
-                  HashText(r.hash).c_str());
+                  r.limited ? "true" : "false", HashText(r.hash).c_str());
 }
 
 // The terminal assemblies by hash, most frequent first (ties by first seed).
@@ -100,9 +100,14 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
     if (progress) std::fputs("\r\033[K", stderr);
 
     std::vector<QorRunResult> all;
-    for (auto& result : results) all.push_back(*result);
+    bool limited = false;
+    for (auto& result : results) {
+        all.push_back(*result);
+        limited = limited || result->limited;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s\n", SummaryJson(all, first, seconds).c_str());
     std::fflush(stdout);
-    return 0;
+    // As for one run: 3 when a limit stopped any of them.
+    return limited ? 3 : 0;
 }

@@ -7,5 +7,5 @@
 
 // Grows options.runs runs with the seeds first, first + 1, ... (wrapping
 // past 2^32 - 1) on options.jobs threads (0: one per processor). Returns the
-// exit status.
+// exit status: 3 when a limit of the engine stopped a run, else 0.
 int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t first);

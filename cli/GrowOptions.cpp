@@ -48,7 +48,9 @@ std::string GrowUsage() {
            "                           prints one JSON line per run and a summary of the distinct\n"
            "                           terminal assemblies\n"
            "  --jobs J                 grow the runs on J threads (default: one per processor)\n"
-           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors.\n";
+           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors,\n"
+           "3 when a limit stopped growth (the frontier limit, the coordinate limit, exhausted\n"
+           "memory); the files asked for still hold everything grown.\n";
 }
 
 bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, std::string& error) {

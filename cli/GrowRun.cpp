@@ -77,7 +77,9 @@ QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& optio
     uint64_t steps = 0;
     while (!options.steps || steps < *options.steps) {
         if (!space->AdvanceOneStep()) {
-            result.terminal = true;
+            // A limit is no end of growth: the assembly is not known to be terminal.
+            result.limited = IsGrowthLimit(space->LastStopReason());
+            result.terminal = !result.limited;
             break;
         }
         ++steps;

@@ -23,7 +23,8 @@ struct QorRunResult {
     int32_t tiles = 0;
     size_t frontier = 0;
     double seconds = 0;
-    bool terminal = false;  // nothing more could attach (not stopped by --steps)
+    bool terminal = false;  // nothing more could attach (not stopped by --steps or a limit)
+    bool limited = false;   // a limit of the engine stopped growth (see StopReason.h)
     uint64_t hash = 0;      // AssemblyHash of the assembly the run ended with
 };
 

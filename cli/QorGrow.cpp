@@ -2,6 +2,9 @@
 // scripting, benchmarks and checks. It drives the same engine operations as
 // the simulator: the tile set named by the .tdp file, the assembly reader,
 // forward steps until none can be made, and the "Entire assembly" writer.
+// A limit of the engine that stops growth (the frontier limit, the
+// coordinate limit, exhausted memory) ends the run with status 3, after the
+// files are written with what grew.
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "BatchRuns.h"
@@ -32,12 +35,17 @@ int Fail(const std::string& message) {
 // least one line is a tile set line, a temperature line or a tile line.
 bool LooksLikeAssembly(const std::string& text) {
     if (text.find('\0') != std::string::npos) return false;
-    for (const std::string& line : SplitTokens(text, "\n")) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        const std::string_view line = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
         std::string_view trimmed = Trim(line);
         if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") return true;
-        std::vector<std::string> tokens = SplitTokens(line, " \t\r");
-        if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) return true;
-        if ((tokens.size() == 3 || tokens.size() == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
+        std::string_view tokens[5];
+        const size_t count = SplitTokenViews(line, " \t\r", tokens, 5);
+        if (count == 1 && tokens[0].substr(0, 12) == "Temperature=") return true;
+        if ((count == 3 || count == 4) && ParseInt32(tokens[1]) && ParseInt32(tokens[2])) return true;
     }
     return false;
 }
@@ -47,6 +55,16 @@ bool LooksLikeAssembly(const std::string& text) {
 bool ReadInput(const std::string& path, std::string& text) {
     std::error_code ignored;
     return !std::filesystem::is_directory(path, ignored) && ReadWholeFile(path, text);
+}
+
+// What each limit of the engine is, for the line that reports it.
+const char* LimitDetail(QorStopReason reason) {
+    switch (reason) {
+        case QorStopReason::FrontierLimit: return "32767 frontier locations or more";
+        case QorStopReason::CoordinateLimit: return "a tile binds a location beyond the 32-bit coordinate range";
+        case QorStopReason::MemoryExhausted: return "no memory for the next step";
+        default: return "";
+    }
 }
 
 std::string JsonString(const std::string& text) {
@@ -154,6 +172,11 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) std::fprintf(stderr, "\r\033[K");
+    // A limit of the engine is no end of growth: the assembly is not known
+    // to be terminal, and the run says so (status 3) after saving what grew.
+    const QorStopReason stop = growthEnded ? space->LastStopReason() : QorStopReason::None;
+    const bool limited = IsGrowthLimit(stop);
+    if (limited) growthEnded = false;
 
     int status = 0;
     if (!options.out.empty()) {
@@ -189,6 +212,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (limited) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Qor_grow: growth stopped by the %s (%s) at step %u; the assembly grown so far is kept\n",
+                     StopReasonName(stop), LimitDetail(stop), space->CurrentStep());
+        status = 3;
+    }
+
     double rate = seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0;
     if (options.json) {
         std::string json = Format("{\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"dead\":%zu,\"temperature\":%d,"
@@ -196,6 +226,7 @@ int main(int argc, char** argv) {
                                   space->CurrentStep(), space->TileCount(), space->Frontier().Size(),
                                   space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate);
         if (options.check) json += ",\"check\":" + JsonString(checkVerdict);
+        if (limited) json += ",\"limit\":" + JsonString(StopReasonName(stop));
         std::printf("%s}\n", json.c_str());
     } else {
         std::printf("steps=%u tiles=%d frontier=%zu dead=%zu temperature=%d seed=%u seconds=%.3f "

@@ -41,8 +41,12 @@ void QorTileSpace::ResetSpace(bool keepSeed) {
 }
 
 bool QorTileSpace::LoadSeed() {
+    // Seeds often repeat a name: the last look-up is kept.
+    const std::string* lastName = nullptr;
+    int position = -1;
     for (const QorSeedTile& seed : seedList_) {
-        int position = tileSet_.IndexOfName(seed.name);
+        if (!lastName || seed.name != *lastName) position = tileSet_.IndexOfName(seed.name);
+        lastName = &seed.name;
         if (position < 0) {
             ShowMessageBox(Format("No tile type matching the name '%s' exists\nin the current tile set.  Unable to "
                                   "load seed.",
@@ -50,7 +54,7 @@ bool QorTileSpace::LoadSeed() {
                            "Invalid Seed", QorBoxIcon::Error);
             return false;
         }
-        AddTile(seed.at, tileSet_.TileTypeAt(size_t(position)));
+        AddTileAt(seed.at, position);
     }
     IsSeedTauStable();
     return true;
@@ -58,16 +62,20 @@ bool QorTileSpace::LoadSeed() {
 
 std::string QorTileSpace::ValidateSeedNames() {
     std::string dropped;
-    std::vector<QorSeedTile> kept;
-    for (QorSeedTile& seed : seedList_) {
-        if (tileSet_.IndexOfName(seed.name) >= 0) {
-            kept.push_back(std::move(seed));
+    size_t kept = 0;
+    const std::string* lastKnown = nullptr;  // the last name found in the set
+    for (size_t i = 0; i < seedList_.size(); ++i) {
+        QorSeedTile& seed = seedList_[i];
+        if ((lastKnown && seed.name == *lastKnown) || tileSet_.IndexOfName(seed.name) >= 0) {
+            if (kept != i) seedList_[kept] = std::move(seed);
+            lastKnown = &seedList_[kept].name;
+            ++kept;
         } else {
             if (!dropped.empty()) dropped += ", ";
             dropped += "'" + seed.name + "'";
         }
     }
-    seedList_ = std::move(kept);
+    seedList_.erase(seedList_.begin() + std::ptrdiff_t(kept), seedList_.end());
     return dropped;
 }
 
@@ -91,13 +99,13 @@ std::string QorTileSpace::AssemblyText(bool entireAssembly) {
         text += "\n";
     }
     if (entireAssembly) {
-        for (size_t i = 0; i < cells_.Size(); ++i) {
-            int32_t value = cells_.Value(int64_t(i));
-            if (value < 0) continue;
-            Location at = CellLocation(int64_t(i));
+        // In location order (z, then y, then x): the order of the linear cell
+        // indexes over the bounds.
+        cells_.ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+            if (value < 0) return;
             text += tileSet_.TileTypeAt(size_t(value)).name;
             text += Format(" %d %d %d\n", at.x, at.y, at.z);
-        }
+        });
     } else {
         SeedFromStepZero();
         for (const QorSeedTile& seed : seedList_) {
@@ -153,21 +161,6 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
     PostDebugMessage("\n", true);
     PostDebugMessage(kEqualsLine, true);
 
-    // The lines of the text; the empty text after a final line feed is not a line.
-    std::vector<std::string_view> lines;
-    {
-        std::string_view rest(text);
-        for (;;) {
-            size_t lf = rest.find('\n');
-            if (lf == std::string_view::npos) {
-                if (!rest.empty()) lines.push_back(rest);
-                break;
-            }
-            lines.push_back(rest.substr(0, lf));
-            rest = rest.substr(lf + 1);
-        }
-    }
-
     bool boxShown = false;
     bool temperatureAccepted = false;
     const bool threeD = dimension_ == 3;
@@ -178,56 +171,42 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
         else
             ChangeTemperature(t);
     };
-    // Whether the space may grow to the box spanned by the seed so far and one
-    // more location (so that no file can make it allocate without bound). The
-    // corners are worked out exactly as the growth to the box's two corners at
-    // the end of the load will set them: the box's side plus the margin where
-    // the box reaches past the current bounds, the current bound elsewhere.
-    auto boxFits = [&](const Location& at) {
-        if (!threeD && at.z != 0) return false;
-        const int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
-        const int32_t c[3] = {at.x, at.y, at.z};
-        const int32_t boxLo[3] = {boxMin.x, boxMin.y, boxMin.z};
-        const int32_t boxHi[3] = {boxMax.x, boxMax.y, boxMax.z};
-        const int32_t lo[3] = {minCorner_.x, minCorner_.y, minCorner_.z};
-        const int32_t hi[3] = {maxCorner_.x, maxCorner_.y, maxCorner_.z};
-        int64_t cells = 1;
-        for (int a = 0; a < (threeD ? 3 : 2); ++a) {
-            const int64_t newLo = std::min(boxLo[a], c[a]);
-            const int64_t newHi = std::max(boxHi[a], c[a]);
-            const int64_t low = newLo < lo[a] ? newLo - margin : lo[a];
-            const int64_t high = newHi > hi[a] ? newHi + margin : hi[a];
-            if (low < INT32_MIN + 1 || high > INT32_MAX) return false;
-            cells *= high - low + 1;
-            if (cells > kMaxCells) return false;
-        }
-        return true;
-    };
+    // A seed tile must be a location the space can hold: no coordinate may be
+    // the unset value, and a two-dimensional space has only the plane z = 0.
+    auto holdable = [&](const Location& at) { return !at.AnyUnset() && (threeD || at.z == 0); };
 
-    for (std::string_view lineView : lines) {
-        std::string line(lineView);
-        std::string_view trimmed = Trim(line);
+    // The lines of the text, read in place; the empty text after a final
+    // line feed is not a line.
+    std::string_view rest(text);
+    seedList_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        const std::string_view lineView = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        std::string_view trimmed = Trim(lineView);
         if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == ".tds") continue;
 
-        std::vector<std::string> tokens = SplitTokens(line, " \t\r\n");
-        if (tokens.size() == 3 || tokens.size() == 4) {
+        std::string_view tokens[5];
+        const size_t tokenCount = SplitTokenViews(lineView, " \t\r\n", tokens, 5);
+        if (tokenCount == 3 || tokenCount == 4) {
             auto x = ParseInt32(tokens[1]);
             auto y = ParseInt32(tokens[2]);
             std::optional<int32_t> z = 0;
-            if (tokens.size() == 4) z = ParseInt32(tokens[3]);
-            if (!x || !y || !z || !boxFits(Location(*x, *y, *z))) {
-                ReportAssemblyLine(kInvalidCoordinate, line, boxShown);
+            if (tokenCount == 4) z = ParseInt32(tokens[3]);
+            if (!x || !y || !z || !holdable(Location(*x, *y, *z))) {
+                ReportAssemblyLine(kInvalidCoordinate, std::string(lineView), boxShown);
                 continue;
             }
             Location at(*x, *y, *z);
-            seedList_.push_back(QorSeedTile{tokens[0], at});
+            seedList_.push_back(QorSeedTile{std::string(tokens[0]), at});
             boxMin = Location(std::min(boxMin.x, at.x), std::min(boxMin.y, at.y),
-                              tokens.size() == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
+                              tokenCount == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
             boxMax = Location(std::max(boxMax.x, at.x), std::max(boxMax.y, at.y),
-                              tokens.size() == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
+                              tokenCount == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
             if (anchor_.AnyUnset() || at.x < anchor_.x || (at.x == anchor_.x && at.y < anchor_.y)) anchor_ = at;
-        } else if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) {
-            std::string rest = tokens[0].substr(12);
+        } else if (tokenCount == 1 && tokens[0].substr(0, 12) == "Temperature=") {
+            const std::string line(lineView);
+            const std::string rest(tokens[0].substr(12));
             program_.clear();
             programPosition_ = UINT32_MAX;
             if (rest.find(';') == std::string::npos) {
@@ -271,7 +250,7 @@ bool QorTileSpace::ParseAssembly(const std::string& text) {
                 }
             }
         } else {
-            ReportAssemblyLine(kInvalidLine, line, boxShown);
+            ReportAssemblyLine(kInvalidLine, std::string(lineView), boxShown);
         }
     }
 

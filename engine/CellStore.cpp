@@ -1,86 +1,60 @@
 #include "CellStore.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "LargeBlocks.h"
+
 #include <new>
-#include <utility>
-#include <sys/mman.h>
 
 namespace {
-// Stores of at least this many bytes are mapped from the kernel: its pages
-// are zero until written and cost no memory until then. (A large calloc may
-// instead reuse freed heap memory and clear it all.)
-constexpr size_t kMapThresholdBytes = size_t(1) << 20;
-}  // namespace
+constexpr size_t kInitialSlots = 64;
+}
 
-QorCellStore::Entry* QorCellStore::Allocate(size_t count, bool& mapped) {
-    size_t bytes = count * sizeof(Entry);
-    if (bytes >= kMapThresholdBytes) {
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::bad_alloc();
-        mapped = true;
-        return static_cast<Entry*>(memory);
+QorCellStore::QorCellStore(int dimension)
+    : xyBits_(dimension == 3 ? 4 : 5),
+      zBits_(dimension == 3 ? 4 : 0),
+      pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
+      slots_(kInitialSlots),
+      mask_(kInitialSlots - 1) {}
+
+void QorCellStore::Clear() {
+    slots_.assign(kInitialSlots, Slot{});
+    mask_ = kInitialSlots - 1;
+    pages_.clear();
+    slabs_.clear();
+}
+
+size_t QorCellStore::MemoryBytes() const {
+    return slabs_.size() * kLargeBlockUnit + pages_.capacity() * sizeof(Page) +
+           slots_.capacity() * sizeof(Slot);
+}
+
+void QorCellStore::Insert(const Slot& slot) {
+    size_t i = Hash(slot.px, slot.py, slot.pz) & mask_;
+    while (slots_[i].cells) i = (i + 1) & mask_;
+    slots_[i] = slot;
+}
+
+QorCellStore::Word* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
+    // Everything that can fail is done before anything changes, so a failed
+    // allocation leaves the store as it was (a directory grown early is as good).
+    if (2 * (pages_.size() + 1) > slots_.size()) {
+        std::vector<Slot> bigger(2 * slots_.size());
+        std::swap(slots_, bigger);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : bigger)
+            if (s.cells) Insert(s);
     }
-    auto* entries = static_cast<Entry*>(std::calloc(count, sizeof(Entry)));
-    if (!entries) throw std::bad_alloc();
-    mapped = false;
-    return entries;
-}
-
-void QorCellStore::Release(Entry* entries, size_t count, bool mapped) {
-    if (!entries) return;
-    if (mapped)
-        munmap(entries, count * sizeof(Entry));
-    else
-        std::free(entries);
-}
-
-QorCellStore::~QorCellStore() { Release(entries_, capacity_, mapped_); }
-
-QorCellStore::QorCellStore(QorCellStore&& other) noexcept
-    : entries_(std::exchange(other.entries_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
-
-QorCellStore& QorCellStore::operator=(QorCellStore&& other) noexcept {
-    if (this != &other) {
-        Release(entries_, capacity_, mapped_);
-        entries_ = std::exchange(other.entries_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-        mapped_ = std::exchange(other.mapped_, false);
+    const size_t perSlab = PagesPerSlab();
+    if (pages_.size() % perSlab == 0) {
+        if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
+        std::unique_ptr<Word, SlabDeleter> slab(
+            static_cast<Word*>(AllocateLargeBlock(kLargeBlockUnit)));
+        if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + perSlab);
+        slabs_.push_back(std::move(slab));
+    } else if (pages_.size() == pages_.capacity()) {
+        pages_.reserve(2 * pages_.size() + perSlab);
     }
-    return *this;
-}
-
-void QorCellStore::Reserve(size_t count) {
-    if (count <= capacity_) return;
-    bool mapped = false;
-    Entry* fresh = Allocate(count, mapped);
-    if (entries_) std::memcpy(fresh, entries_, size_ * sizeof(Entry));
-    Release(entries_, capacity_, mapped_);
-    entries_ = fresh;
-    capacity_ = count;
-    mapped_ = mapped;
-}
-
-void QorCellStore::GrowTo(size_t minimumSize) {
-    size_t newSize = size_ == 0 ? kBlock : size_;
-    while (newSize < minimumSize) newSize += kBlock;
-    if (newSize > capacity_) Reserve(newSize > 2 * capacity_ ? newSize : 2 * capacity_);
-    size_ = newSize;
-}
-
-void QorCellStore::CopyNonEmptyRun(const QorCellStore& from, size_t fromIndex, size_t toIndex, size_t count) {
-    if (fromIndex >= from.size_) return;
-    if (count > from.size_ - fromIndex) count = from.size_ - fromIndex;
-    const Entry* source = from.entries_ + fromIndex;
-    size_t last = count;
-    while (last > 0 && source[last - 1].biasedValue == 0) --last;
-    if (last == 0) return;
-    if (toIndex + last > size_) GrowTo(toIndex + last);
-    Entry* target = entries_ + toIndex;
-    for (size_t i = 0; i < last; ++i)
-        if (source[i].biasedValue != 0) target[i] = source[i];
+    Word* raw = slabs_.back().get() + (pages_.size() % perSlab) * PageWords();
+    pages_.push_back(Page{px, py, pz, raw});
+    Insert(Slot{px, py, pz, raw});
+    return raw;
 }

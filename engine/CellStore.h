@@ -1,66 +1,225 @@
-// The cell store of the tile space: for every linear cell index a pair
-// (value, step).
+// The cell store of the tile space: the value and the step of every cell,
+// found by location.
 //
-// The store behaves as a growable array that starts with 50000 entries and
-// grows by 50000 at a time, each new entry being (EmptyCell, 0); reading at or
-// beyond its end gives (EmptyCell, step -1). Behind that, the memory is taken
-// zero-filled from the system (large stores are mapped straight from the
-// kernel, small ones come from calloc), with the value kept biased by one so
-// that a zero entry reads as (EmptyCell, 0). A store of millions of cells
-// therefore costs nothing until cells are written: pages the assembly never
-// touches are never initialised, which matters when the space grows and a
-// new store is built beside the old one.
+// Design. Cells live in fixed-size pages, 32 x 32 cells in two dimensions
+// (8 KB) and 16 x 16 x 16 in three (32 KB), handed out zero-filled the
+// first time one of their cells is written; they are cut from large blocks
+// (LargeBlocks.h), so fresh pages come in huge pages. (Pages of 64 x 64
+// made the sparse staircase benchmark hold twice the memory for no gain in
+// speed on dense growth.) A directory finds the page of a
+// location by its page coordinates (the location's coordinates shifted right
+// by the page's side bits): an open-addressing hash table with linear
+// probing, kept at most half full, that doubles by re-inserting its entries
+// (never the pages). So a growing assembly never moves, copies or re-indexes
+// what the store holds: a new page is one allocation and one directory
+// entry, and memory follows the cells written, not the bounding box of the
+// space. A sparse assembly over a huge box costs only the pages it touches.
+//
+// A page holds its cells' values (biased by one, so that zero memory reads
+// as EmptyCell) and then their steps, in two arrays: the reads of the
+// growth step need only values, and so touch half the memory. A location
+// whose page was never allocated reads (EmptyCell, step 0), as does a cell
+// never written. Reads never allocate.
+//
+// Cost: a read or a write is one hash of three integers and (almost always)
+// one probe; the first write into a page allocates it. Walking the cells in
+// location order (ForEachNonEmpty) sorts the pages once, then visits every
+// cell of every page.
 #pragma once
+#include "CellChange.h"
+#include "LargeBlocks.h"
+#include "Location.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 class QorCellStore {
 public:
-    static constexpr size_t kBlock = 50000;
-
-    QorCellStore() { GrowTo(kBlock); }
-    ~QorCellStore();
+    explicit QorCellStore(int dimension = 2);
+    QorCellStore(QorCellStore&&) noexcept = default;
+    QorCellStore& operator=(QorCellStore&&) noexcept = default;
     QorCellStore(const QorCellStore&) = delete;
     QorCellStore& operator=(const QorCellStore&) = delete;
-    QorCellStore(QorCellStore&& other) noexcept;
-    QorCellStore& operator=(QorCellStore&& other) noexcept;
 
-    // Makes room for at least count entries without changing the logical size.
-    void Reserve(size_t count);
+    int Dimension() const { return zBits_ == 0 ? 2 : 3; }
 
-    int32_t Value(int64_t index) const {
-        return index >= 0 && size_t(index) < size_ ? entries_[index].biasedValue - 1 : -1;
+    // The value of a cell: EmptyCell for a cell never written.
+    int32_t Value(const Location& l) const {
+        const Word* page = FindPage(l);
+        return page ? ValueOf(page[Offset(l)]) : EmptyCell;
     }
-    uint32_t Step(int64_t index) const {
-        return index >= 0 && size_t(index) < size_ ? entries_[index].step : UINT32_MAX;
+    // The step at which a cell was last written: 0 for a cell never written.
+    uint32_t Step(const Location& l) const {
+        const Word* page = FindPage(l);
+        return page ? page[pageCells_ + Offset(l)] : 0;
     }
-    // Grows the logical size in blocks of 50000 until index fits; a negative
-    // index is ignored.
-    void Set(int64_t index, int32_t value, uint32_t step) {
-        if (index < 0) return;
-        if (size_t(index) >= size_) GrowTo(size_t(index) + 1);
-        entries_[index].biasedValue = value + 1;
-        entries_[index].step = step;
+    // The values of the neighbours of l in the first `count` directions
+    // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
+    // beyond the coordinate range. Neighbours inside l's page (all of them
+    // for most cells) are read there after one look-up; only those across a
+    // page border are looked up on their own.
+    void NeighbourValues(const Location& l, int count, int32_t* values) const {
+        const int32_t mask = (int32_t(1) << xyBits_) - 1, zMask = (int32_t(1) << zBits_) - 1;
+        const int32_t lx = l.x & mask, ly = l.y & mask, lz = l.z & zMask;
+        const Word* page = FindPage(l);
+        const Word* cell = page ? page + Offset(l) : nullptr;
+        const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
+        if (lx > 0 && lx < mask && ly > 0 && ly < mask && (count <= 4 || (lz > 0 && lz < zMask))) {
+            if (!cell) {
+                for (int d = 0; d < count; ++d) values[d] = EmptyCell;
+                return;
+            }
+            values[0] = ValueOf(cell[row]);
+            values[1] = ValueOf(cell[1]);
+            values[2] = ValueOf(cell[-row]);
+            values[3] = ValueOf(cell[-1]);
+            if (count > 4) {
+                values[4] = ValueOf(cell[layer]);
+                values[5] = ValueOf(cell[-layer]);
+            }
+            return;
+        }
+        const bool inside[6] = {ly < mask, lx < mask, ly > 0, lx > 0, lz < zMask, lz > 0};
+        const ptrdiff_t step[6] = {row, 1, -row, -1, layer, -layer};
+        static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (int d = 0; d < count; ++d) {
+            if (inside[d]) {
+                values[d] = cell ? ValueOf(cell[step[d]]) : EmptyCell;
+            } else {
+                Location n;
+                values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
+            }
+        }
     }
-    size_t Size() const { return size_; }
+    // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
+    // it needs cannot be allocated.
+    void Set(const Location& l, int32_t value, uint32_t step) {
+        Word* page = PageFor(l);
+        const size_t offset = Offset(l);
+        page[offset] = Word(value) + 1;
+        page[pageCells_ + offset] = step;
+    }
+    // Drops every page.
+    void Clear();
 
-    // Copies the entries of `count` consecutive cells of another store that
-    // hold a value other than EmptyCell, as Set would one by one (the logical
-    // size grows to cover the last one copied). Used to re-index a store row
-    // by row when the space grows.
-    void CopyNonEmptyRun(const QorCellStore& from, size_t fromIndex, size_t toIndex, size_t count);
+    size_t PageCount() const { return pages_.size(); }
+    // Cells of a page: 32 x 32 in two dimensions, 16 x 16 x 16 in three.
+    size_t CellsPerPage() const { return pageCells_; }
+    // Bytes held by the pages and the directory (for memory reports).
+    size_t MemoryBytes() const;
+
+    // Visits every cell whose value is not EmptyCell, in location order (z,
+    // then y, then x): visit(location, value, step).
+    template <class Visit>
+    void ForEachNonEmpty(Visit&& visit) const;
 
 private:
-    struct Entry {
-        int32_t biasedValue;  // value + 1, so that zero memory reads as EmptyCell
-        uint32_t step;
+    // A page is 2 x 4096 words: the values (each stored as value + 1, so
+    // that zero reads as EmptyCell), then the steps.
+    using Word = uint32_t;
+    static int32_t ValueOf(Word stored) { return int32_t(stored - 1); }
+    // A page and its page coordinates.
+    struct Page {
+        int32_t px, py, pz;
+        Word* cells;
     };
-    void GrowTo(size_t minimumSize);
-    static Entry* Allocate(size_t count, bool& mapped);
-    static void Release(Entry* entries, size_t count, bool mapped);
+    struct SlabDeleter {
+        void operator()(Word* p) const { FreeLargeBlock(p, kLargeBlockUnit); }
+    };
+    // Pages are cut from slabs of one large block (2 MB).
+    size_t PageWords() const { return 2 * pageCells_; }
+    size_t PagesPerSlab() const { return kLargeBlockUnit / (PageWords() * sizeof(Word)); }
+    // A directory slot: page coordinates and the page's cells (null: free).
+    struct Slot {
+        int32_t px = 0, py = 0, pz = 0;
+        Word* cells = nullptr;
+    };
 
-    Entry* entries_ = nullptr;
-    size_t size_ = 0;      // logical size: a multiple of kBlock
-    size_t capacity_ = 0;  // allocated, zero-filled entries
-    bool mapped_ = false;  // entries_ is a private anonymous mapping
+    int32_t PageX(const Location& l) const { return l.x >> xyBits_; }
+    int32_t PageY(const Location& l) const { return l.y >> xyBits_; }
+    int32_t PageZ(const Location& l) const { return l.z >> zBits_; }
+    size_t Offset(const Location& l) const {
+        const uint32_t mask = (uint32_t(1) << xyBits_) - 1, zMask = (uint32_t(1) << zBits_) - 1;
+        return size_t(uint32_t(l.x) & mask) | (size_t(uint32_t(l.y) & mask) << xyBits_) |
+               (size_t(uint32_t(l.z) & zMask) << (2 * xyBits_));
+    }
+    static size_t Hash(int32_t px, int32_t py, int32_t pz) {
+        uint64_t h = uint64_t(uint32_t(px)) * 0x9e3779b97f4a7c15ull;
+        h ^= uint64_t(uint32_t(py)) * 0xc2b2ae3d27d4eb4full;
+        h ^= uint64_t(uint32_t(pz)) * 0x165667b19e3779f9ull;
+        return size_t(h ^ (h >> 29) ^ (h >> 43));
+    }
+    const Word* FindPage(const Location& l) const {
+        const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
+        for (size_t i = Hash(px, py, pz) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (!s.cells) return nullptr;
+            if (s.px == px && s.py == py && s.pz == pz) return s.cells;
+        }
+    }
+    Word* PageFor(const Location& l) {
+        const Word* found = FindPage(l);
+        return found ? const_cast<Word*>(found) : AddPage(PageX(l), PageY(l), PageZ(l));
+    }
+    Word* AddPage(int32_t px, int32_t py, int32_t pz);
+    void Insert(const Slot& slot);
+
+    int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
+    int zBits_ = 0;   // 16 layers per page in three dimensions
+    size_t pageCells_ = 1024;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    std::vector<Page> pages_;
+    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // pages are cut from the last one in turn
 };
+
+// --- implementation ---------------------------------------------------------
+
+template <class Visit>
+void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
+    // Pages in (pz, py, px) order. Within one layer of pages (one pz) every
+    // z comes before the next; within one z, every row of pages (one py)
+    // gives its rows of cells before the next row of pages does.
+    std::vector<const Page*> order;
+    order.reserve(pages_.size());
+    for (const Page& p : pages_) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [](const Page* a, const Page* b) {
+        if (a->pz != b->pz) return a->pz < b->pz;
+        if (a->py != b->py) return a->py < b->py;
+        return a->px < b->px;
+    });
+    const int32_t side = int32_t(1) << xyBits_, layers = int32_t(1) << zBits_;
+    size_t layerStart = 0;
+    while (layerStart < order.size()) {
+        size_t layerEnd = layerStart;
+        while (layerEnd < order.size() && order[layerEnd]->pz == order[layerStart]->pz) ++layerEnd;
+        for (int32_t lz = 0; lz < layers; ++lz) {
+            size_t rowStart = layerStart;
+            while (rowStart < layerEnd) {
+                size_t rowEnd = rowStart;
+                while (rowEnd < layerEnd && order[rowEnd]->py == order[rowStart]->py) ++rowEnd;
+                for (int32_t ly = 0; ly < side; ++ly)
+                    for (size_t p = rowStart; p < rowEnd; ++p) {
+                        const Page& page = *order[p];
+                        const size_t rowStart = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                        const Word* row = page.cells + rowStart;
+                        const Word* steps = page.cells + pageCells_ + rowStart;
+                        for (int32_t lx = 0; lx < side; ++lx) {
+                            if (row[lx] == 0) continue;
+                            // Page coordinates times the side cannot leave the
+                            // 32-bit range: they came from 32-bit coordinates.
+                            const Location at(int32_t(int64_t(page.px) * side + lx), int32_t(int64_t(page.py) * side + ly),
+                                              int32_t(int64_t(page.pz) * layers + lz));
+                            visit(at, ValueOf(row[lx]), steps[lx]);
+                        }
+                    }
+                rowStart = rowEnd;
+            }
+        }
+        layerStart = layerEnd;
+    }
+}

@@ -7,6 +7,8 @@
 #include "TextUtil.h"
 #include "TileSpace.h"
 
+#include <algorithm>
+
 namespace {
 bool ConcentrationsInUse() {
     const auto* s = CurrentEnvironment().settings;
@@ -24,9 +26,10 @@ bool Report1stCondLD() {
 
 const QorFitList* QorTileSpace::FittingTileTypes(const Location& l) {
     QorNeighbourhoodKey key;
-    const int64_t base = InteriorIndex(l);
+    int32_t values[6];
+    NeighbourValues(l, values);
     for (int d = 0; d <= lastDirection_; ++d) {
-        int32_t v = NeighbourValue(l, base, d);
+        const int32_t v = values[d];
         if (v >= 0) {
             const QorSideGlue& glue = tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]];
             key.strength[d] = glue.strength;
@@ -37,24 +40,43 @@ const QorFitList* QorTileSpace::FittingTileTypes(const Location& l) {
     auto it = cache.find(key);
     if (it == cache.end()) {
         const bool report = Report1stCondLD();
+        // A tile type reaches the temperature (at least 1) only through a
+        // side of positive strength whose glue matches, so the candidates are
+        // the tile types the glue index lists under those sides; merged into
+        // set order, they are tried exactly as a pass over the whole set
+        // would try them.
+        std::vector<int32_t>& candidates = fitCandidates_;
+        candidates.clear();
+        int listsMerged = 0;
+        for (int i = 0; i < kDirectionCount; ++i) {
+            if (key.strength[i] <= 0) continue;
+            if (const std::vector<int32_t>* listed = tileSet_.SidePositions(i, key.glueId[i])) {
+                candidates.insert(candidates.end(), listed->begin(), listed->end());
+                ++listsMerged;
+            }
+        }
+        if (listsMerged > 1) {
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
         QorFitList list;
-        const unsigned count = tileSet_.TileTypeCount();
-        for (unsigned p = 0; p < count; ++p) {
-            const QorTileType& t = tileSet_.TileTypeAt(p);
-            int32_t sum = 0;
+        for (int32_t p : candidates) {
+            const QorSideGlues& glues = tileSet_.SideGluesAt(size_t(p));
+            int64_t sum = 0;
             for (int i = 0; i < kDirectionCount; ++i) {
-                if (t.glues[i].glueId == key.glueId[i]) {
+                if (glues[i].glueId == key.glueId[i]) {
                     sum += key.strength[i];
                     if (!report && sum >= temperature_) break;
                 }
             }
             if (sum >= temperature_) {
                 if (report && sum > temperature_)
-                    PostOutputMessage(Format("Tile type '%s' can bind with strength %d (greater than tau = %d), "
+                    PostOutputMessage(Format("Tile type '%s' can bind with strength %lld (greater than tau = %d), "
                                              "detected at step %d\n",
-                                             t.name.c_str(), sum, temperature_, int(currentStep_)),
+                                             tileSet_.TileTypeAt(size_t(p)).name.c_str(), (long long)sum,
+                                             temperature_, int(currentStep_)),
                                       true);
-                list.push_back(int32_t(p));
+                list.push_back(p);
             }
         }
         it = cache.emplace(key, std::move(list)).first;
@@ -100,10 +122,13 @@ bool QorTileSpace::AttachAt(const Location& l) {
 
 bool QorTileSpace::GrowStep(bool singleTile) {
     const size_t n = frontier_.Size();
+    QorStopReason end = QorStopReason::NoTileFits;
     if (n >= 32767) {
+        end = QorStopReason::FrontierLimit;
         ShowMessageBox("The frontier space is too large to be processed!", "Frontier space exceeded limit",
                        QorBoxIcon::None);
     } else if (n == 0) {
+        end = QorStopReason::FrontierEmpty;
         PostOutputMessage("No more tiles can be added:  the frontier is empty!\n", true, true);
     } else {
         size_t i = size_t(RandomBelow(int64_t(n)));
@@ -152,5 +177,6 @@ bool QorTileSpace::GrowStep(bool singleTile) {
         }
         return true;
     }
+    stopReason_ = end;
     return false;
 }

@@ -3,9 +3,11 @@
 // simulation thread calls. A recorded step is replayed exactly (no random
 // draws), so stepping back and forward again reproduces the same assembly.
 #include "Environment.h"
+#include "TextUtil.h"
 #include "TileSpace.h"
 
 #include <mutex>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -44,13 +46,16 @@ void QorTileSpace::ApplyTemperature(int32_t temperature) {
 }
 
 void QorTileSpace::ApplyRecord(uint32_t step, bool forward) {
-    size_t count = history_.ChangeCount(step);
+    const size_t count = history_.ChangeCount(step);
     for (size_t i = 0; i < count; ++i) {
         const QorCellChange& c = *history_.ChangeAt(step, i);
         const int32_t from = forward ? c.oldValue : c.newValue;
         const int32_t to = forward ? c.newValue : c.oldValue;
-        Location at = c.At();
-        WriteCell(CellIndex(at), to);
+        const Location at = c.At();
+        if (to != EmptyCell) Include(at);
+        WriteCell(at, to);
+        // Insertion and erasure are no-ops for a location already in (not in)
+        // the set, which lets this also take back a step that memory cut short.
         if (to == FrontierCell) frontier_.Insert(at);
         if (to == DeadCell) dead_.Insert(at);
         if (from == FrontierCell) frontier_.Erase(at);
@@ -58,13 +63,65 @@ void QorTileSpace::ApplyRecord(uint32_t step, bool forward) {
     }
 }
 
+void QorTileSpace::EnsureMemoryReserve() {
+    if (!memoryReserve_) memoryReserve_.reset(new (std::nothrow) char[kMemoryReserveBytes]);
+}
+
+void QorTileSpace::ReleaseMemoryReserve() { memoryReserve_.reset(); }
+
+bool QorTileSpace::ComputeStep() {
+    // What a step may change besides cells, sets and its own record.
+    const int32_t temperature = temperature_;
+    const uint32_t programPosition = programPosition_;
+    const uint32_t step = currentStep_;
+    try {
+        return GrowStep(!(CurrentEnvironment().settings && CurrentEnvironment().settings->MaximizeTileAdditions()));
+    } catch (const std::bad_alloc&) {
+        // Give back the memory kept for this moment, then take the step back:
+        // its record holds every change it made so far (each change is
+        // recorded before the cell is written and the sets follow), so
+        // applying it backwards restores the state after the last step.
+        ReleaseMemoryReserve();
+        currentStep_ = step;
+        if (history_.HasRecord(step)) ApplyRecord(step, false);
+        history_.TruncateAfter(step - 1);
+        temperature_ = temperature;
+        programPosition_ = programPosition;
+        tileSet_.ClearFitCache();
+        --currentStep_;
+        stopReason_ = QorStopReason::MemoryExhausted;
+        const std::string text = Format("Growth stopped: memory is exhausted. Step %u was taken back; the assembly "
+                                        "is kept as it was after step %u.\n",
+                                        step, currentStep_);
+        PostOutputMessage(text, true, true);
+        ShowMessageBox(text, "Memory exhausted", QorBoxIcon::Error);
+        return false;
+    }
+}
+
 bool QorTileSpace::AdvanceOneStep() {
     SpaceLock lock;
+    stopReason_ = QorStopReason::None;
     if (currentStep_ == 0) SeedFromStepZero();
     ++currentStep_;
     replay_ = false;
     if (!history_.HasRecord(currentStep_)) {
-        bool grew = GrowStep(!(CurrentEnvironment().settings && CurrentEnvironment().settings->MaximizeTileAdditions()));
+        Location edge;
+        if (BlockedByCoordinateLimit(edge)) {
+            --currentStep_;
+            stopReason_ = QorStopReason::CoordinateLimit;
+            const bool threeD = dimension_ == 3;
+            const std::string text =
+                Format("Growth stopped at the coordinate limit: the tile at %s binds a location beyond the 32-bit "
+                       "coordinate range (%d to %d).\n",
+                       LocationText(edge, threeD).c_str(), kMinCoordinate, kMaxCoordinate);
+            PostOutputMessage(text, true, true);
+            ShowMessageBox(text, "Coordinate limit reached", QorBoxIcon::Error);
+            return false;
+        }
+        EnsureMemoryReserve();
+        bool grew = ComputeStep();
+        if (stopReason_ == QorStopReason::MemoryExhausted) return false;
         if (!grew && (!history_.HasRecord(currentStep_) || history_.ChangeCount(currentStep_) == 0)) --currentStep_;
         history_.Seal();
         return grew;

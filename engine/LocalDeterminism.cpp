@@ -10,9 +10,12 @@
 
 namespace {
 
+// The neighbour of l in direction d; unset beyond the coordinate range,
+// where no tile can be.
 Location Step(const Location& l, int d) {
     const auto& o = kDirectionOffset[d];
-    return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
+    Location n;
+    return MoveLocation(l, o.dx, o.dy, o.dz, n) ? n : Location::Unset();
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
         if (rank < 0) continue;
         const QorTileType* t = tileAt(at);
         if (!t) continue;
-        int32_t inputStrength = 0;
+        int64_t inputStrength = 0;
         bool output[6] = {false, false, false, false, false, false};
         const QorTileType* neighbours[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
         for (int d = 0; d <= lastDirection; ++d) {
@@ -91,8 +94,8 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
             v.tileType = t->name;
             v.strength = inputStrength;
             v.text = Format("Condition 1 violated at %s: tile type '%s' binds through its input sides with "
-                            "strength %d, not tau = %d\n",
-                            LocationText(at, threeD).c_str(), t->name.c_str(), inputStrength, tau);
+                            "strength %lld, not tau = %d\n",
+                            LocationText(at, threeD).c_str(), t->name.c_str(), (long long)inputStrength, tau);
             report.violations.push_back(std::move(v));
         }
         // Condition 2: candidates share a positive-strength glue with a
@@ -109,7 +112,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
         for (int position : candidates) {
             const QorTileType* other = &set.TileTypeAt(size_t(position));
             if (other->name == t->name) continue;
-            int32_t sum = 0;
+            int64_t sum = 0;
             for (int d = 0; d <= lastDirection; ++d)
                 if (!output[d] && neighbours[d] && binds(*other, d, *neighbours[d])) sum += other->glues[d].strength;
             if (sum >= tau) {
@@ -120,8 +123,8 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
                 v.otherType = other->name;
                 v.strength = sum;
                 v.text = Format("Condition 2 violated at %s: tile type '%s' could bind instead of '%s' with "
-                                "strength %d through sides that are not output sides\n",
-                                LocationText(at, threeD).c_str(), other->name.c_str(), t->name.c_str(), sum);
+                                "strength %lld through sides that are not output sides\n",
+                                LocationText(at, threeD).c_str(), other->name.c_str(), t->name.c_str(), (long long)sum);
                 report.violations.push_back(std::move(v));
             }
         }
@@ -139,10 +142,23 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
         for (const auto& [at, rank] : order) {
             for (int d = 0; d <= lastDirection; ++d) {
                 Location n = Step(at, d);
-                if (tileAt(n) || !seen.insert(n).second) continue;
-                for (unsigned p = 0; p < set.TileTypeCount(); ++p) {
-                    const QorTileType& candidate = set.TileTypeAt(p);
-                    int32_t sum = 0;
+                if (n.AnyUnset() || tileAt(n) || !seen.insert(n).second) continue;
+                // Only a tile type with a matching glue of positive strength
+                // can reach tau: the candidates come from the glue index, in
+                // set order.
+                std::vector<int32_t> candidates;
+                for (int e = 0; e <= lastDirection; ++e) {
+                    const QorTileType* q = tileAt(Step(n, e));
+                    const Glue& facing = q ? q->glues[kOppositeDirection[e]] : Glue{};
+                    if (!q || facing.strength <= 0) continue;
+                    if (const auto* listed = set.SidePositions(e, facing.glueId))
+                        candidates.insert(candidates.end(), listed->begin(), listed->end());
+                }
+                std::sort(candidates.begin(), candidates.end());
+                candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+                for (int32_t p : candidates) {
+                    const QorTileType& candidate = set.TileTypeAt(size_t(p));
+                    int64_t sum = 0;
                     // The attachment rule of the growth step: strengths of matching
                     // glues, summed side by side until they reach tau.
                     for (int e = 0; e <= lastDirection && sum < tau; ++e) {

@@ -16,6 +16,7 @@
 #pragma once
 #include "Location.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct QorLDViolation {
     Location at;              // unset for "not known to be terminal"
     std::string tileType;     // the tile at the location (condition 1 and 2)
     std::string otherType;    // the tile type that could bind instead (2) or still attach (3)
-    int strength = 0;
+    int64_t strength = 0;     // 64-bit: sums of 32-bit strengths
     std::string text;         // one line describing the violation, ending with "\n"
 };
 

@@ -26,6 +26,22 @@ struct Location {
     friend constexpr bool operator==(const Location&, const Location&) = default;
 };
 
+// The range of a coordinate: every 32-bit integer except the smallest, which
+// marks an unset coordinate.
+constexpr int32_t kMinCoordinate = Location::kUnset + 1;
+constexpr int32_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
+
+// The location moved by (dx, dy, dz), each -1, 0 or +1, into `moved`; false
+// (and `moved` untouched) when a coordinate would leave the coordinate range.
+inline bool MoveLocation(const Location& l, int dx, int dy, int dz, Location& moved) {
+    const int64_t x = int64_t(l.x) + dx, y = int64_t(l.y) + dy, z = int64_t(l.z) + dz;
+    if (x < kMinCoordinate || x > kMaxCoordinate || y < kMinCoordinate || y > kMaxCoordinate ||
+        z < kMinCoordinate || z > kMaxCoordinate)
+        return false;
+    moved = Location(int32_t(x), int32_t(y), int32_t(z));
+    return true;
+}
+
 // The order of the frontier and dead sets: by z, then y, then x, ascending.
 struct LocationLess {
     constexpr bool operator()(const Location& a, const Location& b) const {

@@ -13,10 +13,18 @@ void QorLocationSet::Clear() {
     size_ = 0;
 }
 
+// The rare operations allocate everything they need before they change
+// anything, so that memory running out leaves the set as it was (the growth
+// step takes itself back then, through this set).
+
 void QorLocationSet::StartFirstBlock(const Location& location) {
-    blocks_.emplace_back();
-    blocks_.back().reserve(kBlockCapacity);
-    blocks_.back().push_back(location);
+    std::vector<Location> block;
+    block.reserve(kBlockCapacity);
+    block.push_back(location);
+    blocks_.reserve(1);
+    starts_.reserve(1);
+    counts_.reserve(2);
+    blocks_.push_back(std::move(block));
     starts_.push_back(location);
     size_ = 1;
     RebuildCounts();
@@ -24,9 +32,12 @@ void QorLocationSet::StartFirstBlock(const Location& location) {
 
 void QorLocationSet::SplitAndInsert(size_t b, size_t position, const Location& location) {
     constexpr size_t half = kBlockCapacity / 2;
-    std::vector<Location>& lower = blocks_[b];
     std::vector<Location> upper;
     upper.reserve(kBlockCapacity);
+    blocks_.reserve(blocks_.size() + 1);
+    starts_.reserve(starts_.size() + 1);
+    counts_.reserve(blocks_.size() + 2);
+    std::vector<Location>& lower = blocks_[b];
     upper.assign(lower.begin() + std::ptrdiff_t(half), lower.end());
     lower.resize(half);
     // At position == half either block would do: the lower one takes it.

@@ -84,13 +84,13 @@ public:
         std::vector<Location>& block = blocks_[b];
         size_t position = PositionIn(block, location);
         if (position < block.size() && block[position] == location) return false;
-        ++size_;
         if (block.size() == kBlockCapacity) {
             SplitAndInsert(b, position, location);
-            return true;
+        } else {
+            block.insert(block.begin() + std::ptrdiff_t(position), location);  // within the block's capacity
+            AddToCount(b, +1);
         }
-        block.insert(block.begin() + std::ptrdiff_t(position), location);
-        AddToCount(b, +1);
+        ++size_;
         return true;
     }
 

@@ -6,30 +6,59 @@
 #include "TextUtil.h"
 #include "TileSpace.h"
 
-int32_t QorTileSpace::BindingPotential(const Location& l) {
-    const int64_t base = InteriorIndex(l);
-    int32_t sum = 0;
-    for (int d = 0; d <= lastDirection_; ++d) {
-        int32_t v = NeighbourValue(l, base, d);
-        if (v >= 0) sum += tileSet_.SideGluesAt(size_t(v))[kOppositeDirection[d]].strength;
-    }
+#include <algorithm>
+
+int64_t QorTileSpace::BindingPotential(const Location& l) {
+    int32_t values[6];
+    NeighbourValues(l, values);
+    int64_t sum = 0;
+    for (int d = 0; d <= lastDirection_; ++d)
+        if (values[d] >= 0) sum += tileSet_.SideGluesAt(size_t(values[d]))[kOppositeDirection[d]].strength;
     return sum;
 }
 
 void QorTileSpace::MarkFrontierAround(const Location& l) {
+    int32_t values[6];
+    NeighbourValues(l, values);
     for (int d = 0; d <= lastDirection_; ++d) {
-        Location n = Neighbour(l, d);
-        int64_t index = CellIndex(n);
-        if (index < 0) continue;  // beyond what the space may hold
-        int32_t v = cells_.Value(index);
+        Location n;
+        if (!NeighbourOf(l, d, n)) {
+            NoteCoordinateLimit(l, d);
+            continue;
+        }
+        // Read before the loop: the neighbours are distinct, and marking one
+        // frontier changes neither another's value nor its potential (which
+        // counts tiles only).
+        const int32_t v = values[d];
         if ((v == EmptyCell || v == DeadCell) && BindingPotential(n) >= temperature_) {
-            if (v == DeadCell) dead_.Erase(n);
-            frontier_.Insert(n);
+            // Recorded first, then written, then moved between the sets: when
+            // memory runs out on the way, taking the record back restores all.
             RecordChange(QorCellChange{n.x, n.y, n.z, v, FrontierCell});
-            // The binding potential may have grown the space: index again.
-            WriteCell(CellIndex(n), FrontierCell);
+            Include(n);
+            WriteCell(n, FrontierCell);
+            frontier_.Insert(n);
+            if (v == DeadCell) dead_.Erase(n);
         }
     }
+}
+
+void QorTileSpace::NoteCoordinateLimit(const Location& l, int d) {
+    const int32_t v = cells_.Value(l);
+    // The location beyond the edge has no other neighbour inside the range.
+    if (v < 0 || tileSet_.SideGluesAt(size_t(v))[d].strength < temperature_) return;
+    const std::pair<Location, int> edge{l, d};
+    if (std::find(edgeTiles_.begin(), edgeTiles_.end(), edge) == edgeTiles_.end()) edgeTiles_.push_back(edge);
+}
+
+bool QorTileSpace::BlockedByCoordinateLimit(Location& at) const {
+    for (const auto& [l, d] : edgeTiles_) {
+        const int32_t v = cells_.Value(l);
+        if (v >= 0 && tileSet_.SideGluesAt(size_t(v))[d].strength >= temperature_) {
+            at = l;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QorTileSpace::RecomputeAround(const Location& l) {
@@ -37,24 +66,26 @@ void QorTileSpace::RecomputeAround(const Location& l) {
                                             {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     int count = dimension_ == 3 ? 7 : 5;
     for (int k = 0; k < count; ++k) {
-        Location m(l.x + kOffsets[k].dx, l.y + kOffsets[k].dy, l.z + kOffsets[k].dz);
-        int64_t index = CellIndex(m);
-        if (index < 0) continue;
-        int32_t v = cells_.Value(index);
+        Location m;
+        // Beyond the coordinate range nothing is stored, and a removal only
+        // lowers the potential there.
+        if (!MoveLocation(l, kOffsets[k].dx, kOffsets[k].dy, kOffsets[k].dz, m)) continue;
+        const int32_t v = cells_.Value(m);
         if (v != EmptyCell && v != FrontierCell && v != DeadCell) continue;  // tiles stay as they are
-        int32_t potential = BindingPotential(m);
+        const int64_t potential = BindingPotential(m);
         if (potential >= temperature_ && v != FrontierCell) {
-            if (v == DeadCell) dead_.Erase(m);
-            frontier_.Insert(m);
             RecordChange(QorCellChange{m.x, m.y, m.z, v, FrontierCell});
-            WriteCell(CellIndex(m), FrontierCell);
+            Include(m);
+            WriteCell(m, FrontierCell);
+            frontier_.Insert(m);
+            if (v == DeadCell) dead_.Erase(m);
         } else if (potential < temperature_ && (v == FrontierCell || v == DeadCell)) {
+            RecordChange(QorCellChange{m.x, m.y, m.z, v, EmptyCell});
+            WriteCell(m, EmptyCell);
             if (v == FrontierCell)
                 frontier_.Erase(m);
             else
                 dead_.Erase(m);
-            RecordChange(QorCellChange{m.x, m.y, m.z, v, EmptyCell});
-            WriteCell(CellIndex(m), EmptyCell);
         }
     }
 }
@@ -65,16 +96,16 @@ bool QorTileSpace::AddTile(const Location& l, const QorTileType& tileType) {
 }
 
 bool QorTileSpace::AddTileAt(const Location& l, int32_t position) {
-    int64_t index = CellIndex(l);
-    if (index < 0) return false;
-    int32_t old = cells_.Value(index);
+    if (!CanHold(l)) return false;
+    const int32_t old = cells_.Value(l);
     if (old != EmptyCell && old != FrontierCell && old != DeadCell) return false;
     EnsureStepRecord();
     // Records after the current step are discarded anyway; dropping them first
     // keeps the record written to at the end of the history.
     TruncateHistory();
     RecordChange(QorCellChange{l.x, l.y, l.z, old, position});
-    WriteCell(index, position);
+    Include(l);
+    WriteCell(l, position);
     if (old == FrontierCell) frontier_.Erase(l);
     if (old == DeadCell) dead_.Erase(l);
     MarkFrontierAround(l);
@@ -82,16 +113,15 @@ bool QorTileSpace::AddTileAt(const Location& l, int32_t position) {
 }
 
 bool QorTileSpace::RemoveTile(const Location& l) {
-    int64_t index = CellIndex(l);
-    if (index < 0) return true;
-    int32_t value = cells_.Value(index);
+    if (!CanHold(l)) return true;
+    const int32_t value = cells_.Value(l);
     if (value < 0) return true;
     EnsureStepRecord();
     int position = tileSet_.IndexOfName(tileSet_.TileTypeAt(size_t(value)).name);
     if (position < 0) return false;
     TruncateHistory();
     RecordChange(QorCellChange{l.x, l.y, l.z, position, EmptyCell});
-    WriteCell(index, EmptyCell);
+    WriteCell(l, EmptyCell);
     RecomputeAround(l);
     return true;
 }
@@ -99,18 +129,20 @@ bool QorTileSpace::RemoveTile(const Location& l) {
 bool QorTileSpace::SwitchFrontierLocation(const Location& l, bool on) {
     QorLocationSet& from = on ? dead_ : frontier_;
     QorLocationSet& to = on ? frontier_ : dead_;
-    if (!from.Erase(l)) return false;
+    if (!from.Contains(l)) return false;
+    WriteCell(l, on ? FrontierCell : DeadCell);
     to.Insert(l);
-    WriteCell(CellIndex(l), on ? FrontierCell : DeadCell);
+    from.Erase(l);
     return true;
 }
 
 bool QorTileSpace::MarkDead(const Location& l) {
-    if (!frontier_.Erase(l)) return false;
-    dead_.Insert(l);
-    WriteCell(CellIndex(l), DeadCell);
+    if (!frontier_.Contains(l)) return false;
     EnsureStepRecord();
     RecordChange(QorCellChange{l.x, l.y, l.z, FrontierCell, DeadCell});
+    WriteCell(l, DeadCell);
+    dead_.Insert(l);
+    frontier_.Erase(l);
     PostDebugMessage(Format("Location (%d,%d) being removed from frontier - no fitting tile type\n", l.x, l.y), true);
     return true;
 }

@@ -54,7 +54,7 @@ void QorStepHistory::Clear() {
     pool_.clear();
     headers_.clear();
     for (auto& g : groups_) g.clear();
-    index_.clear();
+    DropIndex();
     open_ = false;
     openLive_ = 0;
 }
@@ -63,8 +63,8 @@ void QorStepHistory::Open(uint32_t step) {
     if (open_ && openStep_ == step) return;
     Seal();
     Header& h = headers_[step];
-    for (auto& g : groups_) g.clear();
-    index_.clear();
+    for (auto& g : groups_) g.reset();
+    DropIndex();
     const uint32_t count = CountOf(step);
     openLive_ = count;
     if (count > 0) {
@@ -78,7 +78,7 @@ void QorStepHistory::Open(uint32_t step) {
         h.start = {0, 0, 0};
         if (openLive_ > kIndexThreshold) {
             for (int g = 0; g < 4; ++g)
-                for (uint32_t i = 0; i < groups_[g].size(); ++i) index_[groups_[g][i].At()] = Slot{g, i};
+                for (uint32_t i = 0; i < groups_[g].size(); ++i) index_.Set(groups_[g][i].At(), Pack(Slot{g, i}));
         }
     }
     open_ = true;
@@ -86,10 +86,10 @@ void QorStepHistory::Open(uint32_t step) {
 }
 
 bool QorStepHistory::FindInOpen(const Location& at, Slot& slot) {
-    if (!index_.empty()) {
-        auto it = index_.find(at);
-        if (it == index_.end()) return false;
-        slot = it->second;
+    if (!index_.Empty()) {
+        uint32_t packed = 0;
+        if (!index_.Find(at, packed)) return false;
+        slot = Unpack(packed);
         return true;
     }
     for (int g = 0; g < 4; ++g) {
@@ -112,32 +112,42 @@ void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
     Location at = change.At();
     QorCellChange merged = change;
     Slot slot;
-    if (FindInOpen(at, slot)) {
-        QorCellChange& existing = groups_[slot.group][slot.index];
+    QorCellChange* existing = FindInOpen(at, slot) ? &groups_[slot.group][slot.index] : nullptr;
+    if (existing) {
         // One change per location, from the value before the step to the
         // latest one: undoing the step must restore what was there before
         // it, also when the location changed twice (frontier, dead, and
         // frontier again). A location back at its old value has no change.
-        merged.oldValue = existing.oldValue;
-        bool unchanged = merged.oldValue == merged.newValue;
+        merged.oldValue = existing->oldValue;
+        const bool unchanged = merged.oldValue == merged.newValue;
         if (!unchanged &&
-            ((existing.newValue >= 0 && change.newValue >= 0) || existing.newValue == change.newValue)) {
-            existing = merged;
+            ((existing->newValue >= 0 && change.newValue >= 0) || existing->newValue == change.newValue)) {
+            *existing = merged;
             return;
         }
-        existing.newValue = kRemoved;
-        if (!index_.empty()) index_.erase(at);
-        --openLive_;
-        if (unchanged) return;
+        if (unchanged) {
+            existing->newValue = kRemoved;
+            if (!index_.Empty()) index_.Erase(at);
+            --openLive_;
+            return;
+        }
     }
+    // The new change goes in before the earlier one leaves (the groups never
+    // move their entries): when memory runs out here, the record still says
+    // what the location held before the step.
     groups_[group].push_back(merged);
+    if (existing) {
+        existing->newValue = kRemoved;
+        if (!index_.Empty()) index_.Erase(at);
+        --openLive_;
+    }
     ++openLive_;
-    if (!index_.empty()) {
-        index_[at] = Slot{group, uint32_t(groups_[group].size() - 1)};
+    if (!index_.Empty()) {
+        index_.Set(at, Pack(Slot{group, uint32_t(groups_[group].size() - 1)}));
     } else if (openLive_ > kIndexThreshold) {
         for (int g = 0; g < 4; ++g)
             for (uint32_t i = 0; i < groups_[g].size(); ++i)
-                if (groups_[g][i].newValue != kRemoved) index_[groups_[g][i].At()] = Slot{g, i};
+                if (groups_[g][i].newValue != kRemoved) index_.Set(groups_[g][i].At(), Pack(Slot{g, i}));
     }
 }
 
@@ -151,9 +161,9 @@ void QorStepHistory::Seal() const {
         // append in place.
         for (int g = 0; g < 4; ++g) {
             if (g > 0) h.start[size_t(g - 1)] = count;
-            for (const QorCellChange& c : groups_[g])
-                if (c.newValue != kRemoved) {
-                    pool_.push_back(c);
+            for (size_t i = 0; i < groups_[g].size(); ++i)
+                if (groups_[g][i].newValue != kRemoved) {
+                    pool_.push_back(groups_[g][i]);
                     ++count;
                 }
         }
@@ -162,8 +172,8 @@ void QorStepHistory::Seal() const {
         live.reserve(openLive_);
         for (int g = 0; g < 4; ++g) {
             if (g > 0) h.start[size_t(g - 1)] = uint32_t(live.size());
-            for (const QorCellChange& c : groups_[g])
-                if (c.newValue != kRemoved) live.push_back(c);
+            for (size_t i = 0; i < groups_[g].size(); ++i)
+                if (groups_[g][i].newValue != kRemoved) live.push_back(groups_[g][i]);
         }
         count = uint32_t(live.size());
         pool_.insert(h.begin, live.data(), live.size());
@@ -173,8 +183,8 @@ void QorStepHistory::Seal() const {
     // move: otherwise the next change written to one of them would land
     // inside this record.
     for (size_t s = size_t(openStep_) + 1; s < headers_.size(); ++s) headers_[s].begin += count;
-    for (auto& g : groups_) g.clear();
-    index_.clear();
+    for (auto& g : groups_) g.reset();
+    DropIndex();
     openLive_ = 0;
 }
 

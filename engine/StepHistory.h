@@ -6,22 +6,25 @@
 // Design. A long run has millions of small records, so sealed records live
 // back to back in one pool of changes with a small header per record: no heap
 // allocation per change or per step, and both grow in chunks, never by
-// copying what they hold. The record being written ("open") keeps
-// its four groups in separate vectors so that a change lands at the end of its
-// group in O(1), and, once it grows past a few dozen changes, a hash index from
+// copying what they hold (chunked vectors, whose large chunks come in huge
+// pages). The record being written ("open") keeps its four groups in
+// separate chunked vectors so that a change lands at the end of its group in
+// O(1), and, once it grows past a few dozen changes, a flat hash index from
 // location to slot so that finding the earlier change of the same location
 // stays O(1) even for a seed of a million tiles. A change that has to leave
-// its group is marked dead in place; sealing compacts the open record into
-// the pool. Reads seal first (sealing is cheap and idempotent), so the pool
-// is the only representation readers ever see.
+// its group is marked dead in place, after its successor is in (so a record
+// cut short by exhausted memory still says what every location held before
+// the step); sealing compacts the open record into the pool. Reads seal
+// first (sealing is cheap and idempotent), so the pool is the only
+// representation readers ever see.
 #pragma once
 #include "CellChange.h"
 #include "ChunkedVector.h"
+#include "LocationIndex.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class QorStepHistory {
@@ -91,6 +94,12 @@ private:
     static constexpr int32_t kRemoved = INT32_MIN;  // newValue of a change that left its group
 
     void Open(uint32_t step);
+    // Empties the location index and gives back its table. (Clearing would
+    // keep the table, and every later clear, one per step, would then wipe
+    // all of it: a seed of a million tiles made each step cost a million.)
+    void DropIndex() const { index_.Clear(); }
+    static uint32_t Pack(const Slot& slot) { return (slot.index << 2) | uint32_t(slot.group); }
+    static Slot Unpack(uint32_t packed) { return Slot{int(packed & 3), packed >> 2}; }
     bool FindInOpen(const Location& at, Slot& slot);
 
     mutable QorChunkedVector<QorCellChange> pool_;
@@ -98,7 +107,7 @@ private:
     // The open record, if any.
     mutable bool open_ = false;
     mutable uint32_t openStep_ = 0;
-    mutable std::array<std::vector<QorCellChange>, 4> groups_;
-    mutable std::unordered_map<Location, Slot, QorLocationHash> index_;
+    mutable std::array<QorChunkedVector<QorCellChange>, 4> groups_;
+    mutable QorLocationIndex index_;  // location -> packed slot, once the open record is large
     mutable size_t openLive_ = 0;
 };

@@ -44,6 +44,20 @@ bool TileSetIsThreeDimensional(const QorTileTypeSet& tileSet) {
 bool ReadWholeFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    // A file whose size is known is read in one piece, without the copies of
+    // a string stream (a seed of a million tiles is some tens of megabytes).
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size >= 0 && in.seekg(0, std::ios::beg)) {
+            std::string whole(size_t(size), '\0');
+            if (in.read(whole.data(), size) && in.peek() == std::ifstream::traits_type::eof()) {
+                text = std::move(whole);
+                return true;
+            }
+        }
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    }
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) return false;

@@ -33,14 +33,13 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
         for (const QorSeedTile& s : seedList_) seedLocations.insert(s.at);
         int total = 0;
         for (;;) {
+            // The cells in location order, as a scan of the linear indexes over
+            // the bounds would visit them.
             std::vector<Location> loose;
-            for (size_t i = 0; i < cells_.Size(); ++i) {
-                int32_t value = cells_.Value(int64_t(i));
-                if (value < 0) continue;
-                Location at = CellLocation(int64_t(i));
-                if (seedLocations.count(at)) continue;
+            cells_.ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+                if (value < 0 || seedLocations.count(at)) return;
                 if (!IsBoundAt(tileSet_.TileTypeAt(size_t(value)), at)) loose.push_back(at);
-            }
+            });
             if (loose.empty()) break;
             int removed = 0;
             for (const Location& at : loose) {
@@ -64,7 +63,7 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
             const int32_t mark = marks == &frontier_ ? FrontierCell : DeadCell;
             for (const Location& at : *marks) {
                 RecordChange(QorCellChange{at.x, at.y, at.z, mark, EmptyCell});
-                WriteCell(CellIndex(at), EmptyCell);
+                WriteCell(at, EmptyCell);
             }
         }
         frontier_.Clear();
@@ -80,9 +79,11 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
 }
 
 bool QorTileSpace::IsBoundAt(const QorTileType& tileType, const Location& l) {
-    int32_t sum = 0;
+    int32_t values[6];
+    NeighbourValues(l, values);
+    int64_t sum = 0;
     for (int d = 0; d <= lastDirection_; ++d) {
-        int32_t v = GetCellValue(Neighbour(l, d));
+        const int32_t v = values[d];
         if (v < 0) continue;
         if (tileType.glues[d].glueId == tileSet_.TileTypeAt(size_t(v)).glues[kOppositeDirection[d]].glueId) {
             sum += tileType.glues[d].strength;

@@ -20,6 +20,10 @@ std::optional<int32_t> ParseInt32(std::string_view text);
 
 // Splits at any of the separator characters, dropping empty tokens.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
+// The same without copying: puts the first `capacity` tokens into `tokens`
+// and returns how many there are in all.
+size_t SplitTokenViews(std::string_view text, std::string_view separators, std::string_view* tokens,
+                       size_t capacity);
 
 // The name-and-extension part of a path (after the last '/').
 std::string FileNameOf(const std::string& path);

@@ -3,6 +3,16 @@
 #include "Environment.h"
 #include "TextUtil.h"
 
+#include <algorithm>
+
+namespace {
+// "(%d,%d)" or "(%d,%d,%d)" of a size, which may pass the 32-bit range.
+std::string SizeText(const std::array<int64_t, 3>& size, bool threeDimensional) {
+    const auto w = (long long)size[0], h = (long long)size[1], d = (long long)size[2];
+    return threeDimensional ? Format("(%lld,%lld,%lld)", w, h, d) : Format("(%lld,%lld)", w, h);
+}
+}  // namespace
+
 QorTileSpace::QorTileSpace(int dimension)
     : dimension_(dimension == 3 ? 3 : 2), lastDirection_(dimension == 3 ? Down : West) {
     SeedRandom(0, true);
@@ -10,107 +20,92 @@ QorTileSpace::QorTileSpace(int dimension)
 }
 
 bool QorTileSpace::CanHold(const Location& l) const {
-    if (l.AnyUnset()) return false;
-    if (dimension_ != 3 && l.z != 0) return false;
-    if (!minCorner_.IsSet()) return false;
-    int64_t margin = IsThreeDimensionalMode() ? 40 : 200;
-    const int32_t c[3] = {l.x, l.y, l.z};
-    const int32_t lo[3] = {minCorner_.x, minCorner_.y, minCorner_.z};
-    const int32_t hi[3] = {maxCorner_.x, maxCorner_.y, maxCorner_.z};
-    int64_t cells = 1;
-    for (int a = 0; a < 3; ++a) {
-        int64_t low = lo[a], high = hi[a];
-        bool grows = a < 2 || dimension_ == 3;
-        if (c[a] < low) {
-            if (!grows) return false;
-            low = int64_t(c[a]) - margin;
-        }
-        if (c[a] > high) {
-            if (!grows) return false;
-            high = int64_t(c[a]) + margin;
-        }
-        if (low < INT32_MIN + 1 || high > INT32_MAX) return false;
-        cells *= high - low + 1;
-        if (cells > kMaxCells) return false;
-    }
-    return true;
+    return !l.AnyUnset() && (dimension_ == 3 || l.z == 0) && minCorner_.IsSet();
+}
+
+int64_t QorTileSpace::IndexInBounds(const Location& l) const {
+    if (l.AnyUnset() || l.x < minCorner_.x || l.x > maxCorner_.x || l.y < minCorner_.y || l.y > maxCorner_.y ||
+        l.z < minCorner_.z || l.z > maxCorner_.z)
+        return -1;
+    // Offsets and sizes are below 2^32, so (dy + height * dz) fits in 64
+    // unsigned bits; only the product with the width can overflow.
+    const uint64_t dx = uint64_t(int64_t(l.x) - minCorner_.x), dy = uint64_t(int64_t(l.y) - minCorner_.y);
+    const uint64_t dz = dimension_ == 3 ? uint64_t(int64_t(l.z) - minCorner_.z) : 0;
+    const uint64_t width = uint64_t(size_[0]), row = dy + uint64_t(size_[1]) * dz;
+    if (row > (uint64_t(INT64_MAX) - dx) / width) return -1;
+    return int64_t(dx + width * row);
 }
 
 int64_t QorTileSpace::GrowAndIndex(const Location& l) {
-    if (!CanHold(l)) return -1;
     GrowToInclude(l);
     return IndexInBounds(l);
 }
 
 Location QorTileSpace::CellLocation(int64_t index) const {
-    int64_t width = size_[0] > 0 ? size_[0] : 1;
-    int64_t height = size_[1] > 0 ? size_[1] : 1;
-    int32_t x = int32_t(minCorner_.x + index % width);
+    const int64_t width = size_[0] > 0 ? size_[0] : 1;
+    const int64_t height = size_[1] > 0 ? size_[1] : 1;
+    const int32_t x = int32_t(minCorner_.x + index % width);
     if (dimension_ == 3) {
-        int32_t y = int32_t(minCorner_.y + (index / width) % height);
-        int32_t z = int32_t(minCorner_.z + index / (width * height));
+        const int32_t y = int32_t(minCorner_.y + (index / width) % height);
+        const int32_t z = int32_t(minCorner_.z + index / width / height);
         return Location(x, y, z);
     }
     return Location(x, int32_t(minCorner_.y + index / width), 0);
 }
 
-int32_t QorTileSpace::PeekCellValue(const Location& l) const { return cells_.Value(IndexInBounds(l)); }
+int32_t QorTileSpace::GetCellValue(const Location& l) {
+    if (!CanHold(l)) return EmptyCell;
+    Include(l);
+    return cells_.Value(l);
+}
+
+uint32_t QorTileSpace::GetCellStep(const Location& l) {
+    if (!CanHold(l)) return UINT32_MAX;
+    Include(l);
+    return cells_.Step(l);
+}
 
 void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maximum) {
     minCorner_ = minimum;
     maxCorner_ = maximum;
-    size_ = {maximum.x - minimum.x + 1, maximum.y - minimum.y + 1, maximum.z - minimum.z + 1};
-    UpdateStrides();
-    PostDebugMessage(Format("Setting tile space size to %s\n",
-                            LocationText(Location(size_[0], size_[1], size_[2]), dimension_ == 3).c_str()),
-                     true);
+    size_ = {int64_t(maximum.x) - minimum.x + 1, int64_t(maximum.y) - minimum.y + 1,
+             int64_t(maximum.z) - minimum.z + 1};
+    PostDebugMessage(Format("Setting tile space size to %s\n", SizeText(size_, dimension_ == 3).c_str()), true);
     currentStep_ = 0;
     // The store starts empty, so no cell holds a tile any more.
     tileCount_ = 0;
-    cells_ = QorCellStore();
+    cells_ = QorCellStore(dimension_);
     history_.Clear();
     frontier_.Clear();
     dead_.Clear();
+    edgeTiles_.clear();
 }
 
 void QorTileSpace::GrowToInclude(const Location& l) {
     if (!CanHold(l)) return;
     growthMargin_ = IsThreeDimensionalMode() ? 40 : 200;
-    const Location oldMin = minCorner_, oldMax = maxCorner_;
     const auto oldSize = size_;
-    if (l.x < minCorner_.x) minCorner_.x = l.x - growthMargin_;
-    if (l.x > maxCorner_.x) maxCorner_.x = l.x + growthMargin_;
-    if (l.y < minCorner_.y) minCorner_.y = l.y - growthMargin_;
-    if (l.y > maxCorner_.y) maxCorner_.y = l.y + growthMargin_;
+    // The margin stops at the ends of the coordinate range.
+    auto below = [&](int32_t c) { return int32_t(std::max<int64_t>(int64_t(c) - growthMargin_, kMinCoordinate)); };
+    auto above = [&](int32_t c) { return int32_t(std::min<int64_t>(int64_t(c) + growthMargin_, kMaxCoordinate)); };
+    bool grew = false;
+    if (l.x < minCorner_.x) minCorner_.x = below(l.x), grew = true;
+    if (l.x > maxCorner_.x) maxCorner_.x = above(l.x), grew = true;
+    if (l.y < minCorner_.y) minCorner_.y = below(l.y), grew = true;
+    if (l.y > maxCorner_.y) maxCorner_.y = above(l.y), grew = true;
     if (IsThreeDimensionalMode()) {
-        if (l.z < minCorner_.z) minCorner_.z = l.z - growthMargin_;
-        if (l.z > maxCorner_.z) maxCorner_.z = l.z + growthMargin_;
+        if (l.z < minCorner_.z) minCorner_.z = below(l.z), grew = true;
+        if (l.z > maxCorner_.z) maxCorner_.z = above(l.z), grew = true;
     }
-    if (minCorner_ == oldMin && maxCorner_ == oldMax) return;
-    size_ = {maxCorner_.x - minCorner_.x + 1, maxCorner_.y - minCorner_.y + 1, maxCorner_.z - minCorner_.z + 1};
-    UpdateStrides();
-    bool threeD = dimension_ == 3;
-    PostDebugMessage(Format("Growing space %s -> %s for coords %s\n",
-                            LocationText(Location(oldSize[0], oldSize[1], oldSize[2]), threeD).c_str(),
-                            LocationText(Location(size_[0], size_[1], size_[2]), threeD).c_str(),
-                            LocationText(l, threeD).c_str()),
+    if (!grew) return;
+    // Only the bounds change: the cell store is found by location, so no
+    // cell moves.
+    size_ = {int64_t(maxCorner_.x) - minCorner_.x + 1, int64_t(maxCorner_.y) - minCorner_.y + 1,
+             int64_t(maxCorner_.z) - minCorner_.z + 1};
+    const bool threeD = dimension_ == 3;
+    PostDebugMessage(Format("Growing space %s -> %s for coords %s\n", SizeText(oldSize, threeD).c_str(),
+                            SizeText(size_, threeD).c_str(), LocationText(l, threeD).c_str()),
                      true);
-
-    // Re-index every non-empty cell into a new store. The new store's memory
-    // comes zero-filled from the system, so only the cells written cost.
-    QorCellStore grown;
-    grown.Reserve(size_t(int64_t(size_[0]) * size_[1] * (threeD ? size_[2] : 1)));
-    // Row by row: a row of the old bounds stays one run of cells in the new.
-    const int64_t oldWidth = oldSize[0], oldHeight = oldSize[1], oldDepth = threeD ? oldSize[2] : 1;
-    for (int64_t z = 0; z < oldDepth; ++z) {
-        for (int64_t y = 0; y < oldHeight; ++y) {
-            int64_t from = oldWidth * (y + oldHeight * z);
-            int64_t to = (oldMin.x - minCorner_.x) + int64_t(size_[0]) * (oldMin.y + y - minCorner_.y);
-            if (threeD) to += int64_t(size_[0]) * int64_t(size_[1]) * (oldMin.z + z - minCorner_.z);
-            grown.CopyNonEmptyRun(cells_, size_t(from), size_t(to), size_t(oldWidth));
-        }
-    }
-    cells_ = std::move(grown);
 }
 
 void QorTileSpace::SetDimension(int dimension) {

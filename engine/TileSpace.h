@@ -14,21 +14,18 @@
 #include "SeedTile.h"
 #include "Space.h"
 #include "StepHistory.h"
+#include "StopReason.h"
 #include "TileTypeSet.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QorTileSpace : public QorSpace {
 public:
-    // The largest number of cells a space may span. Locations that would
-    // grow it further are refused, so no input can make it allocate without
-    // bound (2^27 cells: 11585 x 11585 in two dimensions).
-    static constexpr int64_t kMaxCells = int64_t(1) << 27;
-
     explicit QorTileSpace(int dimension);
 
     // --- Tile set -------------------------------------------------------
@@ -36,23 +33,34 @@ public:
     const QorTileTypeSet& TileSet() const { return tileSet_; }
 
     // --- Geometry -------------------------------------------------------
-    int32_t GetWidth() const override { return size_[0]; }
-    int32_t GetHeight() const override { return size_[1]; }
-    int32_t GetDepth() const override { return size_[2]; }
-    // -1 for a location the space refuses (see CanHold); grows otherwise.
+    // The bounds: the box from MinCorner to MaxCorner, which holds every cell
+    // that is not empty. Growth widens them (with a margin) and costs
+    // nothing else: the cell store is found by location, not by index.
+    int64_t GetWidth() const override { return size_[0]; }
+    int64_t GetHeight() const override { return size_[1]; }
+    int64_t GetDepth() const override { return size_[2]; }
+    // The linear index of a location over the bounds (x fastest, then y,
+    // then z), growing the bounds first when the location lies outside them;
+    // -1 for a location the space refuses (see CanHold) and for one whose
+    // index would not fit in 64 bits (bounds of more than 2^63 cells).
     int64_t CellIndex(const Location& location) override {
         int64_t index = IndexInBounds(location);
-        return index >= 0 ? index : GrowAndIndex(location);
+        return index >= 0 || !CanHold(location) ? index : GrowAndIndex(location);
     }
     Location CellLocation(int64_t index) const override;
-    // True when the location is set, lies in the plane z = 0 in two
-    // dimensions, and the space could grow to include it within kMaxCells.
+    // True when the location is set and, in two dimensions, lies in the
+    // plane z = 0: every such location can be stored.
     bool CanHold(const Location& location) const;
 
-    int32_t GetCellValue(const Location& location) { return cells_.Value(CellIndex(location)); }
-    uint32_t GetCellStep(const Location& location) { return cells_.Step(CellIndex(location)); }
+    // The value and step of a cell, growing the bounds to the location first;
+    // EmptyCell and step UINT32_MAX for a location the space refuses. A cell
+    // never written has step 0.
+    int32_t GetCellValue(const Location& location);
+    uint32_t GetCellStep(const Location& location);
     // Cell value without growing the space (EmptyCell outside the bounds).
-    int32_t PeekCellValue(const Location& location) const;
+    int32_t PeekCellValue(const Location& location) const {
+        return location.AnyUnset() ? EmptyCell : cells_.Value(location);
+    }
 
     void SetSpaceBounds(const Location& minimum, const Location& maximum);
     void GrowToInclude(const Location& location);
@@ -125,12 +133,22 @@ public:
     void EnsureStepRecord();
     void RecordChange(const QorCellChange& change);
     void TruncateHistory();
+    // A forward step: replays the next recorded step, or computes a new one
+    // (GrowStep). False when no step was made; LastStopReason then says why.
+    // A limit (the frontier limit, the coordinate limit, exhausted memory)
+    // stops growth with a message naming it, and leaves the assembly as it
+    // was after the last step made.
     bool AdvanceOneStep();
     bool UndoOneStep();
+    // Why the last AdvanceOneStep returned false; None after one that made a step.
+    QorStopReason LastStopReason() const { return stopReason_; }
     unsigned TileTypesNotPlaced(uint32_t lastStep, QorTileTypeSet& output) const;
 
     // --- Placement and frontier upkeep ------------------------------------
-    int32_t BindingPotential(const Location& location);
+    // The sum of the strengths that neighbouring tiles turn towards the
+    // location, whatever their labels (64 bits: six 32-bit strengths cannot
+    // overflow it).
+    int64_t BindingPotential(const Location& location);
     bool AddTile(const Location& location, const QorTileType& tileType);
     bool RemoveTile(const Location& location);
     bool MarkDead(const Location& location);
@@ -143,46 +161,53 @@ public:
     void RecomputeAround(const Location& location);
 
 private:
-    Location Neighbour(const Location& l, int d) const {
+    // The neighbour of l in direction d into n; false when it would lie
+    // beyond the coordinate range.
+    static bool NeighbourOf(const Location& l, int d, Location& n) {
         const auto& o = kDirectionOffset[d];
-        return Location(l.x + o.dx, l.y + o.dy, l.z + o.dz);
+        return MoveLocation(l, o.dx, o.dy, o.dz, n);
+    }
+    // The values of the neighbours of l in the directions used (EmptyCell
+    // beyond the coordinate range). Never grows the bounds.
+    void NeighbourValues(const Location& l, int32_t (&values)[6]) const {
+        cells_.NeighbourValues(l, lastDirection_ + 1, values);
     }
     // The linear index of a location inside the bounds, or -1 outside them
-    // (an unset coordinate always lies outside).
-    int64_t IndexInBounds(const Location& l) const {
-        if (l.x < minCorner_.x || l.x > maxCorner_.x || l.y < minCorner_.y || l.y > maxCorner_.y ||
-            l.z < minCorner_.z || l.z > maxCorner_.z || l.AnyUnset())
-            return -1;
-        int64_t index = int64_t(l.x - minCorner_.x) + int64_t(size_[0]) * int64_t(l.y - minCorner_.y);
-        if (dimension_ == 3) index += int64_t(size_[0]) * int64_t(size_[1]) * int64_t(l.z - minCorner_.z);
-        return index;
-    }
-    // The linear index of a location whose six (or four) neighbours all lie
-    // inside the bounds, or -1. Most locations the growth step visits are
-    // such, and their neighbours are then found by index arithmetic.
-    int64_t InteriorIndex(const Location& l) const {
-        if (l.x <= minCorner_.x || l.x >= maxCorner_.x || l.y <= minCorner_.y || l.y >= maxCorner_.y) return -1;
-        if (dimension_ == 3 ? (l.z <= minCorner_.z || l.z >= maxCorner_.z) : l.z != 0) return -1;
-        return IndexInBounds(l);
-    }
-    // The value of the neighbour of l in direction d; base is InteriorIndex(l).
-    int32_t NeighbourValue(const Location& l, int64_t base, int d) {
-        return base >= 0 ? cells_.Value(base + stride_[d]) : GetCellValue(Neighbour(l, d));
-    }
-    void UpdateStrides() {
-        const int64_t w = size_[0], plane = int64_t(size_[0]) * size_[1];
-        stride_ = {w, 1, -w, -1, plane, -plane};
-    }
-    // Grows the space to the location (when it may) and indexes it; -1 when refused.
+    // (an unset coordinate always lies outside) or when it does not fit.
+    int64_t IndexInBounds(const Location& l) const;
+    // Grows the bounds to the location and indexes it.
     int64_t GrowAndIndex(const Location& location);
+    // Grows the bounds to hold a cell about to be written (a set location).
+    void Include(const Location& l) {
+        if (l.x < minCorner_.x || l.x > maxCorner_.x || l.y < minCorner_.y || l.y > maxCorner_.y ||
+            l.z < minCorner_.z || l.z > maxCorner_.z)
+            GrowToInclude(l);
+    }
     // Places the tile type at a position of the set (AddTile after its name look-up).
     bool AddTileAt(const Location& location, int32_t position);
     // Writes a cell and keeps the tile count equal to the number of tiles.
-    void WriteCell(int64_t index, int32_t value) {
-        int32_t old = cells_.Value(index);
+    // The store is written first: when it throws, nothing has changed.
+    void WriteCell(const Location& l, int32_t value) {
+        const int32_t old = cells_.Value(l);
+        cells_.Set(l, value, currentStep_);
         tileCount_ += int32_t(old < 0 && value >= 0) - int32_t(old >= 0 && value < 0);
-        cells_.Set(index, value, currentStep_);
     }
+    // Notes that the tile at l binds its neighbour in direction d, which lies
+    // beyond the coordinate range, strongly enough to make it a frontier
+    // location: growth stops there (see BlockedByCoordinateLimit).
+    void NoteCoordinateLimit(const Location& l, int d);
+    // True when a tile noted by NoteCoordinateLimit is still in place and
+    // still reaches the temperature towards the range's edge; `at` is that tile.
+    bool BlockedByCoordinateLimit(Location& at) const;
+    // Computes a new step (the growth step), taking back whatever it changed
+    // when memory runs out on the way.
+    bool ComputeStep();
+    // Memory kept aside while a step is computed, given back when memory runs
+    // out so that taking the step back and reporting it can still allocate.
+    // Never written, so it costs address space but no resident memory.
+    static constexpr size_t kMemoryReserveBytes = size_t(16) << 20;
+    void EnsureMemoryReserve();
+    void ReleaseMemoryReserve();
     void ApplyTemperature(int32_t temperature);
     // Replays the record of a step (forward) or takes it back: every cell to
     // its new (old) value, with the frontier and dead sets following.
@@ -197,8 +222,7 @@ private:
     QorTileTypeSet tileSet_;
     Location minCorner_;
     Location maxCorner_;
-    std::array<int32_t, 3> size_{0, 0, 0};
-    std::array<int64_t, 6> stride_{0, 0, 0, 0, 0, 0};  // index step to the neighbour in each direction
+    std::array<int64_t, 3> size_{0, 0, 0};
     QorLocationSet frontier_;
     QorLocationSet dead_;
     uint32_t currentStep_ = 0;
@@ -215,4 +239,10 @@ private:
     int32_t growthMargin_ = 200;
     QorStepHistory history_;
     std::function<void(int32_t)> temperatureSetter_;
+    QorStopReason stopReason_ = QorStopReason::None;
+    // Tiles that bind a location beyond the coordinate range, with the
+    // direction of that location (see NoteCoordinateLimit).
+    std::vector<std::pair<Location, int>> edgeTiles_;
+    std::unique_ptr<char[]> memoryReserve_;
+    std::vector<int32_t> fitCandidates_;  // scratch of FittingTileTypes
 };

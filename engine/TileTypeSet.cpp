@@ -98,6 +98,7 @@ void QorTileTypeSet::ClearIndexes() {
     fitCache_.clear();
     sideGlues_.clear();
     for (auto& index : sideIndexes_) index.clear();
+    for (auto& index : sidePositions_) index.clear();
 }
 
 void QorTileTypeSet::Rebuild() {
@@ -114,6 +115,7 @@ void QorTileTypeSet::IndexTileType(QorTileType& tileType, size_t position) {
         auto [it, inserted] = glueKeyIndex_.emplace(key, int32_t(d + 6 * int64_t(position)));
         glue.glueId = it->second;
         sideIndexes_[d][glue.glueId].push_back(&tileType);
+        sidePositions_[d][glue.glueId].push_back(int32_t(position));
     }
     for (int d = lastSide + 1; d < kDirectionCount; ++d) tileType.glues[d].glueId = -1;
     if (sideGlues_.size() <= position) sideGlues_.resize(position + 1);

@@ -57,6 +57,14 @@ public:
 
     // Tile types carrying glue id on side d, in order of indexing (null if none).
     const std::vector<const QorTileType*>* SideIndex(int side, int32_t glueId) const;
+    // Positions of the tile types carrying glue id on side d, ascending (null
+    // if none): the glue index through which the growth step finds the tile
+    // types that may fit a neighbourhood.
+    const std::vector<int32_t>* SidePositions(int side, int32_t glueId) const {
+        if (side < 0 || side >= kDirectionCount) return nullptr;
+        auto it = sidePositions_[size_t(side)].find(glueId);
+        return it == sidePositions_[size_t(side)].end() ? nullptr : &it->second;
+    }
     // The glue id of a glue key "%d:%s", or -1.
     int32_t GlueIdOfKey(const std::string& key) const;
 
@@ -83,6 +91,7 @@ private:
     std::unordered_map<std::string, int> nameIndex_;
     std::unordered_map<std::string, int32_t> glueKeyIndex_;
     std::array<std::unordered_map<int32_t, std::vector<const QorTileType*>>, 6> sideIndexes_;
+    std::array<std::unordered_map<int32_t, std::vector<int32_t>>, 6> sidePositions_;
     QorFitCache fitCache_;
     std::vector<QorSideGlues> sideGlues_;
 };

@@ -12,7 +12,8 @@
 // each stage the tile count must equal the number of cells holding a tile,
 // and the frontier and dead sets must hold exactly the cells marked so.
 // Redoing undone steps must give back the same assembly, and an assembly
-// written as text must read back as the same tiles.
+// written as text must read back as the same tiles, wherever they lie in the
+// coordinate range.
 #include "FuzzEnvironment.h"
 #include "TileSpace.h"
 
@@ -28,9 +29,6 @@ namespace {
 // far more than a single-tile step.
 constexpr int kGrowthSteps = 50;
 constexpr int kMaximizedGrowthSteps = 15;
-constexpr int64_t kLargeSpaceCells = int64_t(1) << 20;
-
-
 
 // A seed S with a strength-2 column (V) to the north and row (H) to the
 // east; F and G both fit cooperatively (two strength-1 glues) in the quadrant
@@ -92,29 +90,22 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
     return *space;
 }
 
-// Number of cells the space spans. Cell indexes beyond it are never handed
-// out, so the cell store holds nothing there.
-int64_t SpanCells(const QorTileSpace& space) {
-    return int64_t(space.GetWidth()) * space.GetHeight() * (space.Dimension() == 3 ? space.GetDepth() : 1);
-}
-
 // Every location of the frontier and dead sets is marked so in its cell.
 void CheckSets(const QorTileSpace& space) {
     for (const Location& at : space.Frontier()) QOR_FUZZ_CHECK(space.PeekCellValue(at) == FrontierCell);
     for (const Location& at : space.Dead()) QOR_FUZZ_CHECK(space.PeekCellValue(at) == DeadCell);
 }
 
-// The tile count, the frontier set and the dead set agree with the cells.
+// The tile count, the frontier set and the dead set agree with the cells, and
+// every cell that is not empty lies inside the bounds.
 void CheckCells(const QorTileSpace& space) {
     CheckSets(space);
-    const QorCellStore& cells = space.Cells();
     const int32_t typeCount = int32_t(space.TileSet().TileTypeCount());
-    const int64_t end = std::min<int64_t>(int64_t(cells.Size()), SpanCells(space));
+    const Location lo = space.MinCorner(), hi = space.MaxCorner();
     int64_t tiles = 0;
     size_t frontier = 0, dead = 0;
-    for (int64_t i = 0; i < end; ++i) {
-        int32_t value = cells.Value(i);
-        if (value == EmptyCell) continue;
+    space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+        QOR_FUZZ_CHECK(at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y && at.z >= lo.z && at.z <= hi.z);
         QOR_FUZZ_CHECK(value >= DeadCell && value < typeCount);
         if (value >= 0)
             ++tiles;
@@ -122,26 +113,10 @@ void CheckCells(const QorTileSpace& space) {
             ++frontier;
         else
             ++dead;
-    }
+    });
     QOR_FUZZ_CHECK(tiles == space.TileCount());
     QOR_FUZZ_CHECK(frontier == space.Frontier().Size());
     QOR_FUZZ_CHECK(dead == space.Dead().Size());
-}
-
-// Whether every tile of the space can be read back from an assembly file:
-// the reader accepts a tile only when the space could grow to the tile's
-// box widened by the growth margin on both sides.
-bool FitsOnReload(const QorTileSpace& space) {
-    const int64_t margin = space.Dimension() == 3 ? 40 : 200;
-    const Location lo = space.MinCorner(), hi = space.MaxCorner();
-    const int64_t low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
-    int64_t cells = 1;
-    for (int a = 0; a < space.Dimension(); ++a) {
-        if (low[a] - margin <= INT32_MIN || high[a] + margin > INT32_MAX) return false;
-        cells *= high[a] - low[a] + 1 + 2 * margin;
-        if (cells > QorTileSpace::kMaxCells) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -170,29 +145,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     space.ParseAssembly(text);
     QOR_FUZZ_CHECK(space.CurrentStep() == 0);
 
-    // A seed far from the origin makes a space of up to 2^27 cells, and every
-    // pass over the cells (the writer, melting, the checks) then costs
-    // seconds. Such inputs still grow, undo and redo, checked by the sets
-    // alone, but skip the passes over the cells.
-    if (SpanCells(space) > kLargeSpaceCells) {
-        CheckSets(space);
-        if (!space.TemperatureProgram().empty()) return 0;  // melting passes over every cell
-        for (int i = 0; i < growthSteps; ++i) space.AdvanceOneStep();
-        CheckSets(space);
-        const uint32_t grownStep = space.CurrentStep();
-        const int32_t grownTiles = space.TileCount();
-        int undone = 0;
-        for (int i = 0; i < undoSteps; ++i) undone += space.UndoOneStep() ? 1 : 0;
-        CheckSets(space);
-        for (int i = 0; i < undone; ++i) QOR_FUZZ_CHECK(space.AdvanceOneStep());
-        QOR_FUZZ_CHECK(space.CurrentStep() == grownStep);
-        QOR_FUZZ_CHECK(space.TileCount() == grownTiles);
-        CheckSets(space);
-        return 0;
-    }
     CheckCells(space);
 
-    for (int i = 0; i < growthSteps; ++i) space.AdvanceOneStep();
+    // A step that is not made says why; only the three limits and the two
+    // ends of growth do.
+    for (int i = 0; i < growthSteps; ++i)
+        if (!space.AdvanceOneStep()) QOR_FUZZ_CHECK(space.LastStopReason() != QorStopReason::None);
     CheckCells(space);
 
     const uint32_t grownStep = space.CurrentStep();
@@ -211,11 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The seed-only text rebuilds the seed from step 0; the entire assembly
     // read back becomes a seed of the same tiles.
     space.AssemblyText(false);
-    if (FitsOnReload(space)) {
-        space.ParseAssembly(grown);
-        CheckCells(space);
-        QOR_FUZZ_CHECK(space.TileCount() == int32_t(space.SeedList().size()));
-        QOR_FUZZ_CHECK(space.AssemblyText(true) == grown);
-    }
+    space.ParseAssembly(grown);
+    CheckCells(space);
+    QOR_FUZZ_CHECK(space.TileCount() == int32_t(space.SeedList().size()));
+    QOR_FUZZ_CHECK(space.AssemblyText(true) == grown);
     return 0;
 }

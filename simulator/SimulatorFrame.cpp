@@ -10,6 +10,7 @@
 #include "QorApp.h"
 #include "Resources.h"
 #include "SimulatorIds.h"
+#include "StatusLine.h"
 
 #include <wx/statusbr.h>
 
@@ -28,7 +29,9 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
     BuildMessagesPane();
     BuildMenuBar();
 
-    wxStatusBar* status = CreateStatusBar(5, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    auto* status = new QorStatusLine(this, wxID_ANY, wxSTB_DEFAULT_STYLE, "status_line");
+    status->SetFieldsCount(5);
+    SetStatusBar(status);
     // Each field as wide as its longest text, the mouse-over field taking
     // the rest; menu and tool help appears in the mouse-over field, so that
     // opening a menu never hides the step count.

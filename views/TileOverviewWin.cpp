@@ -74,6 +74,15 @@ void QorTileOverviewWin::OnSize(wxSizeEvent& event) {
 }
 
 void QorTileOverviewWin::CatchUp() {
+    // The tiles are drawn at the next paint: a run refreshes far more often
+    // than the screen is painted, and one paint then draws the tiles of every
+    // step since the last one, outside the run's refresh handshake.
+    catchUpPending = true;
+    Refresh(false);
+}
+
+void QorTileOverviewWin::DrawNewTiles() {
+    catchUpPending = false;
     wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
     if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
         wxMemoryDC dc(cells);
@@ -90,7 +99,6 @@ void QorTileOverviewWin::CatchUp() {
     } else {
         cellsDirty = true;
     }
-    Refresh(false);
 }
 
 void QorTileOverviewWin::DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last) {
@@ -123,6 +131,7 @@ void QorTileOverviewWin::RebuildCells(const wxSize& client) {
 
 void QorTileOverviewWin::RenderTo(wxDC& dc, const wxRegion&) {
     wxSize client = GetClientSize();
+    if (catchUpPending) DrawNewTiles();
     wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
     if (cellsDirty || !cells.IsOk() || cells.GetSize() != client || cellsCanvas != mainCanvas) RebuildCells(client);
     dc.SetUserScale(1, 1);
@@ -132,7 +141,9 @@ void QorTileOverviewWin::RenderTo(wxDC& dc, const wxRegion&) {
 
 void QorTileOverviewWin::DrawStep(unsigned step) {
     wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
-    if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
+    if (catchUpPending) {
+        // The catch-up at the next paint draws this step's tiles with the rest.
+    } else if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
         wxMemoryDC dc(cells);
         DrawStepOn(dc, step);
     } else {

@@ -38,15 +38,18 @@ public:
     void ViewportChanged();
     // Everything is drawn anew at the next paint.
     void Invalidate();
-    // After a run moved on: draws the tiles placed since the step last drawn
-    // into the kept cells (a rebuild only when they cannot be kept: another
-    // size, another canvas, or a move backwards), then repaints.
+    // After a run moved on: repaints, and the paint first draws the tiles
+    // placed since the step last drawn into the kept cells (a rebuild only
+    // when they cannot be kept: another size, another canvas, or a move
+    // backwards).
     void CatchUp();
     // The frame in overview pixels; empty when the main view shows its whole canvas.
     wxRect ViewportFrame() const;
 
 private:
     void RebuildCells(const wxSize& client);
+    // The drawing CatchUp asked for.
+    void DrawNewTiles();
     // The tiles placed by the steps first..last, as they are now (the caller
     // holds the space mutex).
     void DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last);
@@ -54,6 +57,7 @@ private:
 
     wxBitmap cells;
     bool cellsDirty = true;
+    bool catchUpPending = false;  // CatchUp asked for the new tiles to be drawn
     wxSize cellsCanvas;  // the main canvas size the cells were drawn for
     wxRect lastFrame;
 };

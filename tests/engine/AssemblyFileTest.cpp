@@ -436,8 +436,9 @@ TEST_F(AssemblyFileTest, MalformedTileLines) {
         {"C 99999999999 8", coordinate + "C 99999999999 8\n"},
         // The plane z = 0 is all a two-dimensional space has.
         {"C 7 8 1", coordinate + "C 7 8 1\n"},
-        // Too far out for the space to hold.
-        {"C 2000000000 8", coordinate + "C 2000000000 8\n"},
+        // Far out is fine; the smallest 32-bit integer marks an unset coordinate.
+        {"C 2000000000 8", ""},
+        {"C 2147483647 -2147483647", ""},
         {"C -2147483648 8", coordinate + "C -2147483648 8\n"},
         {"C 7", invalid + "C 7\n\n"},
         {"C 7 8 0 0", invalid + "C 7 8 0 0\n\n"},
@@ -506,21 +507,28 @@ TEST_F(AssemblyFileTest, TheLoadIsEchoedAndTheAnchorIsTheLowestLeftmostTile) {
     EXPECT_FALSE(space.SeedAnchor().IsSet());
 }
 
-TEST_F(AssemblyFileTest, SeedsThatWouldMakeTheSpaceTooLargeAreRefusedLineByLine) {
-    // Together these two would need a space of (6200 + 5300 + 201)^2 cells,
-    // more than the space may hold, although each alone fits.
+// Seed tiles load wherever they lie in the coordinate range, however large a
+// box they span: the space keeps only the cells written. (The reader used to
+// refuse a tile that would make the space span more than 2^27 cells.)
+TEST_F(AssemblyFileTest, SeedsFarApartLoadWhole) {
     Parse("set.tds\nTemperature=2\nC -6000 -6000\nC 5300 5300\n");
-    EXPECT_EQ(LoadReports(), std::vector<std::string>{"Load of assembly failed:  The following line contained an "
-                                                      "invalid coordinate for the tile location:\nC 5300 5300\n"});
-    ExpectLoadErrorBox(true);
-    EXPECT_EQ(SeedText(), std::vector<std::string>{"C -6000 -6000 0"});
-    EXPECT_EQ(NameAt(At(-6000, -6000)), "C");
-
-    // A seed spanning 10000 x 10000 fits.
-    Parse("set.tds\nTemperature=2\nC -5000 -5000\nC 5000 5000\n");
     EXPECT_TRUE(LoadReports().empty());
-    EXPECT_EQ(space.TileCount(), 2);
-    EXPECT_EQ(NameAt(At(5000, 5000)), "C");
+    EXPECT_EQ(SeedText(), (std::vector<std::string>{"C -6000 -6000 0", "C 5300 5300 0"}));
+    EXPECT_EQ(NameAt(At(5300, 5300)), "C");
+
+    Parse("set.tds\nTemperature=2\nC -2147483647 -2147483647\nC 2147483647 2147483647\nB 0 0\n");
+    EXPECT_TRUE(LoadReports().empty());
+    ExpectLoadErrorBox(false);
+    EXPECT_EQ(space.TileCount(), 3);
+    EXPECT_EQ(NameAt(At(-2147483647, -2147483647)), "C");
+    EXPECT_EQ(NameAt(At(2147483647, 2147483647)), "C");
+    EXPECT_EQ(space.MinCorner(), At(-2147483647, -2147483647));
+    EXPECT_EQ(space.MaxCorner(), At(2147483647, 2147483647));
+    // The entire assembly reads back as the same seed.
+    const std::string text = space.AssemblyText(true);
+    Parse(text);
+    EXPECT_EQ(space.AssemblyText(true), text);
+    EXPECT_EQ(space.TileCount(), 3);
 }
 
 }  // namespace

@@ -372,6 +372,29 @@ TEST(ExamplesValues, EveryCounterRowHoldsItsIndexInBinary) {
     EXPECT_EQ(run.space.TileAt(Location(1, rows, 0)), nullptr) << "the counter went past overflow";
 }
 
+// The staircase never ends: after 2k steps it holds the seed, `east` at
+// (i, i - 1) and `north` at (i, i) for i = 1 to k, and nothing else, with
+// exactly one frontier location at every step, whatever the seed.
+TEST(ExamplesStaircase, ClimbsOneEastOneNorthWithOneFrontierLocation) {
+    const int pairs = 500;
+    for (uint32_t seed : {1u, 9u}) {
+        QorTestEnvironment env;
+        QorTileSpace space(2);
+        const Growth growth = GrowExample(env, space, "staircase", seed, 2 * pairs);
+        ASSERT_TRUE(growth.stepCapHit) << "the staircase stopped";
+        Assembly expected;
+        expected[{0, 0, 0}] = "start";
+        for (int i = 1; i <= pairs; ++i) {
+            expected[{i, i - 1, 0}] = "east";
+            expected[{i, i, 0}] = "north";
+        }
+        EXPECT_EQ(Differences(expected, growth.terminal), "");
+        EXPECT_EQ(space.Frontier().Size(), 1u);
+        EXPECT_TRUE(space.Frontier().Contains(Location(pairs + 1, pairs, 0)));
+        EXPECT_TRUE(env.prompts.boxes.empty());
+    }
+}
+
 // The two values of a cell are painted in two different colours, and every
 // cell of one value in the same colour.
 TEST(ExamplesColours, OneCellsAndZeroCellsAreDistinguishable) {

@@ -459,10 +459,14 @@ TEST_F(FrontierLimitTest, AtTheLimitNothingIsTriedButTheProgramStillAdvances) {
     EXPECT_EQ(space.Temperature(), 1);
     ExpectInStepWithTwin();  // no draw was made
 
+    EXPECT_EQ(space.LastStopReason(), QorStopReason::None);
+
     // Without a further temperature the limit ends the step.
     env.prompts.boxes.clear();
     EXPECT_FALSE(space.AdvanceOneStep());
     EXPECT_EQ(env.prompts.boxes.size(), 1u);
+    EXPECT_EQ(space.LastStopReason(), QorStopReason::FrontierLimit);
+    EXPECT_EQ(space.TileCount(), before) << "nothing grown is lost";
 }
 
 }  // namespace

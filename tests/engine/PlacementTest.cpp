@@ -63,19 +63,19 @@ std::vector<Location> Members(const QorLocationSet& set) { return {set.begin(), 
 ::testing::AssertionResult Consistent(const QorTileSpace& space) {
     int32_t tiles = 0;
     std::vector<Location> frontier, dead;
-    const QorCellStore& store = space.Cells();
-    for (size_t i = 0; i < store.Size(); ++i) {
-        int32_t value = store.Value(int64_t(i));
+    std::string odd;
+    space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
         if (value >= 0)
             ++tiles;
         else if (value == FrontierCell)
-            frontier.push_back(space.CellLocation(int64_t(i)));
+            frontier.push_back(at);
         else if (value == DeadCell)
-            dead.push_back(space.CellLocation(int64_t(i)));
-        else if (value != EmptyCell)
-            return ::testing::AssertionFailure() << "cell " << i << " holds " << value;
-    }
-    // Index order is z, then y, then x: the order of the sets.
+            dead.push_back(at);
+        else
+            odd = LocationText(at, true) + " holds " + std::to_string(value);
+    });
+    if (!odd.empty()) return ::testing::AssertionFailure() << "cell " << odd;
+    // The walk goes by z, then y, then x: the order of the sets.
     if (tiles != space.TileCount())
         return ::testing::AssertionFailure() << "tile count " << space.TileCount() << ", cells hold " << tiles;
     if (frontier != Members(space.Frontier()))
@@ -99,13 +99,11 @@ std::vector<Location> Members(const QorLocationSet& set) { return {set.begin(), 
             return ::testing::AssertionFailure() << "(" << c.x << "," << c.y << "," << c.z << ") recorded as "
                                                  << c.newValue << " but holds " << space.PeekCellValue(c.At());
     }
-    const QorCellStore& store = space.Cells();
-    for (size_t i = 0; i < store.Size(); ++i) {
-        if (store.Value(int64_t(i)) == EmptyCell) continue;
-        Location at = space.CellLocation(int64_t(i));
-        if (!recorded.count(std::make_tuple(at.x, at.y, at.z)))
-            return ::testing::AssertionFailure() << "(" << at.x << "," << at.y << "," << at.z << ") not recorded";
-    }
+    std::string missing;
+    space.Cells().ForEachNonEmpty([&](const Location& at, int32_t, uint32_t) {
+        if (missing.empty() && !recorded.count(std::make_tuple(at.x, at.y, at.z))) missing = LocationText(at, true);
+    });
+    if (!missing.empty()) return ::testing::AssertionFailure() << missing << " not recorded";
     return ::testing::AssertionSuccess();
 }
 

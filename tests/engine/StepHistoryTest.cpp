@@ -337,14 +337,10 @@ struct State {
 
 State Capture(const QorTileSpace& space) {
     State s;
-    const QorCellStore& store = space.Cells();
-    for (size_t i = 0; i < store.Size(); ++i) {
-        int32_t value = store.Value(int64_t(i));
-        if (value == EmptyCell) continue;
-        Location at = space.CellLocation(int64_t(i));
+    space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t step) {
         s.values[Key(at.x, at.y, at.z)] = value;
-        s.steps[Key(at.x, at.y, at.z)] = store.Step(int64_t(i));
-    }
+        s.steps[Key(at.x, at.y, at.z)] = step;
+    });
     s.frontier.assign(space.Frontier().begin(), space.Frontier().end());
     s.dead.assign(space.Dead().begin(), space.Dead().end());
     s.tiles = space.TileCount();

@@ -40,13 +40,9 @@ using CellMap = std::map<Key, std::pair<int32_t, uint32_t>>;
 // Every cell that is not EmptyCell, by location, with its value and step.
 CellMap NonEmptyCells(const QorTileSpace& space) {
     CellMap cells;
-    const QorCellStore& store = space.Cells();
-    for (size_t i = 0; i < store.Size(); ++i) {
-        int32_t value = store.Value(int64_t(i));
-        if (value == EmptyCell) continue;
-        Location at = space.CellLocation(int64_t(i));
-        cells[Key(at.x, at.y, at.z)] = {value, store.Step(int64_t(i))};
-    }
+    space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t step) {
+        cells[Key(at.x, at.y, at.z)] = {value, step};
+    });
     return cells;
 }
 
@@ -56,7 +52,7 @@ int GrowthPosts(const QorTestEnvironment& env) { return env.sink.Count(QorPosted
 
 struct Bounds {
     Location min, max;
-    int32_t width, height, depth;
+    int64_t width, height, depth;
 };
 Bounds BoundsOf(const QorTileSpace& space) {
     return {space.MinCorner(), space.MaxCorner(), space.GetWidth(), space.GetHeight(), space.GetDepth()};
@@ -97,7 +93,7 @@ TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
     EXPECT_EQ(flat.TileCount(), 0);
     EXPECT_FALSE(flat.IsReplay());
     EXPECT_EQ(flat.History().RecordCount(), 0u);
-    EXPECT_EQ(flat.Cells().Size(), QorCellStore::kBlock);
+    EXPECT_EQ(flat.Cells().PageCount(), 0u);
 
     env.settings.threeDimensional = true;
     QorTileSpace deep(3);
@@ -332,10 +328,6 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
         {2, {0, unset, 0}, "unset y"},
         {2, {0, 0, unset}, "unset z"},
         {2, {}, "unset location"},
-        {2, {5000000, 0, 0}, "too many cells"},
-        {2, {-5000000, 3, 0}, "too many cells below"},
-        {2, {std::numeric_limits<int32_t>::max(), 0, 0}, "margin beyond the coordinate range"},
-        {3, {0, 0, 1000000}, "too many cells in depth"},
         {3, {0, unset, 0}, "unset y in three dimensions"},
     };
     for (const Case& c : cases) {
@@ -345,7 +337,7 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
         QorTileSpace space(c.dimension);
         space.TileSet().LoadTileTypes(kTiles);
         const Bounds before = BoundsOf(space);
-        const size_t storeSize = space.Cells().Size();
+        const size_t pages = space.Cells().PageCount();
 
         EXPECT_FALSE(space.CanHold(c.at));
         EXPECT_EQ(space.CellIndex(c.at), -1);
@@ -360,7 +352,7 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
         space.GrowToInclude(c.at);
 
         ExpectSameBounds(BoundsOf(space), before);
-        EXPECT_EQ(space.Cells().Size(), storeSize);
+        EXPECT_EQ(space.Cells().PageCount(), pages);
         EXPECT_EQ(space.TileCount(), 0);
         EXPECT_TRUE(NonEmptyCells(space).empty());
         EXPECT_EQ(space.History().RecordCount(), 0u);
@@ -368,15 +360,67 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
     }
 }
 
-TEST(QorTileSpaceGeometry, FarButAllowedLocationsGrow) {
+// Any set location (in the plane z = 0 in two dimensions) can be held, however
+// far out: the bounds grow to it, while the store keeps only the pages of the
+// cells written. (There used to be a cap on the cells the bounds could span.)
+TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
+    const int32_t top = std::numeric_limits<int32_t>::max(), bottom = kMinCoordinate;
+    struct Case {
+        int dimension;
+        Location at;
+        Location min, max;  // bounds after placing a tile there
+    };
+    const Case cases[] = {
+        {2, {100000, 0, 0}, {-10, -10, 0}, {100200, 20, 0}},
+        {2, {5000000, 0, 0}, {-10, -10, 0}, {5000200, 20, 0}},
+        {2, {-5000000, 3, 0}, {-5000200, -10, 0}, {20, 20, 0}},
+        // The margin stops at the ends of the coordinate range.
+        {2, {top, 0, 0}, {-10, -10, 0}, {top, 20, 0}},
+        {2, {top - 100, bottom + 7, 0}, {-10, bottom, 0}, {top, 20, 0}},
+        {3, {0, 0, 1000000}, {-5, -5, -5}, {10, 10, 1000040}},
+        {3, {bottom, top, bottom}, {bottom, -5, bottom}, {10, top, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LocationText(c.at, true));
+        QorTestEnvironment env;
+        env.settings.threeDimensional = c.dimension == 3;
+        QorTileSpace space(c.dimension);
+        space.TileSet().LoadTileTypes(c.dimension == 3 ? kTiles3D : kTiles);
+        ASSERT_TRUE(space.CanHold(c.at));
+        ASSERT_TRUE(space.AddTile(c.at, space.TileSet().TileTypeByName("P")));
+        EXPECT_EQ(space.MinCorner(), c.min);
+        EXPECT_EQ(space.MaxCorner(), c.max);
+        EXPECT_EQ(space.GetWidth(), int64_t(c.max.x) - c.min.x + 1);
+        EXPECT_EQ(space.GetHeight(), int64_t(c.max.y) - c.min.y + 1);
+        EXPECT_EQ(space.GetCellValue(c.at), space.TileSet().IndexOfName("P"));
+        EXPECT_NE(space.TileAt(c.at), nullptr);
+        EXPECT_EQ(space.TileCount(), 1);
+        EXPECT_EQ(space.Cells().PageCount(), 1u);
+        EXPECT_EQ(NonEmptyCells(space).size(), 1u);
+    }
+}
+
+// The linear index of a location counts over the bounds even when they span
+// more cells than the store could ever hold; past 2^63 cells it is -1.
+TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
     QorTestEnvironment env;
+    const int32_t top = std::numeric_limits<int32_t>::max();
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
-    ASSERT_TRUE(space.CanHold(Location(100000, 0, 0)));
-    ASSERT_TRUE(space.AddTile(Location(100000, 0, 0), space.TileSet().TileTypeByName("P")));
-    EXPECT_EQ(space.MaxCorner().x, 100200);
-    EXPECT_EQ(space.GetCellValue(Location(100000, 0, 0)), space.TileSet().IndexOfName("P"));
-    EXPECT_EQ(space.TileCount(), 1);
+    space.GrowToInclude(Location(top, 0, 0));
+    space.GrowToInclude(Location(0, 300000, 0));
+    const Location far(top - 3, 299999, 0);
+    const int64_t index = space.CellIndex(far);
+    EXPECT_EQ(index, (int64_t(top - 3) + 10) + space.GetWidth() * (299999 + 10));
+    EXPECT_EQ(space.CellLocation(index), far);
+
+    env.settings.threeDimensional = true;
+    QorTileSpace deep(3);
+    deep.GrowToInclude(Location(top, top, top));
+    deep.GrowToInclude(Location(kMinCoordinate, kMinCoordinate, kMinCoordinate));
+    EXPECT_EQ(deep.GetWidth(), (int64_t(1) << 32) - 1);
+    EXPECT_EQ(deep.CellIndex(Location(kMinCoordinate + 5, kMinCoordinate, kMinCoordinate)), 5);
+    EXPECT_EQ(deep.CellIndex(Location(0, 0, top)), -1) << "beyond 2^63 cells";
+    EXPECT_TRUE(deep.CanHold(Location(0, 0, top)));
 }
 
 TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
@@ -386,7 +430,7 @@ TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
     space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.MarkDead(Location(1, 0, 0)));
     const Bounds before = BoundsOf(space);
-    const size_t storeSize = space.Cells().Size();
+    const size_t pages = space.Cells().PageCount();
     env.sink.Clear();
 
     const QorTileType* seed = space.TileAt(Location(0, 0, 0));
@@ -414,7 +458,7 @@ TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
         EXPECT_EQ(space.IsDead(c.at), c.dead);
     }
     ExpectSameBounds(BoundsOf(space), before);
-    EXPECT_EQ(space.Cells().Size(), storeSize);
+    EXPECT_EQ(space.Cells().PageCount(), pages);
     EXPECT_TRUE(env.sink.posts.empty());
 }
 
@@ -461,50 +505,6 @@ TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     EXPECT_FALSE(env.settings.threeDimensional);
     EXPECT_EQ(space.LastDirection(), West);
     EXPECT_EQ(space.MinCorner(), Location(-10, -10, 0));
-}
-
-TEST(QorCellStoreTest, ReadsBeyondTheEndGiveEmptyWithoutGrowing) {
-    QorCellStore store;
-    ASSERT_EQ(store.Size(), 50000u);
-    for (int64_t index : {int64_t(-1), int64_t(50000), int64_t(50001), int64_t(1) << 40}) {
-        EXPECT_EQ(store.Value(index), EmptyCell) << index;
-        EXPECT_EQ(store.Step(index), UINT32_MAX) << index;
-    }
-    EXPECT_EQ(store.Value(49999), EmptyCell);
-    EXPECT_EQ(store.Step(49999), 0u);
-    EXPECT_EQ(store.Size(), 50000u);
-}
-
-TEST(QorCellStoreTest, SetGrowsInBlocksWithEmptyEntriesBetween) {
-    QorCellStore store;
-    store.Set(7, FrontierCell, 3);
-    store.Set(120000, 5, 9);
-    EXPECT_EQ(store.Size(), 150000u);
-    EXPECT_EQ(store.Value(7), FrontierCell);
-    EXPECT_EQ(store.Step(7), 3u);
-    EXPECT_EQ(store.Value(120000), 5);
-    EXPECT_EQ(store.Step(120000), 9u);
-    EXPECT_EQ(store.Value(100000), EmptyCell);
-    EXPECT_EQ(store.Step(100000), 0u);
-    EXPECT_EQ(store.Value(149999), EmptyCell);
-    EXPECT_EQ(store.Step(150000), UINT32_MAX);
-
-    store.Set(150000, DeadCell, 1);  // exactly at the end: one more block
-    EXPECT_EQ(store.Size(), 200000u);
-    EXPECT_EQ(store.Value(150000), DeadCell);
-    EXPECT_EQ(store.Value(120000), 5);  // earlier entries survive the move
-
-    store.Set(-1, 4, 4);  // ignored
-    EXPECT_EQ(store.Value(-1), EmptyCell);
-    EXPECT_EQ(store.Size(), 200000u);
-
-    store.Set(7, EmptyCell, 11);  // writing EmptyCell keeps its step
-    EXPECT_EQ(store.Value(7), EmptyCell);
-    EXPECT_EQ(store.Step(7), 11u);
-
-    QorCellStore moved(std::move(store));
-    EXPECT_EQ(moved.Value(120000), 5);
-    EXPECT_EQ(moved.Size(), 200000u);
 }
 
 }  // namespace

@@ -507,6 +507,36 @@ TEST_F(TilePanelTest, FrontierCellsAreDrawnEmptyWhileShowFrontierIsOff) {
     }
 }
 
+// The overview draws the tiles of a full refresh at its next paint; steps
+// drawn one by one meanwhile must not make it skip any of them.
+TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
+    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
+    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
+    panel->SetZoom(10, Location(), false);
+    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+    const struct {
+        const char* name;
+        std::vector<bool> refreshes;  // after each group of 3 steps: full or step by step
+    } cases[] = {
+        {"full", {true}},
+        {"full, then steps before a paint", {true, false}},
+        {"full twice, then steps", {true, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Render(overview, overview->GetClientSize());  // the cells are up to date
+        for (bool full : c.refreshes) {
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().AdvanceOneStep());
+            panel->ShowStep(full);
+        }
+        wxImage kept = Render(overview, overview->GetClientSize());
+        overview->Invalidate();
+        wxImage rebuilt = Render(overview, overview->GetClientSize());
+        EXPECT_TRUE(SameImage(kept, rebuilt));
+        EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
+    }
+}
+
 TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
     auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
     ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));

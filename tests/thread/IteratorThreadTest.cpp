@@ -64,6 +64,15 @@ public:
                                      : std::string();
     }
 
+    size_t Queued() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return queue.size();
+    }
+    // Waits until n refreshes are queued (false after the time limit).
+    bool WaitQueued(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return posted.wait_for(lock, limit, [&] { return queue.size() >= n; });
+    }
     // Handles queued refreshes like the GUI: draws (records the step) and
     // signals the synchronous ones.
     void Drain(QorRunControl& control) {
@@ -148,6 +157,14 @@ protected:
             std::this_thread::sleep_for(100us);
         }
         return false;
+    }
+    // Waits until the thread has reached `step` and then a little longer,
+    // and tells whether it is still there (it waits for the display).
+    bool WaitForStep(unsigned step) {
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (Step() < step && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(30ms);
+        return Step() == step;
     }
     std::vector<unsigned> DrawnSteps() {
         std::vector<unsigned> steps;
@@ -261,16 +278,13 @@ TEST_F(IteratorThreadTest, RedrawsAreFullOnlyInContinuousRunsWithAnIntervalAbove
         }
         frame.drawn.clear();
         frame.interval = c.interval;
-        // A continuous run is stopped by hand at step 8, where its redraw
-        // waits for the display.
+        // A continuous run is stopped by hand once its first redraw is
+        // posted: the thread waits for that one before it posts the next.
         control.Command(c.mode);
         if (continuous) {
-            const unsigned target = 8u;
-            auto end = std::chrono::steady_clock::now() + 10s;
-            while (Step() != target && std::chrono::steady_clock::now() < end) {
-                frame.Drain(control);
-                std::this_thread::sleep_for(100us);
-            }
+            std::unique_lock<std::mutex> lock(frame.mutex);
+            ASSERT_TRUE(frame.posted.wait_for(lock, 10s, [&] { return !frame.queue.empty(); }));
+            lock.unlock();
             control.Command(RunStop);
         }
         ASSERT_TRUE(RunUntilStopped());
@@ -291,6 +305,79 @@ TEST_F(IteratorThreadTest, ABreakpointStopsTheRunWithItsMessageAndOneFullRedraw)
     ASSERT_EQ(frame.drawn.size(), 1u);  // the view was behind: one synchronous full redraw
     EXPECT_TRUE(frame.drawn[0].full);
     EXPECT_FALSE(frame.drawn[0].asynchronous);
+}
+
+// Synchronous display in a continuous run: the thread posts a redraw and
+// goes on stepping, and waits for it to be drawn before it posts the next,
+// so one redraw at most is in flight.
+TEST_F(IteratorThreadTest, ContinuousRunsKeepOneSynchronousRedrawInFlight) {
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    // Not drawn yet: the thread has made the next ten steps and waits.
+    for (unsigned next : {20u, 30u, 40u}) {
+        ASSERT_TRUE(WaitForStep(next));
+        EXPECT_EQ(frame.Queued(), 1u);
+        frame.Drain(control);
+        ASSERT_TRUE(frame.WaitQueued(1));  // the redraw of `next`
+    }
+    // Stopped while it waits, the thread still posts the redraw of the step
+    // it stopped at once the one before is drawn.
+    ASSERT_TRUE(WaitForStep(50));
+    control.Command(RunStop);
+    frame.Drain(control);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 50u);
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 20, 30, 40, 50}));
+}
+
+// A redraw that ends a run (a single step, the end of growth) is waited for
+// before the run stops, so the view shows the last step when it does.
+TEST_F(IteratorThreadTest, TheRedrawThatEndsARunIsWaitedFor) {
+    frame.interval = 1;
+    control.Command(RunForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(control.GetRunMode(), RunForward);  // still waiting for the display
+    frame.Drain(control);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(Step(), 1u);
+    EXPECT_EQ(frame.drawn.size(), 1u);
+}
+
+// A pause frees the thread from the redraw it waits for; the events of the
+// redraws posted before are still handled later, in order, and each late
+// answer counts for its own redraw only, never for a later one.
+TEST_F(IteratorThreadTest, ALateAnswerAfterAPauseDoesNotReleaseALaterRedraw) {
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    ASSERT_TRUE(WaitForStep(20));  // waits for the redraw of step 10 before posting 20
+    { QorRunPause pause(&control); }
+    EXPECT_EQ(Step(), 20u);
+    std::deque<FakeFrame::Refresh> late;
+    {
+        std::lock_guard<std::mutex> lock(frame.mutex);
+        late.swap(frame.queue);
+    }
+    ASSERT_EQ(late.size(), 2u);  // released, the thread posted the redraw of step 20
+    EXPECT_EQ(late[1].step, 20u);
+
+    control.Command(RunFastForward);
+    ASSERT_TRUE(WaitForStep(30));  // and now waits for the redraw of step 20
+    control.SignalRefreshDone();   // the late answer for step 10
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(Step(), 30u);
+    EXPECT_EQ(frame.Queued(), 0u);
+    control.SignalRefreshDone();  // the answer for step 20
+    ASSERT_TRUE(frame.WaitQueued(1));
+    ASSERT_TRUE(WaitForStep(40));
+    control.Command(RunStop);
+    frame.Drain(control);
+    ASSERT_TRUE(frame.WaitQueued(1));
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{30, 40}));
 }
 
 TEST_F(IteratorThreadTest, AsynchronousRefreshesDoNotWaitForTheDisplay) {

@@ -1,0 +1,201 @@
+// The harness of the Qor_grow tests: Qor_grow run as a program in a
+// temporary folder per test, with its exit status, standard output and
+// standard error, small tile assembly systems written there, and readers of
+// the summary line and of the JSON summary.
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+// One .tds block. Glues are written as side letter, strength and label,
+// separated by blanks: "E2x N1a" is an East glue 2:x and a North glue 1:a.
+inline std::string Tile(const std::string& name, const std::string& glues, int concentration = 1) {
+    std::string text = "TILENAME " + name + "\nLABEL " + name + "\n";
+    if (concentration > 1) text += "CONCENTRATION " + std::to_string(concentration) + "\n";
+    std::istringstream in(glues);
+    std::string glue;
+    while (in >> glue) {
+        const char* side = glue[0] == 'N' ? "NORTH" : glue[0] == 'E' ? "EAST" : glue[0] == 'S' ? "SOUTH" : "WEST";
+        size_t labelStart = glue.find_first_not_of("0123456789", 1);
+        text += std::string(side) + "BIND " + glue.substr(1, labelStart - 1) + "\n";
+        text += std::string(side) + "LABEL " + glue.substr(labelStart) + "\n";
+    }
+    return text + "TILECOLOR rgb(10, 200, 30)\nCREATE\n\n";
+}
+
+// S at (0,0) holds H and V with strength 2; F needs both of them (1 + 1).
+// Directed, terminal after three steps with four tiles.
+inline const std::string kSquare = Tile("S", "E2h N2v") + Tile("H", "W2h N1a") + Tile("V", "S2v E1b") + Tile("F", "S1a W1b");
+// M between two seed tiles binds with 2 + 1 at tau 2.
+inline const std::string kOverStrength = Tile("L", "E2x") + Tile("R", "W1y") + Tile("M", "W2x E1y");
+// A and B both fit east of S.
+inline std::string TwoFit(int concentrationOfB = 1) {
+    return Tile("S", "E2x") + Tile("A", "W2x") + Tile("B", "W2x", concentrationOfB);
+}
+// A row of eight places east of S, each taking A<i> or B<i> at random.
+inline std::string RandomRow() {
+    std::string text = Tile("S", "E2c0");
+    for (int i = 1; i <= 8; ++i) {
+        std::string glues = "W2c" + std::to_string(i - 1) + (i < 8 ? " E2c" + std::to_string(i) : std::string());
+        text += Tile("A" + std::to_string(i), glues) + Tile("B" + std::to_string(i), glues);
+    }
+    return text;
+}
+
+struct Outcome {
+    bool exited = false;  // false: killed by a signal
+    int status = -1;
+    std::string out, err;
+
+    std::vector<std::string> OutLines() const { return Lines(out); }
+    std::vector<std::string> ErrLines() const { return Lines(err); }
+    std::string Summary() const {
+        std::vector<std::string> lines = OutLines();
+        return lines.empty() ? std::string() : lines.back();
+    }
+    // One field of the summary line.
+    std::string Field(const std::string& key) const {
+        std::smatch m;
+        std::string summary = Summary();
+        if (std::regex_search(summary, m, std::regex("(^| )" + key + "=([^ ]*)"))) return m[2];
+        return "";
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+inline bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Output with the timing fields of the summary taken out: everything else
+// must repeat byte for byte.
+inline std::string WithoutTiming(const std::string& out) {
+    return std::regex_replace(out, std::regex(" seconds=[^ \n]+ tiles_per_second=[^ \n]+"), "");
+}
+
+inline const std::regex kSummaryLine(
+    "steps=[0-9]+ tiles=[0-9]+ frontier=[0-9]+ dead=[0-9]+ temperature=[0-9]+ seed=[0-9]+ "
+    "seconds=[0-9]+\\.[0-9]+ tiles_per_second=[0-9]+");
+
+// A flat JSON object of strings and numbers; false when the text is not one.
+inline bool ParseFlatJson(const std::string& text, std::map<std::string, std::string>& fields) {
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    auto string = [&](std::string& s) {
+        if (i >= text.size() || text[i] != '"') return false;
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\') ++i;
+            if (i < text.size()) s += text[i];
+        }
+        return i++ < text.size();
+    };
+    skip();
+    if (i >= text.size() || text[i++] != '{') return false;
+    for (;;) {
+        skip();
+        std::string key, value;
+        if (!string(key)) return false;
+        skip();
+        if (i >= text.size() || text[i++] != ':') return false;
+        skip();
+        if (i < text.size() && text[i] == '"') {
+            if (!string(value)) return false;
+        } else {
+            std::smatch m;
+            std::string rest = text.substr(i);
+            if (!std::regex_search(rest, m, std::regex("^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?"))) return false;
+            value = m[0];
+            i += value.size();
+        }
+        if (!fields.emplace(key, value).second) return false;
+        skip();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (i >= text.size() || text[i++] != '}') return false;
+        skip();
+        return i == text.size();
+    }
+}
+
+class QorGrowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qor-grow-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // name.tds with the tile set and name.tdp naming it, with the given lines after.
+    std::string System(const std::string& name, const std::string& tileSet, const std::string& seedLines) {
+        Write(name + ".tds", tileSet);
+        return Write(name + ".tdp", name + ".tds\n" + seedLines).string();
+    }
+
+    Outcome Grow(const std::vector<std::string>& args) {
+        const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{QOR_GROW_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        Outcome run;
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, QOR_GROW_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0) << "cannot start " << QOR_GROW_PATH;
+        if (spawned != 0) return run;
+        int wstatus = 0;
+        EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+        run.exited = WIFEXITED(wstatus);
+        run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    fs::path dir;
+};

@@ -1,0 +1,131 @@
+// Memory running out in the middle of a growth step: the step is taken back
+// whole, growth stops with a message naming the limit, and the assembly, its
+// frontier and dead sets, its tile count and its history are exactly as
+// after the last step made. The failure is made by this test binary's own
+// global operator new, which passes every allocation through to malloc
+// except the one a test arms it to refuse.
+#include "TestEnvironment.h"
+#include "TileSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+// Allocations still to pass before one is refused; negative: refuse none.
+std::atomic<long> allocationsBeforeFailure{-1};
+
+void* Allocate(std::size_t size) {
+    if (allocationsBeforeFailure.load() >= 0 && allocationsBeforeFailure.fetch_sub(1) == 0) throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Everything a step may change, in comparable form.
+struct Snapshot {
+    std::vector<std::string> cells;
+    std::vector<Location> frontier, dead;
+    int32_t tiles = 0;
+    uint32_t step = 0;
+    int32_t temperature = 0;
+    size_t records = 0;
+    std::vector<std::string> history;
+
+    static Snapshot Of(const QorTileSpace& space) {
+        Snapshot s;
+        // Values only: a cell the step had changed is written back as an undo
+        // writes it, with the number of the step taken back.
+        space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+            s.cells.push_back(LocationText(at, true) + "=" + std::to_string(value));
+        });
+        s.frontier.assign(space.Frontier().begin(), space.Frontier().end());
+        s.dead.assign(space.Dead().begin(), space.Dead().end());
+        s.tiles = space.TileCount();
+        s.step = space.CurrentStep();
+        s.temperature = space.Temperature();
+        s.records = space.History().RecordCount();
+        for (uint32_t r = 0; r < s.records; ++r)
+            for (size_t i = 0; i < space.ChangeCount(r); ++i) {
+                const QorCellChange& c = *space.ChangeAt(r, i);
+                s.history.push_back(std::to_string(r) + ":" + LocationText(c.At(), true) + ":" +
+                                    std::to_string(c.oldValue) + ">" + std::to_string(c.newValue));
+            }
+        return s;
+    }
+};
+
+// S opens two locations: A fits east of it, nothing fits north; A goes on
+// east, and so on. A step may first mark the north location dead, then look
+// up a neighbourhood never seen, attach, record and open new frontier, so
+// allocations happen at many points of a step.
+const char kTiles[] =
+    "TILENAME S\nEASTBIND 2\nEASTLABEL a\nNORTHBIND 2\nNORTHLABEL none\nCREATE\n\n"
+    "TILENAME A\nWESTBIND 2\nWESTLABEL a\nEASTBIND 2\nEASTLABEL a\nNORTHBIND 2\nNORTHLABEL none\nCREATE\n\n";
+
+TEST(MemoryExhaustion, AStepCutShortIsTakenBackWholeAndGrowthStopsWithAMessage) {
+    int failuresSeen = 0;
+    for (bool maximize : {false, true}) {
+        // Refuse the first, second, ... allocation of a step, until a step
+        // makes fewer allocations than that.
+        for (long k = 0;; ++k) {
+            SCOPED_TRACE(std::string(maximize ? "maximize, " : "single tile, ") + "allocation " + std::to_string(k));
+            QorTestEnvironment env;
+            env.settings.maximize = maximize;
+            QorTileSpace space(2);
+            space.TileSet().LoadTileTypes(kTiles);
+            space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(space.AdvanceOneStep());
+            const Snapshot before = Snapshot::Of(space);
+            env.sink.Clear();
+
+            allocationsBeforeFailure = k;
+            const bool stepped = space.AdvanceOneStep();
+            const bool refused = allocationsBeforeFailure.exchange(-1) < 0;
+            if (!refused) {
+                EXPECT_TRUE(stepped);
+                break;
+            }
+            ++failuresSeen;
+            EXPECT_FALSE(stepped);
+            EXPECT_EQ(space.LastStopReason(), QorStopReason::MemoryExhausted);
+            const Snapshot after = Snapshot::Of(space);
+            EXPECT_EQ(after.cells, before.cells);
+            EXPECT_EQ(after.frontier, before.frontier);
+            EXPECT_EQ(after.dead, before.dead);
+            EXPECT_EQ(after.tiles, before.tiles);
+            EXPECT_EQ(after.step, before.step);
+            EXPECT_EQ(after.temperature, before.temperature);
+            EXPECT_EQ(after.records, before.records);
+            EXPECT_EQ(after.history, before.history);
+            EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Growth stopped: memory is exhausted. Step 4 was "
+                                                               "taken back; the assembly is kept as it was after "
+                                                               "step 3.\n"),
+                      1);
+            ASSERT_EQ(env.prompts.boxes.size(), 1u);
+            EXPECT_EQ(env.prompts.boxes[0].caption, "Memory exhausted");
+
+            // With memory back, growth goes on from there.
+            ASSERT_TRUE(space.AdvanceOneStep());
+            EXPECT_EQ(space.CurrentStep(), 4u);
+            EXPECT_EQ(space.LastStopReason(), QorStopReason::None);
+            EXPECT_EQ(space.TileCount(), before.tiles + 1);
+        }
+    }
+    EXPECT_GT(failuresSeen, 2) << "the steps made too few allocations to test anything";
+}
+
+}  // namespace
