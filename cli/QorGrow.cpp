@@ -239,9 +239,11 @@ int main(int argc, char** argv) {
     double rate = seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0;
     if (options.json) {
         std::string json = Format("{\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"dead\":%zu,\"temperature\":%d,"
-                                  "\"seed\":%u,\"seconds\":%.6f,\"tiles_per_second\":%.0f",
+                                  "\"seed\":%u,\"seconds\":%.6f,\"tiles_per_second\":%.0f,\"terminal\":%s,"
+                                  "\"hash\":\"%s\"",
                                   space->CurrentStep(), space->TileCount(), space->Frontier().Size(),
-                                  space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate);
+                                  space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate,
+                                  growthEnded ? "true" : "false", HashText(AssemblyHash(*space)).c_str());
         if (options.check) json += ",\"check\":" + JsonString(checkVerdict);
         if (limited) json += ",\"limit\":" + JsonString(StopReasonName(stop));
         std::printf("%s}\n", json.c_str());

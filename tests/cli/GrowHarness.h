@@ -103,7 +103,7 @@ inline const std::regex kSummaryLine(
     "steps=[0-9]+ tiles=[0-9]+ frontier=[0-9]+ dead=[0-9]+ temperature=[0-9]+ seed=[0-9]+ "
     "seconds=[0-9]+\\.[0-9]+ tiles_per_second=[0-9]+");
 
-// A flat JSON object of strings and numbers; false when the text is not one.
+// A flat JSON object of strings, numbers and booleans; false when the text is not one.
 inline bool ParseFlatJson(const std::string& text, std::map<std::string, std::string>& fields) {
     size_t i = 0;
     auto skip = [&] {
@@ -128,6 +128,9 @@ inline bool ParseFlatJson(const std::string& text, std::map<std::string, std::st
         skip();
         if (i < text.size() && text[i] == '"') {
             if (!string(value)) return false;
+        } else if (text.compare(i, 4, "true") == 0 || text.compare(i, 5, "false") == 0) {
+            value = text[i] == 't' ? "true" : "false";
+            i += value.size();
         } else {
             std::smatch m;
             std::string rest = text.substr(i);

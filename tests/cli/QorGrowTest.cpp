@@ -345,8 +345,9 @@ TEST_F(QorGrowTest, DebugAddsTheDebugMessagesAroundTheSameOutput) {
 
 TEST_F(QorGrowTest, JsonPrintsTheSummaryAsOneObject) {
     std::string system = System("square", kSquare, "Temperature=2\nS 0 0\n");
-    const std::set<std::string> summaryKeys = {"steps",       "tiles", "frontier", "dead",
-                                               "temperature", "seed",  "seconds",  "tiles_per_second"};
+    const std::set<std::string> summaryKeys = {"steps",   "tiles",            "frontier", "dead", "temperature",
+                                               "seed",    "seconds",          "tiles_per_second",
+                                               "terminal", "hash"};
     for (bool check : {false, true}) {
         SCOPED_TRACE(check ? "with --check" : "without --check");
         std::vector<std::string> args = {"--json", "--seed", "6", system};
@@ -367,6 +368,8 @@ TEST_F(QorGrowTest, JsonPrintsTheSummaryAsOneObject) {
         EXPECT_EQ(fields["dead"], "0");
         EXPECT_EQ(fields["temperature"], "2");
         EXPECT_EQ(fields["seed"], "6");
+        EXPECT_EQ(fields["terminal"], "true");
+        EXPECT_TRUE(std::regex_match(fields["hash"], std::regex("[0-9a-f]{16}"))) << fields["hash"];
         if (check) {
             EXPECT_EQ(fields["check"], "locally deterministic");
         }
