@@ -3,6 +3,7 @@
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "DcPictureCanvas.h"
+#include "PanelBase.h"
 #include "PictureWriters.h"
 #include "QorApp.h"
 #include "Questions.h"
@@ -11,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -27,7 +29,7 @@ QorRgb ToRgb(const wxColour& c) { return QorRgb{c.Red(), c.Green(), c.Blue()}; }
 
 }  // namespace
 
-QorPictureOptionsDialog::QorPictureOptionsDialog(wxWindow* parent)
+QorPictureOptionsDialog::QorPictureOptionsDialog(wxWindow* parent, bool threeD)
     : wxDialog(parent, wxID_ANY, "Assembly picture options") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -42,21 +44,20 @@ QorPictureOptionsDialog::QorPictureOptionsDialog(wxWindow* parent)
     glueMarks = new wxCheckBox(this, wxID_ANY, "Glue strength marks");
     glueMarks->SetValue(g_glueMarks);
     sizer->Add(glueMarks, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Labels and marks show on tiles of 12 pixels or more."), 0,
-               wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(new wxStaticText(this, wxID_ANY,
+                                threeD ? "The three-dimensional view is saved as it is shown."
+                                       : "Labels and marks show on tiles of 12 pixels or more."),
+               0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    labels->Enable(!threeD);
+    glueMarks->Enable(!threeD);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
 }
 
-void SaveAssemblyPicture(wxWindow* parent, QorApp& app) {
+void SaveAssemblyPicture(wxWindow* parent, QorApp& app, QorPanelBase* view) {
     constexpr long kErrorBox = wxOK | wxICON_ERROR;
-    if (app.Context().dimensionMode.load() == 1) {
-        QorMessageBox("Pictures are drawn of two-dimensional assemblies; switch to 2-D, or draw a plane with "
-                      "Qor_grow --picture FILE --z K.",
-                      "Save assembly picture", kErrorBox, parent);
-        return;
-    }
+    const bool threeD = app.Context().dimensionMode.load() == 1;
     const wxFileName start(g_lastFile.empty() ? app.Context().assemblyFile.GetPath() + "/assembly.png" : g_lastFile);
     wxString path = Questions().ChooseFile(parent, "Save assembly picture as...", start.GetPath(), start.GetFullName(),
                                            "PNG pictures (*.png)|*.png|SVG pictures (*.svg)|*.svg", wxFD_SAVE);
@@ -65,7 +66,13 @@ void SaveAssemblyPicture(wxWindow* parent, QorApp& app) {
     if (!file.HasExt()) file.SetExt("png");
     path = file.GetFullPath();
     bool svg = false;
-    if (!IsPicturePath(path.utf8_string(), &svg)) {
+    if (!IsPicturePath(path.utf8_string(), &svg) || (threeD && svg)) {
+        if (threeD && svg) {
+            QorMessageBox("The three-dimensional view is saved as a PNG picture; SVG pictures are drawn of "
+                          "two-dimensional assemblies.",
+                          "Save assembly picture", kErrorBox, parent);
+            return;
+        }
         QorMessageBox(wxString::Format("'%s' is neither a .png nor an .svg file name.", path),
                       "Save assembly picture", kErrorBox, parent);
         return;
@@ -75,7 +82,7 @@ void SaveAssemblyPicture(wxWindow* parent, QorApp& app) {
                       "Confirm file replace", wxYES_NO | wxICON_QUESTION, parent) != wxYES)
         return;
 
-    QorPictureOptionsDialog dialog(parent);
+    QorPictureOptionsDialog dialog(parent, threeD);
     if (Questions().ShowModal(dialog) != wxID_OK) return;
     g_size = dialog.size->GetValue();
     g_labels = dialog.labels->GetValue();
@@ -92,7 +99,21 @@ void SaveAssemblyPicture(wxWindow* parent, QorApp& app) {
     std::string data;
     QorPlaneLayout layout;
     bool drawn = true;
-    {
+    if (threeD) {
+        // The view as drawn, its longer side scaled to the size asked for.
+        wxImage image = view ? view->ViewPicture() : wxImage();
+        drawn = image.IsOk();
+        if (drawn) {
+            const double scale = double(g_size) / std::max(image.GetWidth(), image.GetHeight());
+            layout.width = std::max(1, int(image.GetWidth() * scale + 0.5));
+            layout.height = std::max(1, int(image.GetHeight() * scale + 0.5));
+            image.Rescale(layout.width, layout.height, wxIMAGE_QUALITY_HIGH);
+            wxMemoryOutputStream stream;
+            drawn = image.SaveFile(stream, wxBITMAP_TYPE_PNG);
+            data.resize(stream.GetLength());
+            stream.CopyTo(data.data(), data.size());
+        }
+    } else {
         std::lock_guard<std::mutex> lock(app.SpaceMutex());
         layout = LayoutPlane(app.TileSpace(), 0, g_size);
         if (svg) {

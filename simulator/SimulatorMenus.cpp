@@ -316,7 +316,7 @@ void QorSimulatorFrame::BindFileCommands() {
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             QorRunPause pause(&RunControl());
-            SaveAssemblyPicture(this, App());
+            SaveAssemblyPicture(this, App(), m_panel);
         },
         ID_SavePicture);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ShowAbout(this, event.GetId()); }, ID_AboutQor,

@@ -263,3 +263,5 @@ void Qor3DPanel::OnTick(const QorKeyPress& key) {
 QorQuaternion Qor3DPanel::Rotation() const { return canvas_ ? canvas_->Rotation() : QorQuaternion{}; }
 
 bool Qor3DPanel::IsInitialised() const { return canvas_ && canvas_->IsInitialised(); }
+
+wxImage Qor3DPanel::ViewPicture() { return canvas_ ? canvas_->RenderToImage() : wxImage(); }

@@ -37,6 +37,7 @@ public:
     void OnSpaceReplaced() override;
     void OnTileSetReplaced() override;
     QorView3DControls* ThreeDimensionalControls() override { return this; }
+    wxImage ViewPicture() override;
     // Repaints the canvas and the canvases that follow it, too.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Scrolling moves the part of the canvas the window shows, not the

@@ -2,6 +2,7 @@
 // panel): what the frame, the side windows and the simulation control need of
 // any view, so that none of them depends on the kind of view shown.
 #pragma once
+#include <wx/image.h>
 #include "Location.h"
 
 #include <wx/scrolwin.h>
@@ -55,6 +56,9 @@ public:
     // The controls of a three-dimensional view (labels, projection, auto
     // rotation, reset), or null for a view that has none.
     virtual QorView3DControls* ThreeDimensionalControls() { return nullptr; }
+    // What the view shows now, as a picture, for views whose picture cannot
+    // be drawn from the plane (the 3-D view); an invalid image otherwise.
+    virtual wxImage ViewPicture() { return wxImage(); }
 
     QorViewHost& Host() { return host_; }
 

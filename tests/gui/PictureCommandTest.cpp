@@ -107,4 +107,33 @@ TEST_F(PictureCommandTest, NothingIsWrittenWhenTheUserStepsBack) {
     EXPECT_TRUE(questions.boxes.back().text.Contains("neither a .png nor an .svg")) << questions.boxes.back().text;
 }
 
+TEST_F(PictureCommandTest, InThreeDimensionsTheViewIsSavedAsPng) {
+    questions.files.push_back(ExamplePath("cube3d.tdp"));
+    Command(ID_LoadTileAssemblySystem);
+    ASSERT_EQ(wxGetApp().Context().dimensionMode.load(), 1);
+    PumpEvents(300);
+    questions.boxes.clear();
+    const wxString file = configHome + "/cube.png";
+    SavePicture(file, 300, false);
+    EXPECT_TRUE(questions.boxes.empty()) << questions.boxes[0].text;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(file, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(std::max(image.GetWidth(), image.GetHeight()), 300);
+    // The view's background shows, and so does something that is not background.
+    const wxColour background = wxGetApp().Context().BackgroundColour();
+    int backgroundPixels = 0, otherPixels = 0;
+    for (int y = 0; y < image.GetHeight(); y += 3)
+        for (int x = 0; x < image.GetWidth(); x += 3) {
+            const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            (c == background ? backgroundPixels : otherPixels)++;
+        }
+    EXPECT_GT(backgroundPixels, 0);
+    EXPECT_GT(otherPixels, 0) << "the seed and its frontier cubes";
+
+    SavePicture(configHome + "/cube.svg", 300, false);
+    EXPECT_FALSE(wxFileName::FileExists(configHome + "/cube.svg"));
+    ASSERT_FALSE(questions.boxes.empty());
+    EXPECT_TRUE(questions.boxes.back().text.Contains("saved as a PNG picture")) << questions.boxes.back().text;
+}
+
 }  // namespace
