@@ -4,6 +4,8 @@
 #
 #   tools/make-manual-shots.sh            # uses build/Qor
 #   QOR_BUILD_DIR=other-build tools/make-manual-shots.sh
+#   tools/make-manual-shots.sh 3d         # only one scene: sierpinski,
+#                                         # tempprogram or 3d
 #
 # It starts Qor on a virtual display (Xvfb, 1280x1024x24) with the openbox
 # window manager, on a scratch settings folder (XDG_CONFIG_HOME) whose Qor.conf
@@ -26,6 +28,11 @@ out=$root/docs/manual
 # ---- Outside the virtual display: tools, folders, then start it ---------------------
 
 if [[ "${1:-}" != --on-display ]]; then
+  only=${1:-}
+  case "$only" in
+    ""|sierpinski|tempprogram|3d) ;;
+    *) echo "make-manual-shots: unknown scene '$only' (sierpinski, tempprogram or 3d)" >&2; exit 2 ;;
+  esac
   need=()
   for tool in xvfb:xvfb-run xauth:xauth xdotool:xdotool openbox:openbox imagemagick:import x11-utils:xwininfo; do
     command -v "${tool#*:}" >/dev/null || need+=("${tool%%:*}")
@@ -47,7 +54,7 @@ if [[ "${1:-}" != --on-display ]]; then
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$out"
   status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "${BASH_SOURCE[0]}" --on-display "$work" || status=$?
+  xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "${BASH_SOURCE[0]}" --on-display "$work" "$only" || status=$?
   if [[ $status -ne 0 ]]; then
     echo "make-manual-shots: failed (status $status); Qor's output:" >&2
     cat "$work"/qor-*.log >&2 2>/dev/null || true
@@ -60,6 +67,7 @@ fi
 # ---- On the virtual display ----------------------------------------------------------
 
 work=$2
+only=${3:-}
 export XDG_CONFIG_HOME=$work/config
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -163,9 +171,14 @@ shot() {
   echo "shot $name: $(identify -format '%wx%h' "$out/$name.png")"
 }
 
-# ---- Scene 1: the Sierpinski example ------------------------------------------------
+# Whether a scene is to be made: every one, or the one named on the command line.
+want() { [[ -z "$only" || "$only" == "$1" ]]; }
 
 ex=$root/examples
+
+# ---- Scene 1: the Sierpinski example ------------------------------------------------
+
+if want sierpinski; then
 write_settings "$ex/sierpinski.tdp" "$ex/sierpinski.tds"
 start_qor sierpinski
 shot first-start "$sim"
@@ -232,9 +245,11 @@ keys ctrl+Up
 sleep 3
 shot breakpoint-hit "$sim"
 stop_qor
+fi
 
 # ---- Scene 2: a temperature program ---------------------------------------------------
 
+if want tempprogram; then
 write_settings "$ex/tempprogram.tdp" "$ex/tempprogram.tds"
 start_qor tempprogram
 keys ctrl+Up
@@ -243,5 +258,24 @@ keys ctrl+0
 sleep 1
 shot tempprogram "$sim"
 stop_qor
+fi
+
+# ---- Scene 3: the Sierpinski towers in the 3-D view -----------------------------------
+
+if want 3d; then
+write_settings "$ex/sierpinski3d.tdp" "$ex/sierpinski3d.tds" "dimMode=1"
+start_qor sierpinski3d
+# Grow it to the end (Fast forward: 185 tiles), zoom to fit, then turn it a
+# little (Y and X turn by 10 degrees each) so that it shows depth. The view
+# has the keyboard after the load.
+keys ctrl+Up
+sleep 6
+keys ctrl+0
+sleep 1
+keys y y x
+sleep 1
+shot 3d-view "$sim"
+stop_qor
+fi
 
 echo "make-manual-shots: done" >&2
