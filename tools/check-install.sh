@@ -102,7 +102,7 @@ fi
 step "cpack -G DEB"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack -G DEB --config $build/CPackConfig.cmake"; }
-deb=$(find "$scratch/package" -maxdepth 1 -name 'qor_*.deb' | head -n 1)
+deb=$(find "$scratch/package" -maxdepth 1 -name 'qor_*.deb' -print -quit)
 [[ -n "$deb" ]] || fail "cpack made no qor_*.deb in $scratch/package"
 contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
 for file in "${expected[@]}"; do
@@ -126,7 +126,9 @@ needed=(libc6 libstdc++6 zlib1g)
 programs=("$prefix/bin/Qor_grow" "$prefix/bin/Qor_reset_prefs")
 ((with_gui)) && programs+=("$prefix/bin/Qor")
 for soname in $(readelf -d "${programs[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
-  path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64/ { print $NF; exit }')
+  # awk reads to the end: leaving early would kill ldconfig with SIGPIPE,
+  # which pipefail turns into a failure of the whole check.
+  path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64/ && !found { print $NF; found = 1 }')
   [[ -n "$path" ]] || fail "the installed programs link $soname, which ldconfig does not know"
   # Debian 12 merged /lib into /usr/lib; dpkg knows each file under one of the two.
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
