@@ -11,6 +11,7 @@
 #include "SimulatorDialogs.h"
 #include "SimulatorIds.h"
 
+#include <wx/textentry.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 
@@ -182,6 +183,19 @@ void QorSimulatorFrame::OnCharHook(wxKeyEvent& event) {
                  {'-', ID_ZoomOut, true},           {WXK_NUMPAD_SUBTRACT, ID_ZoomOut, true},
                  {'0', ID_ZoomToFit, false}};
     const int modifiers = event.GetModifiers();
+    // "+" and "-" alone zoom too, unless a text field has the keyboard (it
+    // takes them as text); the toolkit does not always hand them to the view.
+    const int code = event.GetKeyCode();
+    const bool zoomKey = code == '+' || code == '=' || code == '-' || code == WXK_NUMPAD_ADD ||
+                         code == WXK_NUMPAD_SUBTRACT || code == WXK_ADD || code == WXK_SUBTRACT;
+    if (zoomKey && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) &&
+        !dynamic_cast<wxTextEntry*>(event.GetEventObject())) {
+        const bool in = code == '+' || code == '=' || code == WXK_NUMPAD_ADD || code == WXK_ADD;
+        wxCommandEvent command(wxEVT_MENU, in ? ID_ZoomIn : ID_ZoomOut);
+        command.SetEventObject(this);
+        ProcessWindowEvent(command);
+        return;
+    }
     for (const auto& entry : kKeys) {
         if (event.GetKeyCode() != entry.key) continue;
         if (modifiers != wxMOD_CONTROL && !(entry.shiftToo && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))) continue;

@@ -99,6 +99,14 @@ TEST_F(AssemblyInSightTest, RunAndZoomKeysWorkWhateverWindowHasTheKeyboard) {
     PressOn(frame->OutputText(), '-', wxMOD_CONTROL);
     EXPECT_DOUBLE_EQ(view->GetZoom(), zoom);
 
+    // "-" and "+" alone zoom from the view, and are text in a text field.
+    PressOn(view, '-', wxMOD_NONE);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), zoom - 25);
+    PressOn(view, '+', wxMOD_SHIFT);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), zoom);
+    PressOn(frame->ZoomField(), '-', wxMOD_NONE);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), zoom);
+
     // Ctrl-Shift-Right is left to the text field (it selects words there).
     PressOn(frame->OutputText(), WXK_RIGHT, wxMOD_CONTROL | wxMOD_SHIFT);
     PumpEvents(200);

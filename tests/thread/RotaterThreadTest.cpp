@@ -23,7 +23,7 @@ class RotaterThreadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(toolkit.IsOk());
-        ASSERT_NE(wxTheApp, nullptr);
+        ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
         QorAutoRotation& state = AutoRotationState();
         state.on = false;
         state.ticks = 0;
@@ -33,7 +33,7 @@ protected:
     void Handle(size_t count, std::chrono::milliseconds most = 5000ms) {
         const auto end = std::chrono::steady_clock::now() + most;
         while (keys.size() < count && std::chrono::steady_clock::now() < end) {
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
             std::this_thread::sleep_for(1ms);
         }
     }
@@ -82,7 +82,7 @@ TEST_F(RotaterThreadTest, CounterAndAxisCarryOverToTheNextRun) {
     Handle(20);
     first->Stop();
     delete first;
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     const size_t before = keys.size();
     const int axis = AutoRotationState().axis, ticks = AutoRotationState().ticks;
     ASSERT_GE(before, 20u);
