@@ -98,6 +98,7 @@ void BreakpointStore::Rebuild() {
             break;
         }
     }
+    anyActive_ = !(steps_.empty() && multiples_.empty() && locations_.empty() && tileTypes_.empty());
 }
 
 std::vector<int> BreakpointStore::StepList() const {

@@ -6,6 +6,7 @@
 #pragma once
 #include "Location.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     // hit in that order is reported. Locations and tile types are compared with
     // the tiles that step placed.
     std::string Check(const QorTileSpace& space, unsigned step, bool threeDimensional) const;
+    // Whether any breakpoint is active: a run checks after every step, and
+    // with none it need not take a lock for it.
+    bool AnyActive() const { return anyActive_.load(std::memory_order_acquire); }
 
 private:
     mutable std::mutex mutex_;  // guards everything below
@@ -74,4 +78,5 @@ private:
     std::vector<int> multiples_;
     std::vector<Location> locations_;
     std::vector<std::string> tileTypes_;
+    std::atomic<bool> anyActive_{false};
 };

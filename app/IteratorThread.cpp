@@ -3,6 +3,8 @@
 #include "Environment.h"
 #include "TileSpace.h"
 
+#include <algorithm>
+
 namespace {
 // Guards every stopRequested flag of every simulation thread.
 wxCriticalSection threadStopLock;
@@ -25,6 +27,12 @@ wxThread::ExitCode QorIteratorThread::Entry() {
     control_.runMutex.Lock();
     while (!IsStopRequested() && !ending_) {
         if (control_.GetRunMode() == RunStop) {
+            {
+                // A refresh held back is shown before the thread rests.
+                wxMutexLocker lock(control_.refreshMutex);
+                if (held_) PostHeld();
+            }
+            if (asyncHeld_) PostHeldAsync();
             // A command stores its mode and signals without taking runMutex
             // (the GUI must never wait for a running thread), so a signal can
             // come between the check above and the wait; the timed wait
@@ -92,17 +100,38 @@ bool QorIteratorThread::StepBackward() {
     return true;
 }
 
+namespace {
+// Whether a refresh may be posted now: the first one always may.
+bool GapOver(std::chrono::steady_clock::time_point lastPost, const QorRefreshPacing& pacing) {
+    return lastPost == std::chrono::steady_clock::time_point() ||
+           std::chrono::steady_clock::now() - lastPost >= pacing.postGap;
+}
+}  // namespace
+
 bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitForIt) {
+    const QorRefreshPacing pacing = host_.RefreshPacing();
     if (asynchronous) {
-        host_.PostRefresh(full, true);
+        // Held back like synchronous ones when they come too often; the one
+        // that ends a run is always posted.
+        asyncHeldFull_ = asyncHeldFull_ || full;
+        asyncHeld_ = true;
+        if (waitForIt || GapOver(lastAsyncPost_, pacing)) PostHeldAsync();
         return true;
     }
+    const unsigned ahead = std::max(1u, pacing.refreshesAhead);
     wxMutexLocker lock(control_.refreshMutex);
-    // At most one synchronous refresh in flight: the one posted before must
-    // have been drawn first.
-    if (!WaitForRefresh(control_.refreshesPosted)) return false;
-    const unsigned number = ++control_.refreshesPosted;
-    host_.PostRefresh(full, false);
+    // No more than `ahead` refreshes unanswered: before this one is counted,
+    // wait for the oldest one that would be too many (after posting the held
+    // ones, when it is among them).
+    const unsigned number = control_.refreshesPosted + 1;
+    if (number > ahead && !control_.RefreshSettled(number - ahead)) {
+        if (held_) PostHeld();
+        if (!WaitForRefresh(number - ahead)) return false;
+    }
+    control_.refreshesPosted = number;
+    held_ = true;
+    heldFull_ = heldFull_ || full;
+    if (waitForIt || GapOver(lastPost_, pacing)) PostHeld();
     if (waitForIt) return WaitForRefresh(number);
     if (IsStopRequested()) {
         ending_ = true;
@@ -111,8 +140,23 @@ bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitFo
     return true;
 }
 
+void QorIteratorThread::PostHeldAsync() {
+    host_.PostRefresh(asyncHeldFull_, true);
+    asyncHeld_ = false;
+    asyncHeldFull_ = false;
+    lastAsyncPost_ = std::chrono::steady_clock::now();
+}
+
+void QorIteratorThread::PostHeld() {
+    host_.PostRefresh(heldFull_, false);
+    held_ = false;
+    heldFull_ = false;
+    lastPost_ = std::chrono::steady_clock::now();
+}
+
 bool QorIteratorThread::WaitForDisplay() {
     wxMutexLocker lock(control_.refreshMutex);
+    if (held_) PostHeld();
     return WaitForRefresh(control_.refreshesPosted);
 }
 

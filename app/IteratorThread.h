@@ -5,9 +5,23 @@
 #pragma once
 #include "RunControl.h"
 
+#include <chrono>
 #include <string>
 
 class QorTileSpace;
+
+// How far a continuous run may go ahead of the display with synchronous
+// refreshes. The default is the strict handshake: every refresh is posted,
+// and the thread waits for one before it posts the next.
+struct QorRefreshPacing {
+    // Synchronous refreshes that may be unanswered when the thread goes on.
+    unsigned refreshesAhead = 1;
+    // A refresh due sooner than this after the last posted event of its kind
+    // is held back (a synchronous one is counted); the next event shows it
+    // too. Refreshes that end a run, those the thread waits for and the one
+    // held when the thread comes to rest are always posted.
+    std::chrono::microseconds postGap{0};
+};
 
 // What the simulation thread needs from the simulator frame. Called on the
 // simulation thread; implementations only read thread-safe state and post events.
@@ -25,6 +39,7 @@ public:
     // The stop message of the breakpoints that the state after a forward step
     // hits, or an empty text when none hits.
     virtual std::string CheckBreakpoints() { return std::string(); }
+    virtual QorRefreshPacing RefreshPacing() { return QorRefreshPacing(); }
 };
 
 class QorIteratorThread : public wxThread {
@@ -42,10 +57,11 @@ protected:
     ExitCode Entry() override;
     virtual bool StepForward();
     virtual bool StepBackward();
-    // Posts a refresh. A synchronous one first waits until the one posted
-    // before it was drawn, and with waitForIt also until this one is (see
-    // the handshake in RunControl.h). false when a stop was requested
-    // meanwhile (the thread must end).
+    // Posts a refresh. A synchronous one is counted, waits while the host's
+    // pacing allows no more refreshes unanswered, is posted (or held, see
+    // QorRefreshPacing), and with waitForIt is waited for (see the handshake
+    // in RunControl.h). false when a stop was requested meanwhile (the
+    // thread must end).
     bool RequestRefresh(bool full, bool asynchronous, bool waitForIt);
     // Waits until every synchronous refresh posted so far was drawn; false
     // when a stop was requested meanwhile.
@@ -55,9 +71,22 @@ private:
     // With refreshMutex held: waits until synchronous refresh `number` was
     // answered or released; false (and the thread ends) on a stop request.
     bool WaitForRefresh(unsigned number);
+    // With refreshMutex held: posts one synchronous event for the refreshes
+    // counted and not yet posted.
+    void PostHeld();
+    // Posts one asynchronous event for the refreshes held back.
+    void PostHeldAsync();
 
     QorRunHost& host_;
     QorRunControl& control_;
     bool stopRequested_ = false;
     bool ending_ = false;
+    // Synchronous refreshes counted but held back (under refreshMutex).
+    bool held_ = false;
+    bool heldFull_ = false;
+    std::chrono::steady_clock::time_point lastPost_;
+    // Asynchronous refreshes held back (simulation thread only).
+    bool asyncHeld_ = false;
+    bool asyncHeldFull_ = false;
+    std::chrono::steady_clock::time_point lastAsyncPost_;
 };

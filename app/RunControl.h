@@ -15,15 +15,20 @@
 //                 whether a refresh was answered, so a signal can neither come
 //                 too early nor be lost, and a spurious wake-up waits again.
 //
-// The handshake keeps at most one synchronous refresh in flight. In a
-// continuous run (fast forward, fast backward) the thread posts refresh n and
-// goes on stepping; before it posts refresh n + 1 it waits until refresh n is
-// answered. So the display is never more than one refresh interval behind,
-// and drawing overlaps the engine's next steps instead of adding its round
-// trip through the event loop to every interval. A refresh that ends a run
-// (single steps, growth ended, a breakpoint) is waited for at once.
+// The handshake bounds how far a continuous run (fast forward, fast backward)
+// may go ahead of the display: the thread counts each synchronous refresh and
+// goes on stepping while at most the host's QorRefreshPacing::refreshesAhead
+// of them are unanswered (one for the strict handshake; the simulator window
+// allows 256, enough to go on stepping while the window paints). Refreshes
+// that come faster than the window could use are counted but held back, and
+// one event answers every refresh counted when the GUI handles it, so the GUI
+// wakes a few hundred times a second instead of once per interval. A refresh
+// that ends a run (single steps, growth ended, a breakpoint) is waited for at
+// once.
 #pragma once
 #include <wx/thread.h>
+
+#include <algorithm>
 
 enum QorRunMode : int {
     RunForward = 1,
@@ -61,6 +66,17 @@ public:
         wxMutexLocker lock(refreshMutex);
         ++refreshesAnswered;
         refreshCondition.Broadcast();
+    }
+    // The GUI's side when one event stands for several refreshes: every
+    // synchronous refresh up to number n was handled.
+    void AnswerRefreshes(unsigned n) {
+        wxMutexLocker lock(refreshMutex);
+        refreshesAnswered = std::max(refreshesAnswered, n);
+        refreshCondition.Broadcast();
+    }
+    unsigned RefreshesPosted() {
+        wxMutexLocker lock(refreshMutex);
+        return refreshesPosted;
     }
     // Frees the thread from waiting for any refresh posted so far (a pause or
     // the shutdown, which must not wait for the display). Their events may

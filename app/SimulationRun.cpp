@@ -5,11 +5,15 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
+
 QorSimulationRun::QorSimulationRun(Parts parts) : parts_(std::move(parts)) {
     Bind(QOR_EVT_REFRESH_ASYNC_FULL, &QorSimulationRun::OnRefreshEvent, this);
     Bind(QOR_EVT_REFRESH_ASYNC_STEP, &QorSimulationRun::OnRefreshEvent, this);
     Bind(QOR_EVT_REFRESH_SYNC_FULL, &QorSimulationRun::OnRefreshEvent, this);
     Bind(QOR_EVT_REFRESH_SYNC_STEP, &QorSimulationRun::OnRefreshEvent, this);
+    frameTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, &QorSimulationRun::OnFrameTimer, this);
 }
 
 QorSimulationRun::~QorSimulationRun() { Shutdown(); }
@@ -49,24 +53,26 @@ void QorSimulationRun::Shutdown() {
 }
 
 void QorSimulationRun::SetDisplay(QorRunDisplay* display) {
+    frameTimer_.Stop();
+    deferred_ = false;
     display_ = display;
     hasDisplay_ = display != nullptr;
 }
 
 void QorSimulationRun::PostRefresh(bool full, bool asynchronous) {
-    if (asynchronous) {
-        // One asynchronous refresh in the queue at a time: a run far ahead of
-        // the display would otherwise bury the window under its events.
-        if (full) asyncFullPending_ = true;
-        if (asyncRefreshPending_.exchange(true)) return;
-    }
+    // One refresh event of each kind in the queue at a time: a run far ahead
+    // of the display would otherwise bury the window under its events. A
+    // synchronous refresh that finds one queued is answered with it.
+    std::atomic<bool>& pending = asynchronous ? asyncRefreshPending_ : syncRefreshPending_;
+    if (full) (asynchronous ? asyncFullPending_ : syncFullPending_) = true;
+    if (pending.exchange(true)) return;
     wxEventType type = asynchronous ? (full ? QOR_EVT_REFRESH_ASYNC_FULL : QOR_EVT_REFRESH_ASYNC_STEP)
                                     : (full ? QOR_EVT_REFRESH_SYNC_FULL : QOR_EVT_REFRESH_SYNC_STEP);
     QueueEvent(new wxThreadEvent(type));
 }
 
 std::string QorSimulationRun::CheckBreakpoints() {
-    if (!parts_.breakpoints) return std::string();
+    if (!parts_.breakpoints || !parts_.breakpoints->AnyActive()) return std::string();
     // The tiles of the step just made; the space mutex keeps out the view's
     // own edits (frontier selection) while they are read.
     std::lock_guard<std::mutex> lock(*parts_.spaceMutex);
@@ -79,11 +85,38 @@ void QorSimulationRun::OnRefreshEvent(wxThreadEvent& event) {
     wxEventType type = event.GetEventType();
     bool full = type == QOR_EVT_REFRESH_ASYNC_FULL || type == QOR_EVT_REFRESH_SYNC_FULL;
     bool synchronous = type == QOR_EVT_REFRESH_SYNC_FULL || type == QOR_EVT_REFRESH_SYNC_STEP;
-    if (!synchronous) {
-        // Requests that came while this one waited were folded into it.
-        full = asyncFullPending_.exchange(false) || full;
-        asyncRefreshPending_ = false;
+    // Requests that came while this one waited were folded into it.
+    full = (synchronous ? syncFullPending_ : asyncFullPending_).exchange(false) || full;
+    (synchronous ? syncRefreshPending_ : asyncRefreshPending_) = false;
+    // Read after the event left the queue: every synchronous refresh posted
+    // up to now is shown by this drawing.
+    const unsigned answers = synchronous ? control_.RefreshesPosted() : 0;
+    const int mode = control_.GetRunMode();
+    const bool running = mode == RunFastForward || mode == RunFastBackward;
+    const auto now = std::chrono::steady_clock::now();
+    if (display_ && running && full && now - lastShown_ < kRunFramePeriod) {
+        // Too soon after the last redraw: the newest state is shown when the
+        // period is over (a refresh that ends the run is never put off).
+        deferred_ = true;
+        deferredSynchronous_ = deferredSynchronous_ || synchronous;
+        if (!frameTimer_.IsRunning()) {
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(lastShown_ + kRunFramePeriod - now);
+            frameTimer_.StartOnce(std::max(1, int(wait.count())));
+        }
+    } else if (display_) {
+        Show(full, synchronous);
     }
-    if (display_) display_->ShowRunStep(full, synchronous);
-    if (synchronous) control_.SignalRefreshDone();
+    if (synchronous) control_.AnswerRefreshes(answers);
+}
+
+void QorSimulationRun::Show(bool full, bool synchronous) {
+    frameTimer_.Stop();
+    deferred_ = false;
+    deferredSynchronous_ = false;
+    lastShown_ = std::chrono::steady_clock::now();
+    display_->ShowRunStep(full, synchronous);
+}
+
+void QorSimulationRun::OnFrameTimer(wxTimerEvent&) {
+    if (deferred_ && display_) Show(true, deferredSynchronous_);
 }

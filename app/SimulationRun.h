@@ -10,8 +10,10 @@
 #include "RunControl.h"
 
 #include <wx/event.h>
+#include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -22,8 +24,7 @@ class QorRunDisplay {
 public:
     virtual ~QorRunDisplay() = default;
     // GUI thread: show the state the run reached; full repaints everything,
-    // otherwise the steps since the one shown are drawn. When synchronous, the
-    // thread waits until this returns.
+    // otherwise the steps since the one shown are drawn.
     virtual void ShowRunStep(bool full, bool synchronous) = 0;
 };
 
@@ -71,9 +72,21 @@ public:
     bool AsyncDisplay() override { return parts_.asyncDisplay && parts_.asyncDisplay->load(); }
     void PostRefresh(bool full, bool asynchronous) override;
     std::string CheckBreakpoints() override;
+    // A continuous run may be up to 256 synchronous refreshes ahead of the
+    // window (enough to go on stepping while the window paints), and posts
+    // at most one refresh event of each kind per 2 ms: each event wakes the
+    // GUI thread, and thousands a second would keep it from painting.
+    QorRefreshPacing RefreshPacing() override { return {256, std::chrono::milliseconds(2)}; }
+
+    // A continuous run's full redraws come at most this often; one asked for
+    // sooner is done when the period is over. A screen shows no more, and each
+    // redraw holds up the simulation thread for as long as the window paints.
+    static constexpr std::chrono::milliseconds kRunFramePeriod{40};
 
 private:
     void OnRefreshEvent(wxThreadEvent& event);
+    void Show(bool full, bool synchronous);
+    void OnFrameTimer(wxTimerEvent& event);
 
     Parts parts_;
     QorRunControl control_;
@@ -84,4 +97,13 @@ private:
     // draws every step missed meanwhile.
     std::atomic<bool> asyncRefreshPending_{false};
     std::atomic<bool> asyncFullPending_{false};
+    // The same for synchronous refreshes: one queued event answers all the
+    // refreshes posted until it is handled.
+    std::atomic<bool> syncRefreshPending_{false};
+    std::atomic<bool> syncFullPending_{false};
+    // Pacing of full redraws (GUI thread only).
+    std::chrono::steady_clock::time_point lastShown_;
+    wxTimer frameTimer_;
+    bool deferred_ = false;
+    bool deferredSynchronous_ = false;
 };

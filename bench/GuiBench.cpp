@@ -274,7 +274,7 @@ struct Mode {
 const Mode kModes[] = {
     {ID_RefreshFirst + 0, false, 2000},         {ID_RefreshFirst + 0, true, 300000},
     {ID_RefreshFirst + 5, false, 4000},         {ID_RefreshFirst + 5, true, 500000},
-    {ID_RefreshFirst + 9, false, 20000},        {ID_RefreshFirst + 9, true, 1000000},
+    {ID_RefreshFirst + 9, false, 1000000},      {ID_RefreshFirst + 9, true, 1000000},
     {ID_RefreshFirst + 0, false, 2000, false},  {ID_RefreshFirst + 5, false, 4000, false},
     {ID_RefreshFirst + 9, false, 20000, false},
 };

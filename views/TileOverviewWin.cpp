@@ -2,11 +2,14 @@
 
 #include "ChangeWalk.h"
 #include "QorContext.h"
+#include "TilePainter.h"
 #include "TileSpace.h"
+#include "TileTypeSet.h"
 #include "ViewHost.h"
 
-#include <wx/dcmemory.h>
+#include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -17,6 +20,8 @@ QorTileOverviewWin::QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorT
     processMouseOver = false;
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     Bind(wxEVT_SIZE, &QorTileOverviewWin::OnSize, this);
+    replayTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Refresh(false); });
     if (mainView) mainView->SetCompanion(this, this);
 }
 
@@ -58,7 +63,13 @@ void QorTileOverviewWin::ViewportChanged() {
 }
 
 void QorTileOverviewWin::Invalidate() {
-    cellsDirty = true;
+    copied = false;
+    Refresh(false);
+}
+
+void QorTileOverviewWin::OnCanvasChanged() {
+    // The bounds or the range shown changed: the kept changes are drawn anew.
+    raster.Invalidate();
     Refresh(false);
 }
 
@@ -69,88 +80,83 @@ void QorTileOverviewWin::SetTileSize(int size) {
 }
 
 void QorTileOverviewWin::OnSize(wxSizeEvent& event) {
-    Invalidate();
+    Refresh(false);
     event.Skip();
 }
 
 void QorTileOverviewWin::CatchUp() {
-    // The tiles are drawn at the next paint: a run refreshes far more often
-    // than the screen is painted, and one paint then draws the tiles of every
-    // step since the last one, outside the run's refresh handshake.
+    // The changes are copied at the next paint: a run refreshes far more
+    // often than the screen is painted, and one paint then takes the changes
+    // of every step since the last one, outside the run's refresh handshake.
     catchUpPending = true;
     Refresh(false);
 }
 
-void QorTileOverviewWin::DrawNewTiles() {
+void QorTileOverviewWin::CopyChanges() {
     catchUpPending = false;
-    wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
-    if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
-        wxMemoryDC dc(cells);
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
-        QorTileSpace& space = host_.TileSpace();
-        uint32_t current = space.CurrentStep();
-        uint32_t last = lastStepDrawn.load();
-        if (current < last) {
-            cellsDirty = true;
-        } else {
-            if (current > last) DrawTilesOf(dc, space, last + 1, current);
-            lastStepDrawn = current;
-        }
-    } else {
-        cellsDirty = true;
-    }
-}
-
-void QorTileOverviewWin::DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last) {
-    WalkChanges(
-        space.History(), first, last, QorBox::Everything(), QorWalkDirection::Forward,
-        [&](uint32_t, const QorCellChange& change, int32_t) {
-            Location l = change.At();
-            if (!IsInBounds(l) || !PassesRangeFilter(l)) return;
-            if (const QorTileType* tileType = space.TileAt(l)) DrawCell(dc, l, tileType, CellKind::Tile, false);
-        },
-        TileGroup);
-}
-
-void QorTileOverviewWin::RebuildCells(const wxSize& client) {
-    cells = wxBitmap(std::max(1, client.x), std::max(1, client.y));
-    wxMemoryDC dc(cells);
-    dc.SetBackground(wxBrush(QorContext::Get().BackgroundColour()));
-    dc.Clear();
+    // Only the copy holds the simulation thread up; drawing comes after.
     std::lock_guard<std::mutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     CaptureBounds(space);
-    // Every tile placed so far, drawn as it is now (a later step may have
-    // replaced or melted it).
-    uint32_t current = space.CurrentStep();
-    DrawTilesOf(dc, space, 0, current);
+    const uint32_t current = space.CurrentStep();
+    uint32_t first = 0;
+    if (!copied) {
+        raster.Clear();
+        const QorTileTypeSet& tileSet = space.TileSet();
+        colours.tileTypes.resize(tileSet.TileTypeCount());
+        for (size_t i = 0; i < colours.tileTypes.size(); ++i)
+            colours.tileTypes[i] = TileSummaryColour(tileSet.TileTypeAt(i));
+    } else if (current < lastStepDrawn.load()) {
+        raster.DropAfter(current);
+        first = current + 1;
+    } else {
+        first = lastStepDrawn.load() + 1;
+    }
+    // Every change that puts a tile into a cell or takes one out, with the
+    // value it leaves.
+    WalkChanges(space.History(), first, current, QorBox::Everything(), QorWalkDirection::Forward,
+                [&](uint32_t step, const QorCellChange& change, int32_t value) {
+                    if (value >= 0 || change.oldValue >= 0)
+                        raster.Append({step, change.x, change.y, change.z, value});
+                });
     lastStepDrawn = current;
-    cellsDirty = false;
-    cellsCanvas = wxSize(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
+    copied = true;
 }
 
 void QorTileOverviewWin::RenderTo(wxDC& dc, const wxRegion&) {
-    wxSize client = GetClientSize();
-    if (catchUpPending) DrawNewTiles();
-    wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
-    if (cellsDirty || !cells.IsOk() || cells.GetSize() != client || cellsCanvas != mainCanvas) RebuildCells(client);
+    if (catchUpPending || !copied) CopyChanges();
+    const wxSize client = GetClientSize();
+    const int mainWidth = rangeSource->CanvasWidth(), mainHeight = rangeSource->CanvasHeight();
+    QorOverviewRaster::Geometry geometry;
+    geometry.width = std::max(1, client.x);
+    geometry.height = std::max(1, client.y);
+    if (spaceMin.IsSet() && mainWidth > 0 && mainHeight > 0) {
+        geometry.minX = spaceMin.x;
+        geometry.maxY = spaceMax.y;
+        geometry.pixelsPerCellX = double(tileSize) * client.x / mainWidth;
+        geometry.pixelsPerCellY = double(tileSize) * client.y / mainHeight;
+    } else {
+        geometry.pixelsPerCellX = geometry.pixelsPerCellY = 0;  // nothing to show yet
+    }
+    const wxColour background = QorContext::Get().BackgroundColour();
+    colours.background = uint32_t(background.Red()) << 16 | uint32_t(background.Green()) << 8 | background.Blue();
+    QorOverviewRaster::Filter filter;
+    if (rangeSource->displayMode != DisplayMode::EntireSpace)
+        filter = [this](int32_t x, int32_t y, int32_t z) { return PassesRangeFilter(Location(x, y, z)); };
+    const auto now = std::chrono::steady_clock::now();
+    const std::vector<uint8_t>& pixels = raster.Render(geometry, colours, filter, now - lastReplay < kReplayPeriod);
+    if (raster.Replayed()) {
+        lastReplay = now;
+    } else if (raster.Lagging() && !replayTimer.IsRunning()) {
+        replayTimer.StartOnce(int(kReplayPeriod.count()));
+    }
+    wxImage image(geometry.width, geometry.height, const_cast<unsigned char*>(pixels.data()), true);
     dc.SetUserScale(1, 1);
-    dc.DrawBitmap(cells, 0, 0, false);
+    dc.DrawBitmap(wxBitmap(image), 0, 0, false);
     DrawViewportFrame(dc, true);
 }
 
-void QorTileOverviewWin::DrawStep(unsigned step) {
-    wxSize mainCanvas(rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
-    if (catchUpPending) {
-        // The catch-up at the next paint draws this step's tiles with the rest.
-    } else if (!cellsDirty && cells.IsOk() && cells.GetSize() == GetClientSize() && cellsCanvas == mainCanvas) {
-        wxMemoryDC dc(cells);
-        DrawStepOn(dc, step);
-    } else {
-        cellsDirty = true;
-    }
-    Refresh(false);
-}
+void QorTileOverviewWin::DrawStep(unsigned) { CatchUp(); }
 
 void QorTileOverviewWin::HandleMouse(wxMouseEvent& event) {
     if (event.LeftUp() && rangeSource != this) {

@@ -1,11 +1,17 @@
 // The overview: the whole assembly scaled into a small side window, with a
-// frame around the part the main view shows. Its cells are kept in a bitmap of
-// the window's size, so that moving the frame only copies it again.
+// frame around the part the main view shows. Its cells are kept as pixels of
+// the window's size (QorOverviewRaster), so that moving the frame only copies
+// them again and a run's new tiles cost the simulation thread only the copy of
+// their changes.
 #pragma once
 #include "DockableWin.h"
+#include "OverviewRaster.h"
 #include "TilePanel.h"
 
 #include <wx/bitmap.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 class QorTileSpace;
 
@@ -21,11 +27,10 @@ public:
     // QorTileViewCompanion
     void OnTileSizeChanged(int size) override { SetTileSize(size); }
     void OnViewportChanged() override { ViewportChanged(); }
-    void OnCanvasChanged() override { Refresh(); }
+    void OnCanvasChanged() override;
     void OnRepaint() override { CatchUp(); }
-    void OnStepsDrawn(const std::vector<unsigned>& steps) override {
-        for (unsigned step : steps) DrawStep(step);
-    }
+    void OnStepsDrawn(const std::vector<unsigned>&) override { CatchUp(); }
+    void OnContentReplaced() override { Invalidate(); }
 
     void ApplyScale(wxDC& dc) override;
     void DrawViewportFrame(wxDC& dc, bool force) override;
@@ -36,28 +41,31 @@ public:
 
     // The main view scrolled or changed size: redraws the frame if it moved.
     void ViewportChanged();
-    // Everything is drawn anew at the next paint.
+    // Everything is read from the tile space and drawn anew at the next paint.
     void Invalidate();
-    // After a run moved on: repaints, and the paint first draws the tiles
-    // placed since the step last drawn into the kept cells (a rebuild only
-    // when they cannot be kept: another size, another canvas, or a move
-    // backwards).
+    // After a run moved on: repaints, and the paint first copies the changes
+    // of the steps since the step last drawn (or drops those of the steps
+    // undone) and draws them into the kept cells.
     void CatchUp();
     // The frame in overview pixels; empty when the main view shows its whole canvas.
     wxRect ViewportFrame() const;
 
 private:
-    void RebuildCells(const wxSize& client);
-    // The drawing CatchUp asked for.
-    void DrawNewTiles();
-    // The tiles placed by the steps first..last, as they are now (the caller
-    // holds the space mutex).
-    void DrawTilesOf(wxDC& dc, QorTileSpace& space, uint32_t first, uint32_t last);
+    // What CatchUp and Invalidate asked for, under the space mutex: the
+    // changes the raster lacks, the bounds and the tile colours.
+    void CopyChanges();
     void OnSize(wxSizeEvent& event);
 
-    wxBitmap cells;
-    bool cellsDirty = true;
-    bool catchUpPending = false;  // CatchUp asked for the new tiles to be drawn
-    wxSize cellsCanvas;  // the main canvas size the cells were drawn for
+    QorOverviewRaster raster;
+    // A replay of every change takes milliseconds per hundred thousand
+    // tiles: while the bounds keep growing, the kept pixels are redrawn to
+    // the new bounds at most once per kReplayPeriod, and a timer finishes the
+    // picture when the growth has stopped.
+    static constexpr std::chrono::milliseconds kReplayPeriod{250};
+    std::chrono::steady_clock::time_point lastReplay;
+    wxTimer replayTimer;
+    QorOverviewRaster::Colours colours;
+    bool copied = false;          // the raster holds the changes up to lastStepDrawn
+    bool catchUpPending = false;  // CatchUp asked for the new changes
     wxRect lastFrame;
 };

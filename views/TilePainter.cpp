@@ -29,6 +29,10 @@ public:
     wxBrush brush{*wxWHITE, wxBRUSHSTYLE_SOLID};
     std::vector<SizeEntry> sizes;
     std::unique_ptr<wxBitmap> net;
+    // What TileSummaryColour found: whether the tile has a picture, and the
+    // picture's mean colour (0xRRGGBB).
+    enum class Summary { Unknown, NoPicture, PictureMean } summary = Summary::Unknown;
+    uint32_t pictureColour = 0;
 };
 
 TileDrawCache& CacheOf(const QorTileType& tileType) {
@@ -195,6 +199,31 @@ void DrawTile(const QorTileType& tileType, wxDC* dc, int x, int y, int size, int
         }
     }
     if (dc && entry.bitmap && entry.bitmap->IsOk()) dc->DrawBitmap(*entry.bitmap, x, y, false);
+}
+
+uint32_t TileSummaryColour(const QorTileType& tileType) {
+    TileDrawCache& cache = CacheOf(tileType);
+    if (cache.summary == TileDrawCache::Summary::Unknown) {
+        // A picture that cannot be loaded is not looked for again until the
+        // tile type's paint cache is dropped (its drawing does the same).
+        cache.summary = TileDrawCache::Summary::NoPicture;
+        if (const wxImage* image = ImageOf(tileType, cache)) {
+            // The mean of the pixels stands for the picture.
+            uint64_t sum[3] = {0, 0, 0};
+            const size_t pixels = size_t(image->GetWidth()) * size_t(image->GetHeight());
+            const unsigned char* data = image->GetData();
+            for (size_t i = 0; i < pixels; ++i)
+                for (size_t c = 0; c < 3; ++c) sum[c] += data[3 * i + c];
+            if (pixels > 0) {
+                cache.pictureColour =
+                    uint32_t(sum[0] / pixels) << 16 | uint32_t(sum[1] / pixels) << 8 | uint32_t(sum[2] / pixels);
+                cache.summary = TileDrawCache::Summary::PictureMean;
+            }
+        }
+    }
+    if (cache.summary == TileDrawCache::Summary::PictureMean) return cache.pictureColour;
+    const wxColour colour = TileColourOf(tileType);
+    return uint32_t(colour.Red()) << 16 | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue());
 }
 
 void DrawTileNet(const QorTileType& tileType, wxDC* dc, int x, int y, int width, int height) {

@@ -6,6 +6,8 @@
 
 #include <wx/dc.h>
 
+#include <cstdint>
+
 // TileDisplayMask bits.
 enum TileDisplayBits : int {
     DisplayLabel = 1,
@@ -19,6 +21,9 @@ constexpr int TileUnitSize = 100;
 // Fills the cache entry for `size` (drawn with `mask`) and copies it onto dc at
 // (x, y) when dc is given.
 void DrawTile(const QorTileType& tileType, wxDC* dc, int x, int y, int size, int mask);
+// One colour for the whole tile (0xRRGGBB), for views that give a tile a
+// pixel or a few: the mean colour of its picture, or else its tile colour.
+uint32_t TileSummaryColour(const QorTileType& tileType);
 // The unfolded net of all six faces with name and label; drawn once at
 // width x height and reused until InvalidatePaintCache.
 void DrawTileNet(const QorTileType& tileType, wxDC* dc, int x, int y, int width, int height);

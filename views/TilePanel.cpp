@@ -102,6 +102,16 @@ bool QorTilePanel::RangeDiffersFromBounds() const {
            (rangeSource->rangeFirst != spaceMin || rangeSource->rangeSecond != spaceMax);
 }
 
+void QorTilePanel::OnSpaceReplaced() {
+    UpdateCanvasSize(false, false);
+    if (QorTileViewCompanion* companion = Companion()) companion->OnContentReplaced();
+}
+
+void QorTilePanel::OnTileSetReplaced() {
+    RefillRightClickList();
+    if (QorTileViewCompanion* companion = Companion()) companion->OnContentReplaced();
+}
+
 bool QorTilePanel::IsInBounds(const Location& l) const {
     return l.IsSet() && spaceMin.IsSet() && l.x >= spaceMin.x && l.x <= spaceMax.x && l.y >= spaceMin.y &&
            l.y <= spaceMax.y;

@@ -32,6 +32,8 @@ public:
     virtual void OnRepaint() = 0;
     // The main view drew these steps one after the other.
     virtual void OnStepsDrawn(const std::vector<unsigned>& steps) = 0;
+    // The tile space or its tile set was replaced (a load, a reset, a restore).
+    virtual void OnContentReplaced() = 0;
 };
 
 class QorTilePanel : public QorPanelBase {
@@ -62,8 +64,8 @@ public:
     void ZoomToFit(const Location& low, const Location& high) override;
     void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
-    void OnSpaceReplaced() override { UpdateCanvasSize(false, false); }
-    void OnTileSetReplaced() override { RefillRightClickList(); }
+    void OnSpaceReplaced() override;
+    void OnTileSetReplaced() override;
     void SetSelectionMode(int mode) override { selectionMode = mode; }
     // The window that follows this main view (its overview), or null; an
     // overview has none. It is forgotten when `window` is destroyed.

@@ -57,6 +57,7 @@ public:
         queue.push_back({full, asynchronous, space->CurrentStep()});
         posted.notify_all();
     }
+    QorRefreshPacing RefreshPacing() override { return pacing; }
     std::string CheckBreakpoints() override {
         unsigned step = space->CurrentStep();
         unsigned at = breakAt.load();
@@ -74,7 +75,8 @@ public:
         return posted.wait_for(lock, limit, [&] { return queue.size() >= n; });
     }
     // Handles queued refreshes like the GUI: draws (records the step) and
-    // signals the synchronous ones.
+    // signals the synchronous ones: each for itself, or, with answerAll as
+    // the window does, every refresh counted when the event is handled.
     void Drain(QorRunControl& control) {
         std::deque<Refresh> pending;
         {
@@ -84,7 +86,11 @@ public:
         for (const Refresh& refresh : pending) {
             drawn.push_back(refresh);
             lastDrawn = refresh.step;
-            if (!refresh.asynchronous) control.SignalRefreshDone();
+            if (refresh.asynchronous) continue;
+            if (answerAll)
+                control.AnswerRefreshes(control.RefreshesPosted());
+            else
+                control.SignalRefreshDone();
         }
     }
 
@@ -93,6 +99,8 @@ public:
     std::atomic<unsigned> lastDrawn{0};
     std::atomic<bool> async{false};
     std::atomic<unsigned> breakAt{0};
+    QorRefreshPacing pacing;  // the strict handshake unless a test sets it
+    bool answerAll = false;
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<Refresh> queue;
@@ -330,6 +338,55 @@ TEST_F(IteratorThreadTest, ContinuousRunsKeepOneSynchronousRedrawInFlight) {
     ASSERT_TRUE(RunUntilStopped());
     EXPECT_EQ(Step(), 50u);
     EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 20, 30, 40, 50}));
+}
+
+// The window's pacing: a refresh due soon after the last event is held and
+// answered with the next event; the thread goes on while at most
+// `refreshesAhead` refreshes are unanswered, and posts what it holds before it
+// waits.
+TEST_F(IteratorThreadTest, PacedRefreshesAreHeldAndAnsweredByTheNextEvent) {
+    frame.pacing = {3, std::chrono::hours(1)};
+    frame.answerAll = true;
+    frame.interval = 10;
+    control.Command(RunFastForward);
+    // 10 is posted (the first), 20 and 30 are held; 40 would be the fourth
+    // unanswered, so the held ones go out in one event and the thread waits.
+    ASSERT_TRUE(WaitForStep(40));
+    EXPECT_EQ(frame.Queued(), 2u);
+    frame.Drain(control);  // answers 10, 20 and 30
+    // 40, 50 and 60 are held; at 70 the thread posts them and waits again.
+    ASSERT_TRUE(WaitForStep(70));
+    EXPECT_EQ(frame.Queued(), 1u);
+    control.Command(RunStop);
+    ASSERT_TRUE(RunUntilStopped());
+    // Answered, the thread counts 70, finds the run stopped and posts it
+    // before it rests.
+    EXPECT_EQ(Step(), 70u);
+    EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 40, 70, 70}));
+}
+
+// Growth that ends between two refreshes leaves the last due one held; it is
+// posted when the thread comes to rest, in both display modes.
+TEST_F(IteratorThreadTest, ARefreshHeldWhenTheRunEndsIsStillPosted) {
+    for (bool asynchronous : {false, true}) {
+        SCOPED_TRACE(asynchronous);
+        {
+            // The run starts from the seed again.
+            QorRunPause pause(&control);
+            ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
+        }
+        frame.drawn.clear();
+        frame.pacing = {1000, std::chrono::hours(1)};
+        frame.answerAll = true;
+        frame.async = asynchronous;
+        frame.interval = 10;
+        control.Command(RunFastForward);
+        ASSERT_TRUE(RunUntilStopped());
+        // The example grows 1088 steps: 10 is posted, 20 ... 1080 are held
+        // and shown by the event posted at rest.
+        EXPECT_EQ(Step(), 1088u);
+        EXPECT_EQ(DrawnSteps(), (std::vector<unsigned>{10, 1088}));
+    }
 }
 
 // A redraw that ends a run (a single step, the end of growth) is waited for
