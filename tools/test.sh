@@ -19,14 +19,17 @@ tsan_dir=${QOR_TSAN_BUILD_DIR:-build-tsan}
 
 bash "$root/tools/deps.sh"
 
-# configure DIR [cmake options...]: Ninja on a new folder; an existing folder
-# keeps the generator it was made with.
+# configure DIR OPTIMISATION [cmake options...]: Ninja on a new folder (an
+# existing folder keeps the generator it was made with), optimised as given,
+# with line tables only (-g1): enough for every stack trace and failure
+# report, and full debug information took about a third of the build time.
 configure() {
-  local dir=$1
-  shift
+  local dir=$1 optimisation=$2
+  shift 2
   local generator=()
   [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
-  cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimisation -g1 -DNDEBUG" "$@"
 }
 
 # run_ctest DIR [ctest options...]: runs the tests on a virtual display, keeps
@@ -45,7 +48,7 @@ run_ctest() {
 }
 
 echo "== Normal build ($build_dir) =="
-configure "$build_dir"
+configure "$build_dir" -O2
 cmake --build "$build_dir" -j2
 run_ctest "$build_dir"
 
@@ -59,7 +62,9 @@ summaries+=("install:" "install, package and installed programs checked")
 echo "== AddressSanitizer + UBSan build ($asan_dir) =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-configure "$asan_dir" -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF
+# -O1, as the sanitizers' own documentation advises: it halves the build time
+# of the instrumented code and keeps the reports exact.
+configure "$asan_dir" -O1 -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF
 cmake --build "$asan_dir" -j2
 run_ctest "$asan_dir"
 unset ASAN_OPTIONS UBSAN_OPTIONS
@@ -69,7 +74,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 # GUI out.
 echo "== ThreadSanitizer build ($tsan_dir) =="
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-configure "$tsan_dir" -DQOR_TSAN=ON -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
+configure "$tsan_dir" -O1 -DQOR_TSAN=ON -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
 cmake --build "$tsan_dir" -j2 --target thread_tests
 run_ctest "$tsan_dir" -L thread
 unset TSAN_OPTIONS
