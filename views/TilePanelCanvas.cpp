@@ -1,0 +1,205 @@
+// The two-dimensional tile view's canvas: its size from the space bounds and
+// the tile size, scrolling and centring, zoom (to a factor, to fit a box) and
+// bringing a location into view.
+#include "TilePanel.h"
+
+#include "Environment.h"
+#include "PixelMath.h"
+#include "QorContext.h"
+#include "TileSpace.h"
+#include "ViewHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
+    if (isOverview) return;
+    {
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        CaptureBounds(host_.TileSpace());
+    }
+    ResizeCanvas(suppressRefresh);
+    if (notifyFrame) NotifyCanvasChanged();
+}
+
+void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
+    if (isOverview) return;
+    tileSize = std::max(1, int(std::floor(zoom / 100 * 100)));
+    const int s = tileSize;
+
+    // The place at the middle of the visible part, in (fractional) space
+    // coordinates of the range as it was, so that the view stays where it was
+    // once the canvas has its new size. It is computed without the space
+    // bounds: near the canvas's edge a reference point half a window away
+    // would lie outside them, and the view would be left behind when the
+    // canvas grows on that side. A canvas that fits the window is centred on
+    // the middle of the space instead.
+    wxSize client = GetClientSize();
+    wxPoint start = GetViewStart();
+    bool scrolled = client.x < canvasWidth && client.y < canvasHeight && rangeFirst.IsSet() && rangeSecond.IsSet();
+    double centreX = 0, centreY = 0;
+    if (scrolled) {
+        const double oldSize = std::max(1, canvasWidth / int(std::max<int64_t>(1, std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1)));
+        centreX = std::min(rangeFirst.x, rangeSecond.x) + (start.x + client.x / 2.0) / oldSize;
+        centreY = std::max(rangeFirst.y, rangeSecond.y) + 1 - (start.y + client.y / 2.0) / oldSize;
+    }
+    Location reference;
+    if (!scrolled) {
+        Location middle(int32_t((int64_t(rangeFirst.x) + rangeSecond.x) / 2),
+                        int32_t((int64_t(rangeFirst.y) + rangeSecond.y) / 2), 0);
+        if (IsInBounds(middle)) reference = middle;
+    }
+
+    if (displayMode == DisplayMode::EntireSpace) {
+        rangeFirst = spaceMin;
+        rangeSecond = spaceMax;
+    }
+    int64_t columns = std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1;
+    int64_t rows = std::llabs(int64_t(rangeSecond.y) - rangeFirst.y) + 1;
+    if (!rangeFirst.IsSet() || !rangeSecond.IsSet()) columns = rows = 0;
+    canvasWidth = ClampToInt(columns * s);
+    canvasHeight = ClampToInt(rows * s);
+    mouseOver = Location();
+    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(s);
+
+    int minX = std::min(rangeFirst.x, rangeSecond.x), maxX = std::max(rangeFirst.x, rangeSecond.x);
+    int minY = std::min(rangeFirst.y, rangeSecond.y), maxY = std::max(rangeFirst.y, rangeSecond.y);
+    PostDebugMessage(std::string(wxString::Format("Setting canvas size to %d x %d for tilesize %d and dims "
+                                                  "(%d, %d) x (%d, %d)\n",
+                                                  canvasWidth, canvasHeight, s, minX, minY, maxX, maxY)
+                                     .utf8_str()),
+                     true);
+
+    SetVirtualSize(canvasWidth, canvasHeight);
+    if (scrolled) {
+        double px = (centreX - minX) * s, py = (maxY + 1 - centreY) * s;
+        ScrollToPixel(int(std::lround(px - client.x / 2.0)), int(std::lround(py - client.y / 2.0)));
+    } else {
+        ScrollToCenter(reference, true);
+    }
+    if (!suppressRefresh) Refresh();
+}
+
+void QorTilePanel::ScrollToPixel(int x, int y) {
+    wxSize client = GetClientSize();
+    wxSize virtualSize = GetVirtualSize();
+    x = std::clamp(x, 0, std::max(0, virtualSize.x - client.x));
+    y = std::clamp(y, 0, std::max(0, virtualSize.y - client.y));
+    Scroll(x, y);
+}
+
+void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
+    if (!IsInBounds(location)) return;
+    if (QorContext::Exists() && QorContext::Get().dimensionMode.load() == 1) return;
+    const int s = tileSize;
+    wxSize client = GetClientSize();
+    int64_t px = (int64_t(location.x) - spaceMin.x) * s + s / 2;
+    if (keep) {
+        // The reference point of UpdateCanvasSize: half a window above the
+        // cell below it, so that the pair keeps the view where it was.
+        int64_t py = (int64_t(spaceMax.y) - (int64_t(location.y) - 1)) * s - s / 2;
+        ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
+        return;
+    }
+    // The cell's centre in the middle of the visible part, at any zoom.
+    int64_t py = (int64_t(spaceMax.y) - location.y) * s + s / 2;
+    ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py - client.y / 2));
+    // Until the user moves the view, a new size centres it again: the
+    // window system may size the view (and reset its scrolling) only after
+    // it was first centred.
+    centred = location;
+}
+
+void QorTilePanel::OnUserScroll(wxScrollWinEvent& event) {
+    centred = Location();
+    event.Skip();
+}
+
+bool QorTilePanel::HasRealSize() const {
+    wxSize client = GetClientSize();
+    return client.x > 32 && client.y > 32;
+}
+
+void QorTilePanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (centred.IsSet()) {
+        // After the toolkit has laid the window out for its new size.
+        CallAfter([this]() {
+            if (centred.IsSet() && HasRealSize()) ScrollToCenter(centred);
+        });
+    }
+}
+
+bool QorTilePanel::SpacePointAt(double px, double py, double& x, double& y) const {
+    if (tileSize <= 0 || !rangeFirst.IsSet() || !rangeSecond.IsSet()) return false;
+    x = std::min(rangeFirst.x, rangeSecond.x) + px / tileSize;
+    y = std::max(rangeFirst.y, rangeSecond.y) + 1 - py / tileSize;
+    return true;
+}
+
+void QorTilePanel::ScrollToSpacePoint(double x, double y) {
+    wxSize client = GetClientSize();
+    const double s = tileSize;
+    double px = (x - std::min(rangeFirst.x, rangeSecond.x)) * s;
+    double py = (std::max(rangeFirst.y, rangeSecond.y) + 1 - y) * s;
+    ScrollToPixel(ClampToInt(std::llround(px - client.x / 2.0)), ClampToInt(std::llround(py - client.y / 2.0)));
+}
+
+void QorTilePanel::ZoomToFit(const Location& low, const Location& high) {
+    if (low.AnyUnset() || high.AnyUnset() || !HasRealSize()) return;
+    wxSize client = GetClientSize();
+    // One empty cell around the tiles, so that the frontier shows too.
+    const double columns = double(int64_t(high.x) - low.x + 3), rows = double(int64_t(high.y) - low.y + 3);
+    double fit = std::floor(std::min(client.x / columns, client.y / rows));
+    SetZoom(std::clamp(fit, 1.0, 1000.0), Location(), false);
+    ScrollToSpacePoint((double(low.x) + high.x + 1) / 2, (double(low.y) + high.y + 1) / 2);
+    Refresh();
+}
+
+void QorTilePanel::BringIntoView(const Location& location) {
+    if (!IsInBounds(location) || !HasRealSize()) return;
+    wxPoint cell = CalcScrolledPosition(LocationToPixel(location));
+    wxSize client = GetClientSize();
+    const int s = tileSize;
+    if (cell.x >= 0 && cell.y >= 0 && cell.x + s <= client.x && cell.y + s <= client.y) return;
+    ScrollToCenter(location);
+}
+
+double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keepUnderPointer) {
+    wxBusyCursor busy;
+    wxSize client = GetClientSize();
+    wxPoint start = GetViewStart();
+    Location target = location;
+    wxPoint offset;
+    bool keep = keepUnderPointer;
+    // Without a location the point of the space at the middle of the view
+    // stays there (kept in fractions of a cell, so that zooming in and out
+    // again comes back to the same place).
+    double middleX = 0, middleY = 0;
+    bool keepMiddle = location.AnyUnset() &&
+                      SpacePointAt(start.x + client.x / 2.0, start.y + client.y / 2.0, middleX, middleY);
+    if (location.AnyUnset()) {
+        keep = false;
+    } else if (keep) {
+        offset = LocationToPixel(location) - start;
+    }
+
+    zoom = std::clamp(newZoom, 1.0, 1000.0);
+    tileSize = std::max(1, int(std::floor(zoom)));
+    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(tileSize);
+    if (!isOverview) host_.ShowZoom(zoom);
+    UpdateCanvasSize(true, false);
+
+    if (keep) {
+        wxPoint now = LocationToPixel(target);
+        ScrollToPixel(now.x - offset.x, now.y - offset.y);
+    } else if (keepMiddle) {
+        ScrollToSpacePoint(middleX, middleY);
+    } else {
+        ScrollToCenter(target);
+    }
+    Refresh();
+    return zoom;
+}
+
