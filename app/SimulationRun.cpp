@@ -94,13 +94,13 @@ void QorSimulationRun::OnRefreshEvent(wxThreadEvent& event) {
     const int mode = control_.GetRunMode();
     const bool running = mode == RunFastForward || mode == RunFastBackward;
     const auto now = std::chrono::steady_clock::now();
-    if (display_ && running && full && now - lastShown_ < kRunFramePeriod) {
+    if (display_ && running && full && now - lastShown_ < runFramePeriod) {
         // Too soon after the last redraw: the newest state is shown when the
         // period is over (a refresh that ends the run is never put off).
         deferred_ = true;
         deferredSynchronous_ = deferredSynchronous_ || synchronous;
         if (!frameTimer_.IsRunning()) {
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(lastShown_ + kRunFramePeriod - now);
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(lastShown_ + runFramePeriod - now);
             frameTimer_.StartOnce(std::max(1, int(wait.count())));
         }
     } else if (display_) {

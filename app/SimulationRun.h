@@ -82,6 +82,7 @@ public:
     // sooner is done when the period is over. A screen shows no more, and each
     // redraw holds up the simulation thread for as long as the window paints.
     static constexpr std::chrono::milliseconds kRunFramePeriod{40};
+    std::chrono::milliseconds runFramePeriod{kRunFramePeriod};  // GUI thread
 
 private:
     void OnRefreshEvent(wxThreadEvent& event);

@@ -52,37 +52,41 @@ TEST_F(SimulationRunTest, OneQueuedEventAnswersEveryRefreshPostedBeforeItIsHandl
     PostSynchronous(true);
     PostSynchronous(false);
     EXPECT_FALSE(Answered(1));
-    PumpEvents(20);
+    PumpEvents(2000, [&] { return Answered(3); });
+    EXPECT_TRUE(Answered(3));
     // One drawing, full because one of the three was.
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0], std::make_pair(true, true));
-    EXPECT_TRUE(Answered(3));
 }
 
 TEST_F(SimulationRunTest, FullRedrawsOfARunningRunAreSpacedAndTheLastIsShownAtOnce) {
+    // A long period, so that a slow machine still posts within it.
+    run.runFramePeriod = std::chrono::milliseconds(500);
+    auto shownCount = [&](size_t n) { return [&, n] { return display.shown.size() == n; }; };
     run.SetRunMode(RunFastForward);
     PostSynchronous(true);
-    PumpEvents(5);
+    PumpEvents(2000, [&] { return Answered(1); });
     ASSERT_EQ(display.shown.size(), 1u);
     // Soon after: answered at once, drawn when the period is over.
     PostSynchronous(true);
-    PumpEvents(5);
-    EXPECT_EQ(display.shown.size(), 1u);
+    PumpEvents(2000, [&] { return Answered(2); });
     EXPECT_TRUE(Answered(2));
-    PumpEvents(int(QorSimulationRun::kRunFramePeriod.count()) + 40, [&] { return display.shown.size() == 2; });
+    EXPECT_EQ(display.shown.size(), 1u);
+    PumpEvents(3000, shownCount(2));
     ASSERT_EQ(display.shown.size(), 2u);
     EXPECT_EQ(display.shown[1], std::make_pair(true, true));
 
-    // The refresh that ends the run comes with the mode already Stop.
+    // Deferred again; then the refresh that ends the run comes with the mode
+    // already Stop and is shown at once, the deferred one with it.
     PostSynchronous(true);
-    PumpEvents(5);
-    ASSERT_EQ(display.shown.size(), 2u);  // deferred again
+    PumpEvents(2000, [&] { return Answered(3); });
+    ASSERT_EQ(display.shown.size(), 2u);
     run.SetRunMode(RunStop);
     run.PostRefresh(true, true);
-    PumpEvents(5);
-    ASSERT_EQ(display.shown.size(), 3u);  // shown at once, the deferred one with it
+    PumpEvents(2000, shownCount(3));
+    ASSERT_EQ(display.shown.size(), 3u);
     EXPECT_EQ(display.shown[2], std::make_pair(true, false));
-    PumpEvents(int(QorSimulationRun::kRunFramePeriod.count()) + 40);
+    PumpEvents(700);
     EXPECT_EQ(display.shown.size(), 3u);
 }
 
