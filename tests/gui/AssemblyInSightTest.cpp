@@ -2,11 +2,9 @@
 // run and zoom keys whatever window has the keyboard, zoom commands that keep
 // the middle of the view and stop quietly at the lowest step, "Zoom to fit",
 // "Follow growth", and a restored system centred on its seed.
-#include "GuiTestSupport.h"
 #include "PanelBase.h"
 #include "ProgramFrames.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 #include "TilePanel.h"
 
@@ -14,31 +12,14 @@
 
 namespace {
 
-class AssemblyInSightTest : public testing::Test {
+class AssemblyInSightTest : public QorProgramTest {
 protected:
-    void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-    }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Start() {
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         frame->SetSize(1000, 760);
         PumpEvents(200);
         view = dynamic_cast<QorTilePanel*>(frame->MainView());
         ASSERT_NE(view, nullptr);
-    }
-    void Command(int id, bool checked = false) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        frame->ProcessWindowEvent(event);
     }
     void LoadExample(const wxString& name) {
         questions.files.push_back(ExamplePath(name));
@@ -78,9 +59,6 @@ protected:
         return cell.x >= 0 && cell.y >= 0 && cell.x + s <= client.x && cell.y + s <= client.y;
     }
 
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
     QorTilePanel* view = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "EditorFrame.h"
 #include "EditorIds.h"
-#include "GuiTestSupport.h"
+#include "ProgramTestSupport.h"
 #include "QorApp.h"
 #include "TileEditor.h"
 #include "TileTypeWin.h"
@@ -26,12 +26,11 @@ inline std::string TileBlock(const std::string& name, const std::string& label, 
     return text + "CREATE\n\n";
 }
 
-class EditorTest : public testing::Test {
+class EditorTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        folder = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", (folder + "/config").utf8_str(), 1);
-        InstallQuestions(&questions);
+        folder = ScratchFolder(TestName());
+        UseSettingsIn(folder + "/config");
         ASSERT_TRUE(wxGetApp().OnInit());
         editor = static_cast<QorEditorFrame*>(wxGetApp().EditorFrame());
         ASSERT_NE(editor, nullptr);
@@ -39,18 +38,12 @@ protected:
         ASSERT_NE(grid, nullptr);
         PumpEvents(100);
     }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
 
     QorApp& App() { return wxGetApp(); }
     QorTileTypeSetEx& Set() { return wxGetApp().EditorTileSet(); }
     QorTileTypeWin* Window() { return editor->TileTypeWindow(); }
-    void Command(wxWindow* frame, int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
+    void Command(wxWindow* target, int id) {
+        SendMenuCommand(target, id);
         PumpEvents(20);
     }
     void Editor(int id) { Command(editor, id); }
@@ -93,7 +86,6 @@ protected:
     wxString Output() { return editor->OutputText()->GetValue(); }
 
     wxString folder;
-    QorScriptedQuestions questions;
     QorEditorFrame* editor = nullptr;
     QorTileEditor* grid = nullptr;
 };

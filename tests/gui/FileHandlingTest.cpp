@@ -4,9 +4,7 @@
 // another folder.
 #include "EditorFrame.h"
 #include "EditorIds.h"
-#include "GuiTestSupport.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 #include "TextEntryDialog.h"
 
@@ -18,11 +16,11 @@
 
 namespace {
 
-class FileHandlingTest : public testing::Test {
+class FileHandlingTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        folder = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", (folder + "/config").utf8_str(), 1);
+        folder = ScratchFolder(TestName());
+        UseSettingsIn(folder + "/config");
         // The system in use lives in the test's folder, so that no refused
         // save can ever reach the examples.
         wxFileName::Mkdir(folder + "/system");
@@ -30,24 +28,15 @@ protected:
         assembly = folder + "/system/counter.tdp";
         wxCopyFile(ExamplePath("counter.tds"), tileSet);
         wxCopyFile(ExamplePath("counter.tdp"), assembly);
-        InstallQuestions(&questions);
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         questions.files.push_back(assembly);
         Command(ID_LoadTileAssemblySystem);
         PumpEvents(100);
         ASSERT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
         ASSERT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), assembly);
     }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Command(int id, wxWindow* target = nullptr) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        (target ? target : frame)->ProcessWindowEvent(event);
+        SendMenuCommand(target ? target : frame, id);
         PumpEvents(20);
     }
     // The output options dialog answered with the seed (or the entire assembly).
@@ -75,8 +64,6 @@ protected:
     QorTileSpace& Space() { return wxGetApp().TileSpace(); }
 
     wxString folder, tileSet, assembly;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 // What the user sees of the system in use, to compare before and after.

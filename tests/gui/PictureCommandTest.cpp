@@ -2,10 +2,8 @@
 // colours at the chosen size, an SVG with the labels asked for, a name
 // without extension made a PNG, and nothing written when the options are
 // cancelled or an existing file is kept.
-#include "GuiTestSupport.h"
 #include "PictureCommand.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 
 #include <wx/checkbox.h>
@@ -15,28 +13,18 @@
 
 namespace {
 
-class PictureCommandTest : public testing::Test {
+class PictureCommandTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        QorProgramTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         // The Sierpinski seed: the corner tile at (0, 0), frontier at (0, 1) and (1, 0).
         questions.files.push_back(ExamplePath("sierpinski.tdp"));
         Command(ID_LoadTileAssemblySystem);
         questions.boxes.clear();
     }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
+        QorProgramTest::Command(id);
         PumpEvents(50);
     }
     // Saves to `file` with the options dialog answered.
@@ -57,10 +45,6 @@ protected:
         if (file.IsOpened()) file.ReadAll(&text);
         return text;
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 TEST_F(PictureCommandTest, PngShowsTheTilesInTheViewsColoursAtTheChosenSize) {

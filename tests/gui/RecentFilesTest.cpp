@@ -2,37 +2,25 @@
 // or named on the command line come first; the list is kept with the other
 // settings across a restart; choosing an entry opens it after the questions
 // of Load; an entry whose file is gone leaves the list with a box.
-#include "GuiTestSupport.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 
 #include <wx/menu.h>
 
 namespace {
 
-class RecentFilesTest : public testing::Test {
+class RecentFilesTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
+        QorProgramTest::SetUp();
         Start();
     }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Start() {
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         PumpEvents(50);
     }
     void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
+        QorProgramTest::Command(id);
         PumpEvents(50);
     }
     void Load(const wxString& file) {
@@ -61,10 +49,6 @@ protected:
             if (text.Contains(part)) return true;
         return false;
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 TEST_F(RecentFilesTest, LoadsComeFirstAndSurviveARestart) {

@@ -3,9 +3,7 @@
 // assembly itself), a name typed without an extension gets ".tdp", an
 // existing file is replaced only after a Yes, and a cancelled save changes
 // neither the file names nor the title.
-#include "GuiTestSupport.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 
 #include <wx/ffile.h>
@@ -13,28 +11,18 @@
 
 namespace {
 
-class SaveSafetyTest : public testing::Test {
+class SaveSafetyTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        QorProgramTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         questions.files.push_back(ExamplePath("counter.tdp"));
         Command(ID_LoadTileAssemblySystem);
         PumpEvents(100);
         questions.boxes.clear();
     }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
+        QorProgramTest::Command(id);
         PumpEvents(20);
     }
     // The output options dialog answered with the entire assembly (or Cancel).
@@ -55,10 +43,6 @@ protected:
         wxFFile file(path, "w");
         file.Write(text);
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChanged) {

@@ -5,11 +5,9 @@
 #include "AxesWin3D.h"
 #include "Canvas3D.h"
 #include "CellValueWin.h"
-#include "GuiTestSupport.h"
 #include "OverviewWin3D.h"
 #include "Panel3D.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
 #include "SpaceWin.h"
 #include "TilePanel.h"
@@ -23,18 +21,8 @@
 
 namespace {
 
-class Simulator3DTest : public testing::Test {
+class Simulator3DTest : public QorProgramTest {
 protected:
-    void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-    }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     // Settings as a previous run left them.
     void StoreSettings(const wxString& lines) {
         wxFileName::Mkdir(configHome + "/Qor", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -44,15 +32,8 @@ protected:
         file.Write();
     }
     void Start(int pump = 100) {
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         PumpEvents(pump);
-    }
-    void Command(int id, bool checked = false) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        frame->ProcessWindowEvent(event);
     }
     std::string Status(int field) { return frame->GetStatusBar()->GetStatusText(field).utf8_string(); }
     QorTileSpace& Space() { return wxGetApp().TileSpace(); }
@@ -73,10 +54,6 @@ protected:
         ASSERT_TRUE(WaitForStop(60000));
     }
     wxMenuBar* Bar() { return frame->GetMenuBar(); }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) {

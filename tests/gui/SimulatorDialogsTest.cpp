@@ -3,12 +3,10 @@
 // interval, colours, export of assembled points, deleting the stored settings
 // and the About variants; and the multi-field text entry dialog on its own.
 #include "Environment.h"
-#include "GuiTestSupport.h"
 #include "PanelBase.h"
-#include "QorApp.h"
+#include "ProgramTestSupport.h"
 #include "ReLoadAssemblyDialog.h"
 #include "SimulatorDialogs.h"
-#include "SimulatorFrame.h"
 #include "SimulatorIds.h"
 #include "TextEntryDialog.h"
 
@@ -40,31 +38,15 @@ int Press(wxDialog& dialog, int id) {
     return dialog.GetReturnCode();
 }
 
-class SimulatorDialogsTest : public testing::Test {
+class SimulatorDialogsTest : public QorProgramTest {
 protected:
-    void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-    }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
     void Start(const wxString& example = "counter.tdp") {
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         PumpEvents(100);
         questions.files.push_back(ExamplePath(example));
         Command(ID_LoadTileAssemblySystem);
         PumpEvents(100);
         questions.boxes.clear();
-    }
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
     }
     QorTileSpace& Space() { return wxGetApp().TileSpace(); }
 
@@ -91,10 +73,6 @@ protected:
         file.ReadAll(&text);
         return text.utf8_string();
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 // ---- Temperature ----------------------------------------------------------------

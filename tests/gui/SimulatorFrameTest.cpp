@@ -3,9 +3,7 @@
 // through the Control commands, the status line, the Output pane, and the
 // settings written (or not) at exit.
 #include "Environment.h"
-#include "GuiTestSupport.h"
-#include "QorApp.h"
-#include "SimulatorFrame.h"
+#include "ProgramTestSupport.h"
 #include "ReLoadAssemblyDialog.h"
 #include "SimulatorIds.h"
 #include "TilePanel.h"
@@ -19,29 +17,11 @@
 
 namespace {
 
-class SimulatorFrameTest : public testing::Test {
+class SimulatorFrameTest : public QorProgramTest {
 protected:
-    void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
-    }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
-    }
-
     void Start() {
-        ASSERT_TRUE(wxGetApp().OnInit());
-        frame = static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         PumpEvents(100);
-    }
-    void Command(int id, bool checked = false) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        frame->ProcessWindowEvent(event);
     }
     wxString Status(int field) { return frame->GetStatusBar()->GetStatusText(field); }
     wxString Output() { return frame->OutputText()->GetValue(); }
@@ -75,10 +55,6 @@ protected:
         frame->Close();
         PumpEvents(200);
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
-    QorSimulatorFrame* frame = nullptr;
 };
 
 TEST_F(SimulatorFrameTest, FirstStartOnAnEmptyStoreHasEveryDefault) {

@@ -1,19 +1,16 @@
 // A file named on the command line opens at start instead of the previous
 // run's files: a tile assembly system, or a tile set into an empty space;
 // anything else is refused with a box and the previous run comes back.
-#include "GuiTestSupport.h"
-#include "QorApp.h"
+#include "ProgramTestSupport.h"
 
 #include <wx/textfile.h>
 
 namespace {
 
-class StartFileTest : public testing::Test {
+class StartFileTest : public QorProgramTest {
 protected:
     void SetUp() override {
-        configHome = ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("XDG_CONFIG_HOME", configHome.utf8_str(), 1);
-        InstallQuestions(&questions);
+        QorProgramTest::SetUp();
         // The previous run had the counter open.
         wxFileName::Mkdir(configHome + "/Qor", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxTextFile store(configHome + "/Qor/Qor.conf");
@@ -21,11 +18,6 @@ protected:
         store.AddLine("tdsFile=" + ExamplePath("counter.tds"));
         store.AddLine("tdpFile=" + ExamplePath("counter.tdp"));
         store.Write();
-    }
-    void TearDown() override {
-        wxGetApp().Shutdown();
-        PumpEvents(20);
-        InstallQuestions(nullptr);
     }
     void StartWith(const wxString& file) {
         wxGetApp().SetStartFile(file);
@@ -36,9 +28,6 @@ protected:
         std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
         return wxGetApp().TileSpace().TileCount();
     }
-
-    wxString configHome;
-    QorScriptedQuestions questions;
 };
 
 TEST_F(StartFileTest, ASystemOpensInsteadOfThePreviousRun) {
