@@ -30,9 +30,9 @@ wxThread::ExitCode QorIteratorThread::Entry() {
             {
                 // A refresh held back is shown before the thread rests.
                 wxMutexLocker lock(control_.refreshMutex);
-                if (held_) PostHeld();
+                if (sync_.any) Post(sync_, false);
             }
-            if (asyncHeld_) PostHeldAsync();
+            if (async_.any) Post(async_, true);
             // A command stores its mode and signals without taking runMutex
             // (the GUI must never wait for a running thread), so a signal can
             // come between the check above and the wait; the timed wait
@@ -100,22 +100,13 @@ bool QorIteratorThread::StepBackward() {
     return true;
 }
 
-namespace {
-// Whether a refresh may be posted now: the first one always may.
-bool GapOver(std::chrono::steady_clock::time_point lastPost, const QorRefreshPacing& pacing) {
-    return lastPost == std::chrono::steady_clock::time_point() ||
-           std::chrono::steady_clock::now() - lastPost >= pacing.postGap;
-}
-}  // namespace
-
 bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitForIt) {
     const QorRefreshPacing pacing = host_.RefreshPacing();
     if (asynchronous) {
         // Held back like synchronous ones when they come too often; the one
         // that ends a run is always posted.
-        asyncHeldFull_ = asyncHeldFull_ || full;
-        asyncHeld_ = true;
-        if (waitForIt || GapOver(lastAsyncPost_, pacing)) PostHeldAsync();
+        async_.Add(full);
+        if (waitForIt || async_.GapOver(pacing)) Post(async_, true);
         return true;
     }
     const unsigned ahead = std::max(1u, pacing.refreshesAhead);
@@ -125,13 +116,12 @@ bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitFo
     // ones, when it is among them).
     const unsigned number = control_.refreshesPosted + 1;
     if (number > ahead && !control_.RefreshSettled(number - ahead)) {
-        if (held_) PostHeld();
+        if (sync_.any) Post(sync_, false);
         if (!WaitForRefresh(number - ahead)) return false;
     }
     control_.refreshesPosted = number;
-    held_ = true;
-    heldFull_ = heldFull_ || full;
-    if (waitForIt || GapOver(lastPost_, pacing)) PostHeld();
+    sync_.Add(full);
+    if (waitForIt || sync_.GapOver(pacing)) Post(sync_, false);
     if (waitForIt) return WaitForRefresh(number);
     if (IsStopRequested()) {
         ending_ = true;
@@ -140,23 +130,20 @@ bool QorIteratorThread::RequestRefresh(bool full, bool asynchronous, bool waitFo
     return true;
 }
 
-void QorIteratorThread::PostHeldAsync() {
-    host_.PostRefresh(asyncHeldFull_, true);
-    asyncHeld_ = false;
-    asyncHeldFull_ = false;
-    lastAsyncPost_ = std::chrono::steady_clock::now();
+bool QorIteratorThread::HeldRefreshes::GapOver(const QorRefreshPacing& pacing) const {
+    // The first refresh may always be posted.
+    return lastPost == std::chrono::steady_clock::time_point() ||
+           std::chrono::steady_clock::now() - lastPost >= pacing.postGap;
 }
 
-void QorIteratorThread::PostHeld() {
-    host_.PostRefresh(heldFull_, false);
-    held_ = false;
-    heldFull_ = false;
-    lastPost_ = std::chrono::steady_clock::now();
+void QorIteratorThread::Post(HeldRefreshes& held, bool asynchronous) {
+    host_.PostRefresh(held.full, asynchronous);
+    held = HeldRefreshes{false, false, std::chrono::steady_clock::now()};
 }
 
 bool QorIteratorThread::WaitForDisplay() {
     wxMutexLocker lock(control_.refreshMutex);
-    if (held_) PostHeld();
+    if (sync_.any) Post(sync_, false);
     return WaitForRefresh(control_.refreshesPosted);
 }
 

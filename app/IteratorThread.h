@@ -71,22 +71,26 @@ private:
     // With refreshMutex held: waits until synchronous refresh `number` was
     // answered or released; false (and the thread ends) on a stop request.
     bool WaitForRefresh(unsigned number);
-    // With refreshMutex held: posts one synchronous event for the refreshes
-    // counted and not yet posted.
-    void PostHeld();
-    // Posts one asynchronous event for the refreshes held back.
-    void PostHeldAsync();
+    // Refreshes of one kind counted but not yet posted.
+    struct HeldRefreshes {
+        bool any = false;
+        bool full = false;  // one of them is full
+        std::chrono::steady_clock::time_point lastPost;
+        void Add(bool fullOne) {
+            any = true;
+            full = full || fullOne;
+        }
+        // Whether the gap since the last posted event is over.
+        bool GapOver(const QorRefreshPacing& pacing) const;
+    };
+    // Posts one event for the refreshes held (synchronous ones with
+    // refreshMutex held).
+    void Post(HeldRefreshes& held, bool asynchronous);
 
     QorRunHost& host_;
     QorRunControl& control_;
     bool stopRequested_ = false;
     bool ending_ = false;
-    // Synchronous refreshes counted but held back (under refreshMutex).
-    bool held_ = false;
-    bool heldFull_ = false;
-    std::chrono::steady_clock::time_point lastPost_;
-    // Asynchronous refreshes held back (simulation thread only).
-    bool asyncHeld_ = false;
-    bool asyncHeldFull_ = false;
-    std::chrono::steady_clock::time_point lastAsyncPost_;
+    HeldRefreshes sync_;   // under refreshMutex
+    HeldRefreshes async_;  // simulation thread only
 };
