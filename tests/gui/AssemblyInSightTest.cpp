@@ -21,11 +21,7 @@ protected:
         view = dynamic_cast<QorTilePanel*>(frame->MainView());
         ASSERT_NE(view, nullptr);
     }
-    void LoadExample(const wxString& name) {
-        questions.files.push_back(ExamplePath(name));
-        Command(ID_LoadTileAssemblySystem);
-        PumpEvents(200);
-    }
+    void LoadExample(const wxString& name) { QorProgramTest::LoadExample(name, 200); }
     unsigned Step() {
         std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
         return wxGetApp().TileSpace().CurrentStep();

@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "QorApp.h"
 #include "SimulatorFrame.h"
+#include "SimulatorIds.h"
 
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,18 @@ protected:
         ASSERT_NE(frame, nullptr);
     }
     void Command(int id, bool checked = false) { SendMenuCommand(frame, id, checked); }
+    // Pumps events until the simulation thread is back in Stop (or the time is up).
+    bool WaitForStop(int milliseconds = 30000) {
+        PumpEvents(milliseconds, [this] { return frame->GetRunMode() == RunStop; });
+        PumpEvents(50);
+        return frame->GetRunMode() == RunStop;
+    }
+    // Loads an example system through the File menu's load command.
+    void LoadExample(const wxString& name, int pumpMilliseconds = 100) {
+        questions.files.push_back(ExamplePath(name));
+        Command(ID_LoadTileAssemblySystem);
+        PumpEvents(pumpMilliseconds);
+    }
 
     wxString configHome;
     QorScriptedQuestions questions;

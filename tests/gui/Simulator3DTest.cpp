@@ -38,16 +38,6 @@ protected:
     std::string Status(int field) { return frame->GetStatusBar()->GetStatusText(field).utf8_string(); }
     QorTileSpace& Space() { return wxGetApp().TileSpace(); }
     Qor3DPanel* View() { return dynamic_cast<Qor3DPanel*>(frame->MainView()); }
-    bool WaitForStop(int milliseconds = 30000) {
-        PumpEvents(milliseconds, [this] { return frame->GetRunMode() == RunStop; });
-        PumpEvents(50);
-        return frame->GetRunMode() == RunStop;
-    }
-    void LoadExample(const wxString& name) {
-        questions.files.push_back(ExamplePath(name));
-        Command(ID_LoadTileAssemblySystem);
-        PumpEvents(100);
-    }
     void Grow() {
         Command(ID_RefreshFirst + 9);  // every 100 steps
         Command(ID_FastForward);

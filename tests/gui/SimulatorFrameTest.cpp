@@ -30,17 +30,6 @@ protected:
         std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
         return Space().CurrentStep();
     }
-    // Pumps events until the thread is back in Stop (or the time is up).
-    bool WaitForStop(int milliseconds = 30000) {
-        PumpEvents(milliseconds, [this] { return frame->GetRunMode() == RunStop; });
-        PumpEvents(50);
-        return frame->GetRunMode() == RunStop;
-    }
-    void LoadExample(const wxString& name) {
-        questions.files.push_back(ExamplePath(name));
-        Command(ID_LoadTileAssemblySystem);
-        PumpEvents(100);
-    }
     wxString StoreText() {
         wxString path = configHome + "/Qor/Qor.conf";
         if (!wxFileExists(path)) return wxString();
