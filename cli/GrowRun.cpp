@@ -37,25 +37,36 @@ uint64_t AssemblyHash(const QorTileSpace& space) {
 
 std::string HashText(uint64_t hash) { return Format("%016llx", (unsigned long long)hash); }
 
-QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed) {
-    QorConsoleSink sink;
-    QorConsolePrompts prompts;
-    QorPlainSettings settings;
-    QorSfmtRandom random;
-    QorSignaturePictureLoader pictures;
-    std::mutex spaceMutex;
-    sink.enabled = false;
-    prompts.quiet = true;
-    settings.tileSetFile = inputs.tileSetPath;
+QorGrowServices::QorGrowServices(const QorGrowOptions& options, const std::string& tileSetPath) {
+    settings.tileSetFile = tileSetPath;
     settings.reportNondeterminism = options.reportNondeterminism;
     settings.report1stCondLD = options.reportLD;
     settings.maximize = options.maximize;
-    const QorEnvironment environment{.messages = &sink,
-                                     .prompts = &prompts,
-                                     .settings = &settings,
-                                     .random = &random,
-                                     .pictures = &pictures,
-                                     .spaceMutex = &spaceMutex};
+}
+
+QorEnvironment QorGrowServices::Environment() {
+    return QorEnvironment{.messages = &sink,
+                          .prompts = &prompts,
+                          .settings = &settings,
+                          .random = &random,
+                          .pictures = &pictures,
+                          .spaceMutex = &spaceMutex};
+}
+
+bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options) {
+    if (options.concentrations) return *options.concentrations;
+    for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i)
+        if (tileSet.TileTypeAt(i).concentration > 1) return true;
+    return false;
+}
+
+QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed) {
+    QorGrowServices services(options, inputs.tileSetPath);
+    services.sink.enabled = false;
+    services.prompts.quiet = true;
+    // The thread's scope keeps a pointer to the environment: it must live as
+    // long as the scope.
+    const QorEnvironment environment = services.Environment();
     QorThreadEnvironmentScope scope(environment);
 
     // Set up as a single run does: the tile set goes into the space, the
@@ -64,11 +75,8 @@ QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& optio
     auto space = std::make_unique<QorTileSpace>(2);
     space->TileSet().LoadTileTypes(inputs.tileSetText);
     if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
-    bool concentrations = false;
-    for (unsigned i = 0; i < space->TileSet().TileTypeCount(); ++i)
-        if (space->TileSet().TileTypeAt(i).concentration > 1) concentrations = true;
-    settings.concentrations = options.concentrations.value_or(concentrations);
-    random.SeedRandom(seed, false);
+    services.settings.concentrations = UsesConcentrations(space->TileSet(), options);
+    services.random.SeedRandom(seed, false);
     space->ParseAssembly(inputs.assemblyText);
 
     QorRunResult result;

@@ -2,12 +2,36 @@
 // calling thread with an environment of its own: what a batch of runs does
 // once per seed, on several threads at a time.
 #pragma once
+#include "ConsoleEnvironment.h"
+#include "Environment.h"
 #include "GrowOptions.h"
+#include "PlainSettings.h"
+#include "SfmtRandom.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class QorTileSpace;
+class QorTileTypeSet;
+
+// What one growth lends the engine (messages, questions, settings, random
+// numbers, pictures, the space mutex), with the settings the options give.
+struct QorGrowServices {
+    QorGrowServices(const QorGrowOptions& options, const std::string& tileSetPath);
+    QorEnvironment Environment();
+
+    QorConsoleSink sink;
+    QorConsolePrompts prompts;
+    QorPlainSettings settings;
+    QorSfmtRandom random;
+    QorSignaturePictureLoader pictures;
+    std::mutex spaceMutex;
+};
+
+// Concentrations take part when the options say so, or else when some tile
+// type's concentration is above 1.
+bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options);
 
 // The system's files, read once for every run.
 struct QorGrowInputs {

@@ -12,6 +12,7 @@
 #include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "GrowOptions.h"
+#include "GrowRun.h"
 #include "LocalDeterminism.h"
 #include "SystemFiles.h"
 #include "TextUtil.h"
@@ -114,24 +115,11 @@ int main(int argc, char** argv) {
         if (!problem.empty()) return Fail(problem);
     }
 
-    QorConsoleSink sink;
-    QorConsolePrompts prompts;
-    QorPlainSettings settings;
-    QorSfmtRandom random;
-    QorSignaturePictureLoader pictures;
-    std::mutex spaceMutex;
-    sink.quiet = prompts.quiet = options.quiet;
+    QorGrowServices services(options, tileSetPath);
+    QorConsoleSink& sink = services.sink;
+    sink.quiet = services.prompts.quiet = options.quiet;
     sink.debug = options.debug;
-    settings.tileSetFile = tileSetPath;
-    settings.reportNondeterminism = options.reportNondeterminism;
-    settings.report1stCondLD = options.reportLD;
-    settings.maximize = options.maximize;
-    QorEnvironmentScope environment({.messages = &sink,
-                                     .prompts = &prompts,
-                                     .settings = &settings,
-                                     .random = &random,
-                                     .pictures = &pictures,
-                                     .spaceMutex = &spaceMutex});
+    QorEnvironmentScope environment(services.Environment());
 
     // Set up as the simulator does, without printing the resets it makes on
     // the way: the tile set goes into the space, the dimension follows it.
@@ -143,20 +131,17 @@ int main(int argc, char** argv) {
     PrintProblems(tileSetReport, options.quiet);
     if (options.runs) {
         // The generator starts with a fresh seed unless one was given.
-        const uint32_t first = options.seed ? *options.seed : random.CurrentSeed();
+        const uint32_t first = options.seed ? *options.seed : services.random.CurrentSeed();
         return RunBatch({assemblyText, tileSetText, tileSetPath}, options, first);
     }
     sink.enabled = false;
     if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
     sink.enabled = true;
-    bool concentrations = false;
-    for (unsigned i = 0; i < space->TileSet().TileTypeCount(); ++i)
-        if (space->TileSet().TileTypeAt(i).concentration > 1) concentrations = true;
-    settings.concentrations = options.concentrations.value_or(concentrations);
+    services.settings.concentrations = UsesConcentrations(space->TileSet(), options);
     if (options.seed)
-        random.SeedRandom(*options.seed, false);
+        services.random.SeedRandom(*options.seed, false);
     else
-        random.SeedRandom(0, true);
+        services.random.SeedRandom(0, true);
 
     // Files written on other systems may end their lines with CR LF.
     assemblyText.erase(std::remove(assemblyText.begin(), assemblyText.end(), '\r'), assemblyText.end());
