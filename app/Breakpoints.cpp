@@ -145,7 +145,7 @@ std::string BreakpointStore::Check(const QorTileSpace& space, unsigned step, boo
     const QorTileTypeSet& tileSet = space.TileSet();
     for (const Location& location : locations_) {
         for (size_t i = 0; i < placed; ++i) {
-            const QorCellChange* tile = space.GroupChangeAt(step, i, TileGroup);
+            const std::optional<QorCellChange> tile = space.GroupChangeAt(step, i, TileGroup);
             if (!tile || tile->At() != location) continue;
             message = Format("Stopping simulation:  Hit breakpoint with tile at location %s (tile type is '%s')\n",
                              LocationText(location, threeDimensional).c_str(),
@@ -155,7 +155,7 @@ std::string BreakpointStore::Check(const QorTileSpace& space, unsigned step, boo
     }
     for (const std::string& name : tileTypes_) {
         for (size_t i = 0; i < placed; ++i) {
-            const QorCellChange* tile = space.GroupChangeAt(step, i, TileGroup);
+            const std::optional<QorCellChange> tile = space.GroupChangeAt(step, i, TileGroup);
             if (!tile || tileSet.TileTypeAt(size_t(tile->newValue)).name != name) continue;
             message = Format("Stopping simulation:  Hit breakpoint with tile type '%s' (in location %s)\n",
                              name.c_str(), LocationText(tile->At(), threeDimensional).c_str());

@@ -84,7 +84,7 @@ void QorTileSpace::SeedFromStepZero() {
     seedList_.clear();
     size_t count = history_.GroupCount(0, TileGroup);
     for (size_t i = 0; i < count; ++i) {
-        const QorCellChange* c = history_.GroupChangeAt(0, i, TileGroup);
+        const std::optional<QorCellChange> c = history_.GroupChangeAt(0, i, TileGroup);
         const std::string& name = tileSet_.TileTypeAt(size_t(c->newValue)).name;
         if (!name.empty()) seedList_.push_back(QorSeedTile{name, c->At()});
     }

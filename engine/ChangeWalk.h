@@ -48,7 +48,7 @@ void WalkChanges(const QorStepHistory& history, uint32_t first, uint32_t last, c
         if (history.HasRecord(step)) {
             const size_t count = group >= 0 ? history.GroupCount(step, group) : history.ChangeCount(step);
             for (size_t i = 0; i < count; ++i) {
-                const QorCellChange* change =
+                const std::optional<QorCellChange> change =
                     group >= 0 ? history.GroupChangeAt(step, i, group) : history.ChangeAt(step, i);
                 if (!change || !box.Contains(change->At())) continue;
                 visit(step, *change, forward ? change->newValue : change->oldValue);

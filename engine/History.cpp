@@ -48,7 +48,7 @@ void QorTileSpace::ApplyTemperature(int32_t temperature) {
 void QorTileSpace::ApplyRecord(uint32_t step, bool forward) {
     const size_t count = history_.ChangeCount(step);
     for (size_t i = 0; i < count; ++i) {
-        const QorCellChange& c = *history_.ChangeAt(step, i);
+        const QorCellChange c = *history_.ChangeAt(step, i);
         const int32_t from = forward ? c.oldValue : c.newValue;
         const int32_t to = forward ? c.newValue : c.oldValue;
         const Location at = c.At();

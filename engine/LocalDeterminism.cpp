@@ -44,7 +44,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
         if (recorded != -1) previous = recorded;
         size_t count = space.ChangeCount(step);
         for (size_t i = 0; i < count; ++i) {
-            const QorCellChange& c = *space.ChangeAt(step, i);
+            const QorCellChange c = *space.ChangeAt(step, i);
             if (c.oldValue >= 0 && step > 0) {
                 report.applicable = false;
                 report.reason = Format("a tile was removed at step %u", step);

@@ -10,8 +10,8 @@ void QorStepHistory::EnsureRecord(uint32_t step, int32_t temperature) {
     if (step < headers_.size()) return;
     Seal();
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < step) headers_.push_back(Header{begin, {0, 0, 0}, -1});
-    headers_.push_back(Header{begin, {0, 0, 0}, temperature});
+    while (headers_.size() < step) headers_.push_back(EmptyHeader(begin, -1));
+    headers_.push_back(EmptyHeader(begin, temperature));
 }
 
 void QorStepHistory::Resize(size_t count) {
@@ -25,7 +25,7 @@ void QorStepHistory::Resize(size_t count) {
         return;
     }
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < count) headers_.push_back(Header{begin, {0, 0, 0}, -1});
+    while (headers_.size() < count) headers_.push_back(EmptyHeader(begin, -1));
 }
 
 void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
@@ -34,10 +34,10 @@ void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
     Header& h = headers_[step];
     uint32_t count = CountOf(step);
     if (count > 0) {
-        pool_.erase(h.begin, count);
+        PoolErase(h.begin, count);
         for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
     }
-    h.start = {0, 0, 0};
+    SetStarts(step, {0, 0, 0});
     h.temperature = temperature;
 }
 
@@ -46,13 +46,17 @@ void QorStepHistory::TruncateAfter(uint32_t step) {
     // many tiles (each placement truncates) stays linear.
     if (size_t(step) + 1 >= headers_.size()) return;
     Seal();
-    pool_.truncate(headers_[step + 1].begin);
+    PoolTruncate(headers_[step + 1].begin);
     headers_.truncate(size_t(step) + 1);
+    wideStarts_.erase(wideStarts_.upper_bound(step), wideStarts_.end());
 }
 
 void QorStepHistory::Clear() {
     pool_.clear();
+    zs_.clear();
+    hasZ_ = false;
     headers_.clear();
+    wideStarts_.clear();
     for (auto& g : groups_) g.clear();
     DropIndex();
     open_ = false;
@@ -69,13 +73,13 @@ void QorStepHistory::Open(uint32_t step) {
     openLive_ = count;
     if (count > 0) {
         for (int g = 0; g < 4; ++g) {
-            uint32_t from = h.begin + GroupStart(h, g);
-            uint32_t to = h.begin + (g < 3 ? GroupStart(h, g + 1) : count);
-            for (uint32_t i = from; i < to; ++i) groups_[g].push_back(pool_[i]);
+            uint32_t from = h.begin + GroupStart(step, g);
+            uint32_t to = h.begin + (g < 3 ? GroupStart(step, g + 1) : count);
+            for (uint32_t i = from; i < to; ++i) groups_[g].push_back(PoolAt(i));
         }
-        pool_.erase(h.begin, count);
+        PoolErase(h.begin, count);
         for (size_t s = size_t(step) + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
-        h.start = {0, 0, 0};
+        SetStarts(step, {0, 0, 0});
         if (openLive_ > kIndexThreshold) {
             for (int g = 0; g < 4; ++g)
                 for (uint32_t i = 0; i < groups_[g].size(); ++i) index_.Set(groups_[g][i].At(), Pack(Slot{g, i}));
@@ -156,14 +160,15 @@ void QorStepHistory::Seal() const {
     open_ = false;
     Header& h = headers_[openStep_];
     uint32_t count = 0;
+    std::array<uint32_t, 3> starts{0, 0, 0};
     if (h.begin == pool_.size()) {
         // The usual case: nothing follows the open record in the pool, so
         // append in place.
         for (int g = 0; g < 4; ++g) {
-            if (g > 0) h.start[size_t(g - 1)] = count;
+            if (g > 0) starts[size_t(g - 1)] = count;
             for (size_t i = 0; i < groups_[g].size(); ++i)
                 if (groups_[g][i].newValue != kRemoved) {
-                    pool_.push_back(groups_[g][i]);
+                    PoolPush(groups_[g][i]);
                     ++count;
                 }
         }
@@ -171,13 +176,14 @@ void QorStepHistory::Seal() const {
         std::vector<QorCellChange> live;
         live.reserve(openLive_);
         for (int g = 0; g < 4; ++g) {
-            if (g > 0) h.start[size_t(g - 1)] = uint32_t(live.size());
+            if (g > 0) starts[size_t(g - 1)] = uint32_t(live.size());
             for (size_t i = 0; i < groups_[g].size(); ++i)
                 if (groups_[g][i].newValue != kRemoved) live.push_back(groups_[g][i]);
         }
         count = uint32_t(live.size());
-        pool_.insert(h.begin, live.data(), live.size());
+        PoolInsert(h.begin, live);
     }
+    SetStarts(openStep_, starts);
     // The records after this one start behind its changes. When it was
     // appended in place those records are all empty, but they still have to
     // move: otherwise the next change written to one of them would land
@@ -194,27 +200,86 @@ size_t QorStepHistory::ChangeCount(uint32_t step) const {
     return CountOf(step);
 }
 
-const QorCellChange* QorStepHistory::ChangeAt(uint32_t step, size_t i) const {
-    if (step >= headers_.size()) return nullptr;
+std::optional<QorCellChange> QorStepHistory::ChangeAt(uint32_t step, size_t i) const {
+    if (step >= headers_.size()) return std::nullopt;
     Seal();
-    const Header& h = headers_[step];
-    return i < CountOf(step) ? &pool_[h.begin + i] : nullptr;
+    if (i >= CountOf(step)) return std::nullopt;
+    return PoolAt(headers_[step].begin + i);
 }
 
 size_t QorStepHistory::GroupCount(uint32_t step, int group) const {
     if (step >= headers_.size() || group < 0 || group > 3) return 0;
     Seal();
-    const Header& h = headers_[step];
-    uint32_t end = group < 3 ? GroupStart(h, group + 1) : CountOf(step);
-    return end - GroupStart(h, group);
+    uint32_t end = group < 3 ? GroupStart(step, group + 1) : CountOf(step);
+    return end - GroupStart(step, group);
 }
 
-const QorCellChange* QorStepHistory::GroupChangeAt(uint32_t step, size_t i, int group) const {
-    if (i >= GroupCount(step, group)) return nullptr;
-    const Header& h = headers_[step];
-    return &pool_[h.begin + GroupStart(h, group) + i];
+std::optional<QorCellChange> QorStepHistory::GroupChangeAt(uint32_t step, size_t i, int group) const {
+    if (i >= GroupCount(step, group)) return std::nullopt;
+    return PoolAt(headers_[step].begin + GroupStart(step, group) + i);
 }
 
 size_t QorStepHistory::MemoryBytes() const {
-    return pool_.CapacityBytes() + headers_.CapacityBytes();
+    return pool_.CapacityBytes() + zs_.CapacityBytes() + headers_.CapacityBytes() +
+           wideStarts_.size() * (sizeof(std::array<uint32_t, 3>) + 4 * sizeof(void*));
+}
+
+void QorStepHistory::SetStarts(uint32_t step, const std::array<uint32_t, 3>& starts) const {
+    Header& h = headers_[step];
+    if (starts[0] < kWide && starts[1] < kWide && starts[2] < kWide) {
+        if (h.start[0] == kWide) wideStarts_.erase(step);
+        h.start = {uint8_t(starts[0]), uint8_t(starts[1]), uint8_t(starts[2])};
+    } else {
+        wideStarts_[step] = starts;  // first, so that a failure leaves the header as it was
+        h.start = {kWide, 0, 0};
+    }
+}
+
+void QorStepHistory::StartZs() const {
+    // The first change off the plane: every change pooled so far has z = 0.
+    zs_.clear();
+    for (size_t i = 0; i < pool_.size(); ++i) zs_.push_back(0);
+    hasZ_ = true;
+}
+
+void QorStepHistory::PoolPush(const QorCellChange& c) const {
+    if (!hasZ_ && c.z != 0) StartZs();
+    if (hasZ_) zs_.push_back(c.z);
+    try {
+        pool_.push_back(Stored{c.x, c.y, c.oldValue, c.newValue});
+    } catch (...) {
+        if (hasZ_) zs_.truncate(pool_.size());  // the two stay in step
+        throw;
+    }
+}
+
+void QorStepHistory::PoolInsert(size_t position, const std::vector<QorCellChange>& changes) const {
+    if (changes.empty()) return;
+    if (!hasZ_ && std::any_of(changes.begin(), changes.end(), [](const QorCellChange& c) { return c.z != 0; }))
+        StartZs();
+    std::vector<Stored> stored;
+    stored.reserve(changes.size());
+    for (const QorCellChange& c : changes) stored.push_back(Stored{c.x, c.y, c.oldValue, c.newValue});
+    if (hasZ_) {
+        std::vector<int32_t> z;
+        z.reserve(changes.size());
+        for (const QorCellChange& c : changes) z.push_back(c.z);
+        zs_.insert(position, z.data(), z.size());
+    }
+    try {
+        pool_.insert(position, stored.data(), stored.size());
+    } catch (...) {
+        if (hasZ_) zs_.erase(position, changes.size());
+        throw;
+    }
+}
+
+void QorStepHistory::PoolErase(size_t position, size_t count) const {
+    pool_.erase(position, count);
+    if (hasZ_) zs_.erase(position, count);
+}
+
+void QorStepHistory::PoolTruncate(size_t count) const {
+    pool_.truncate(count);
+    if (hasZ_) zs_.truncate(count);
 }

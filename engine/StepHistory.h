@@ -17,6 +17,15 @@
 // the step); sealing compacts the open record into the pool. Reads seal
 // first (sealing is cheap and idempotent), so the pool is the only
 // representation readers ever see.
+//
+// Size. A run touches its history once per step and keeps all of it, so
+// its bytes per step are what a long run costs in fresh memory. A sealed
+// change holds x, y and the two values (16 bytes); the z coordinates live in
+// a parallel array that exists only once some change had a z other than 0,
+// so a two-dimensional run never pays for them. A header is 12 bytes: the
+// starts of groups 1 to 3 are bytes relative to the record's begin, and the
+// rare record whose groups start further out (a large seed, a big
+// temperature change) keeps its starts in a side table instead.
 #pragma once
 #include "CellChange.h"
 #include "ChunkedVector.h"
@@ -25,6 +34,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QorStepHistory {
@@ -61,10 +72,11 @@ public:
     void RecordChange(uint32_t step, const QorCellChange& change);
 
     size_t ChangeCount(uint32_t step) const;
-    // Null when the step has no record or i is out of range.
-    const QorCellChange* ChangeAt(uint32_t step, size_t i) const;
+    // Empty when the step has no record or i is out of range. Changes are
+    // handed out by value: the pool keeps them in a smaller form.
+    std::optional<QorCellChange> ChangeAt(uint32_t step, size_t i) const;
     size_t GroupCount(uint32_t step, int group) const;
-    const QorCellChange* GroupChangeAt(uint32_t step, size_t i, int group) const;
+    std::optional<QorCellChange> GroupChangeAt(uint32_t step, size_t i, int group) const;
 
     // Compacts the open record into the pool. Reads call it; the engine also
     // calls it at the end of a step so that readers on other threads never
@@ -75,17 +87,44 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    struct Header {
-        uint32_t begin;                 // first change in the pool
-        std::array<uint32_t, 3> start;  // starts of groups 1 to 3, relative to begin (group 0 starts at 0)
-        int32_t temperature;
+    // A sealed change without its z (see zs_).
+    struct Stored {
+        int32_t x, y;
+        int32_t oldValue, newValue;
     };
+    struct Header {
+        uint32_t begin;        // first change in the pool
+        int32_t temperature;
+        // Starts of groups 1 to 3, relative to begin (group 0 starts at 0);
+        // kWide in start[0]: the starts are in wideStarts_.
+        std::array<uint8_t, 3> start;
+        uint8_t unused;
+    };
+    static constexpr uint8_t kWide = 255;
     // Changes of a sealed record: they run up to the next record's begin.
     uint32_t CountOf(size_t step) const {
         uint32_t end = step + 1 < headers_.size() ? headers_[step + 1].begin : uint32_t(pool_.size());
         return end - headers_[step].begin;
     }
-    uint32_t GroupStart(const Header& h, int group) const { return group == 0 ? 0 : h.start[size_t(group - 1)]; }
+    uint32_t GroupStart(uint32_t step, int group) const {
+        if (group == 0) return 0;
+        const Header& h = headers_[step];
+        return h.start[0] == kWide ? wideStarts_.at(step)[size_t(group - 1)] : h.start[size_t(group - 1)];
+    }
+    void SetStarts(uint32_t step, const std::array<uint32_t, 3>& starts) const;
+    static Header EmptyHeader(uint32_t begin, int32_t temperature) { return Header{begin, temperature, {0, 0, 0}, 0}; }
+
+    // The pool and its z coordinates, kept in step.
+    QorCellChange PoolAt(size_t i) const {
+        const Stored& s = pool_[i];
+        return QorCellChange{s.x, s.y, hasZ_ ? zs_[i] : 0, s.oldValue, s.newValue};
+    }
+    void PoolPush(const QorCellChange& c) const;
+    void PoolInsert(size_t position, const std::vector<QorCellChange>& changes) const;
+    void PoolErase(size_t position, size_t count) const;
+    void PoolTruncate(size_t count) const;
+    void StartZs() const;
+
     struct Slot {
         int group;
         uint32_t index;
@@ -102,8 +141,11 @@ private:
     static Slot Unpack(uint32_t packed) { return Slot{int(packed & 3), packed >> 2}; }
     bool FindInOpen(const Location& at, Slot& slot);
 
-    mutable QorChunkedVector<QorCellChange> pool_;
+    mutable QorChunkedVector<Stored> pool_;
+    mutable QorChunkedVector<int32_t> zs_;  // z of each pooled change, once hasZ_
+    mutable bool hasZ_ = false;
     mutable QorChunkedVector<Header> headers_;
+    mutable std::map<uint32_t, std::array<uint32_t, 3>> wideStarts_;  // starts of records with wide groups
     // The open record, if any.
     mutable bool open_ = false;
     mutable uint32_t openStep_ = 0;

@@ -135,9 +135,9 @@ public:
     // --- Step history -----------------------------------------------------
     const QorStepHistory& History() const { return history_; }
     size_t ChangeCount(uint32_t step) const { return history_.ChangeCount(step); }
-    const QorCellChange* ChangeAt(uint32_t step, size_t i) const { return history_.ChangeAt(step, i); }
+    std::optional<QorCellChange> ChangeAt(uint32_t step, size_t i) const { return history_.ChangeAt(step, i); }
     size_t GroupCount(uint32_t step, int group) const { return history_.GroupCount(step, group); }
-    const QorCellChange* GroupChangeAt(uint32_t step, size_t i, int group) const {
+    std::optional<QorCellChange> GroupChangeAt(uint32_t step, size_t i, int group) const {
         return history_.GroupChangeAt(step, i, group);
     }
     void EnsureStepRecord();

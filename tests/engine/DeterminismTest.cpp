@@ -50,7 +50,7 @@ RunSummary GrowAndHash(const std::string& stem, uint32_t seed, bool maximize) {
         fnv.Add(step);
         fnv.Add(space.History().Temperature(step));
         for (size_t i = 0; i < space.ChangeCount(step); ++i) {
-            const QorCellChange& c = *space.ChangeAt(step, i);
+            const QorCellChange c = *space.ChangeAt(step, i);
             fnv.Add(c.x), fnv.Add(c.y), fnv.Add(c.z), fnv.Add(c.oldValue), fnv.Add(c.newValue);
         }
     }

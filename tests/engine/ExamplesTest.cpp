@@ -260,7 +260,7 @@ Growth GrowExample(QorTestEnvironment& env, QorTileSpace& space, const std::stri
         if (space.Temperature() != temperature) growth.beforeTemperatureChange.push_back({space.Temperature(), before});
         const uint32_t step = space.CurrentStep();
         for (size_t i = 0; i < space.GroupCount(step, TileGroup); ++i) {
-            const QorCellChange* placed = space.GroupChangeAt(step, i, TileGroup);
+            const std::optional<QorCellChange> placed = space.GroupChangeAt(step, i, TileGroup);
             growth.order.push_back({placed->x, placed->y, placed->z});
         }
     }

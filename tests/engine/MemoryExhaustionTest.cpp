@@ -72,7 +72,7 @@ struct Snapshot {
         s.records = space.History().RecordCount();
         for (uint32_t r = 0; r < s.records; ++r)
             for (size_t i = 0; i < space.ChangeCount(r); ++i) {
-                const QorCellChange& c = *space.ChangeAt(r, i);
+                const QorCellChange c = *space.ChangeAt(r, i);
                 s.history.push_back(std::to_string(r) + ":" + LocationText(c.At(), true) + ":" +
                                     std::to_string(c.oldValue) + ">" + std::to_string(c.newValue));
             }

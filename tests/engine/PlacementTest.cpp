@@ -42,7 +42,7 @@ Fields F(int32_t x, int32_t y, int32_t z, int32_t oldValue, int32_t newValue) {
 std::vector<Fields> Group(const QorTileSpace& space, uint32_t step, int group) {
     std::vector<Fields> changes;
     for (size_t i = 0; i < space.GroupCount(step, group); ++i) {
-        const QorCellChange& c = *space.GroupChangeAt(step, i, group);
+        const QorCellChange c = *space.GroupChangeAt(step, i, group);
         changes.push_back(F(c.x, c.y, c.z, c.oldValue, c.newValue));
     }
     return changes;
@@ -50,7 +50,7 @@ std::vector<Fields> Group(const QorTileSpace& space, uint32_t step, int group) {
 std::vector<Fields> Changes(const QorTileSpace& space, uint32_t step) {
     std::vector<Fields> changes;
     for (size_t i = 0; i < space.ChangeCount(step); ++i) {
-        const QorCellChange& c = *space.ChangeAt(step, i);
+        const QorCellChange c = *space.ChangeAt(step, i);
         changes.push_back(F(c.x, c.y, c.z, c.oldValue, c.newValue));
     }
     return changes;
@@ -92,7 +92,7 @@ std::vector<Location> Members(const QorLocationSet& set) { return {set.begin(), 
 ::testing::AssertionResult StepZeroRecordMatchesCells(const QorTileSpace& space) {
     std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> recorded;
     for (size_t i = 0; i < space.ChangeCount(0); ++i) {
-        const QorCellChange& c = *space.ChangeAt(0, i);
+        const QorCellChange c = *space.ChangeAt(0, i);
         if (!recorded.emplace(std::make_tuple(c.x, c.y, c.z), c.newValue).second)
             return ::testing::AssertionFailure() << "(" << c.x << "," << c.y << "," << c.z << ") recorded twice";
         if (space.PeekCellValue(c.At()) != c.newValue)

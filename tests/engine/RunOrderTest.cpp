@@ -51,7 +51,7 @@ uint64_t HistoryHash(const QorTileSpace& space) {
         hash.Add(step);
         hash.Add(space.History().Temperature(step));
         for (size_t i = 0; i < space.ChangeCount(step); ++i) {
-            const QorCellChange* c = space.ChangeAt(step, i);
+            const std::optional<QorCellChange> c = space.ChangeAt(step, i);
             for (int32_t word : {c->x, c->y, c->z, c->oldValue, c->newValue}) hash.Add(word);
         }
     }

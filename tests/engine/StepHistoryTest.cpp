@@ -178,7 +178,7 @@ TEST(QorStepHistoryRecord, ReadingBetweenChangesDoesNotAlterTheRecord) {
 TEST(QorStepHistoryRecord, QueriesOutsideTheRecordsGiveNothing) {
     QorStepHistory history;
     EXPECT_EQ(history.ChangeCount(0), 0u);
-    EXPECT_EQ(history.ChangeAt(0, 0), nullptr);
+    EXPECT_FALSE(history.ChangeAt(0, 0).has_value());
     EXPECT_EQ(history.Temperature(0), -1);
     history.RecordChange(0, C(1, 1, EmptyCell, 0));  // no record: ignored
     EXPECT_EQ(history.RecordCount(), 0u);
@@ -188,12 +188,12 @@ TEST(QorStepHistoryRecord, QueriesOutsideTheRecordsGiveNothing) {
     history.RecordChange(1, C(1, 2, EmptyCell, 0));  // step 1 has no record
     EXPECT_EQ(history.RecordCount(), 1u);
     EXPECT_EQ(history.ChangeCount(0), 1u);
-    EXPECT_EQ(history.ChangeAt(0, 1), nullptr);
+    EXPECT_FALSE(history.ChangeAt(0, 1).has_value());
     EXPECT_EQ(history.GroupCount(0, 4), 0u);
     EXPECT_EQ(history.GroupCount(0, -1), 0u);
-    EXPECT_EQ(history.GroupChangeAt(0, 0, DeadGroup), nullptr);
-    EXPECT_EQ(history.GroupChangeAt(0, 1, TileGroup), nullptr);
-    EXPECT_EQ(history.GroupChangeAt(3, 0, TileGroup), nullptr);
+    EXPECT_FALSE(history.GroupChangeAt(0, 0, DeadGroup).has_value());
+    EXPECT_FALSE(history.GroupChangeAt(0, 1, TileGroup).has_value());
+    EXPECT_FALSE(history.GroupChangeAt(3, 0, TileGroup).has_value());
 }
 
 TEST(QorStepHistoryRecord, EnsureRecordFillsTheGapWithEmptyRecords) {
@@ -275,8 +275,13 @@ TEST(QorStepHistoryRecord, TruncateResetAndResize) {
 // Many changes over a pool of locations larger than a record's index
 // threshold, into records at the end and in the middle of the history, with
 // reads and truncations in between, all checked against the list model.
-TEST(QorStepHistoryRecord, AgreesWithTheListModelForLargeAndMiddleRecords) {
-    std::mt19937 draw(20240601);
+// Drives a history and the list model with the same random changes (most to
+// the last record, a third to any record, with truncations now and then) and
+// compares them. Locations lie in a side x side square; z is 0 or 1 from
+// operation zFrom on (before it every change lies in the plane z = 0).
+// Returns the largest tile group a record had.
+size_t CompareWithModel(uint32_t seed, int side, int zFrom, size_t& biggestRecord) {
+    std::mt19937 draw(seed);
     auto below = [&](int n) { return int(draw() % unsigned(n)); };
     const int32_t values[] = {-4, DeadCell, FrontierCell, EmptyCell, 0, 1, 2, 7};
 
@@ -290,19 +295,22 @@ TEST(QorStepHistoryRecord, AgreesWithTheListModelForLargeAndMiddleRecords) {
         }
     };
     ensure(4, 2);
-    size_t biggest = 0;
+    size_t biggestTileGroup = 0;
+    biggestRecord = 0;
     for (int op = 0; op < 6000; ++op) {
         uint32_t step = below(3) == 0 ? uint32_t(below(int(model.size()))) : uint32_t(model.size() - 1);
-        QorCellChange c = C(below(12) - 6, below(12) - 6, values[below(8)], values[below(8)], below(2));
+        const int32_t z = op >= zFrom ? below(2) : 0;
+        QorCellChange c = C(below(side) - side / 2, below(side) - side / 2, values[below(8)], values[below(8)], z);
         history.RecordChange(step, c);
         model[step].Record(c);
         if (op % 97 == 0) {
             ExpectMatchesModel(history, model);
-            if (HasFatalFailure()) return;
+            if (::testing::Test::HasFatalFailure()) return biggestTileGroup;
         }
         size_t live = 0;
         for (const auto& g : model[step].groups) live += g.size();
-        biggest = std::max(biggest, live);
+        biggestRecord = std::max(biggestRecord, live);
+        biggestTileGroup = std::max(biggestTileGroup, model[step].groups[TileGroup].size());
         if (op % 1013 == 500) {
             uint32_t keep = uint32_t(below(int(model.size())));
             history.TruncateAfter(keep);
@@ -311,7 +319,30 @@ TEST(QorStepHistoryRecord, AgreesWithTheListModelForLargeAndMiddleRecords) {
         }
     }
     ExpectMatchesModel(history, model);
-    EXPECT_GT(biggest, 100u) << "records must outgrow the location index threshold";
+    return biggestTileGroup;
+}
+
+TEST(QorStepHistoryRecord, AgreesWithTheListModelForLargeAndMiddleRecords) {
+    struct Case {
+        const char* what;
+        int side, zFrom;
+        size_t minRecord, minTileGroup;
+    };
+    const Case cases[] = {
+        {"records past the location index threshold, in two layers", 12, 0, 100, 0},
+        // The history keeps z apart once a change leaves the plane; records
+        // whose groups start past 254 keep their starts apart too.
+        {"planar records first, then a second layer", 12, 3000, 100, 0},
+        {"groups too large for a byte of start", 40, 2000, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t biggestRecord = 0;
+        const size_t biggestTileGroup = CompareWithModel(20240601, c.side, c.zFrom, biggestRecord);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(biggestRecord, c.minRecord) << "records must outgrow the location index threshold";
+        EXPECT_GE(biggestTileGroup, c.minTileGroup);
+    }
 }
 
 // --- The tile space's history operations -------------------------------------
@@ -526,8 +557,8 @@ TEST(QorTileSpaceHistory, HandChangesAfterSteppingBackDiscardTheLaterSteps) {
 
     ASSERT_TRUE(space.AddTile(Location(9, 9, 0), space.TileSet().TileTypeByName("P")));
     EXPECT_EQ(space.History().RecordCount(), 2u);
-    const QorCellChange* last = space.GroupChangeAt(1, space.GroupCount(1, TileGroup) - 1, TileGroup);
-    ASSERT_NE(last, nullptr);
+    const std::optional<QorCellChange> last = space.GroupChangeAt(1, space.GroupCount(1, TileGroup) - 1, TileGroup);
+    ASSERT_TRUE(last.has_value());
     EXPECT_EQ(F(*last), F(C(9, 9, EmptyCell, space.TileSet().IndexOfName("P"))));
 
     ASSERT_TRUE(space.AdvanceOneStep());
