@@ -5,23 +5,12 @@
 
 #include <algorithm>
 
-namespace {
-// Guards every stopRequested flag of every simulation thread.
-wxCriticalSection threadStopLock;
-}  // namespace
-
 QorIteratorThread::QorIteratorThread(QorRunHost& host, QorRunControl& control)
     : wxThread(wxTHREAD_JOINABLE), host_(host), control_(control) {}
 
-void QorIteratorThread::RequestStop() {
-    wxCriticalSectionLocker lock(threadStopLock);
-    stopRequested_ = true;
-}
+void QorIteratorThread::RequestStop() { stopRequested_.store(true); }
 
-bool QorIteratorThread::IsStopRequested() {
-    wxCriticalSectionLocker lock(threadStopLock);
-    return stopRequested_;
-}
+bool QorIteratorThread::IsStopRequested() { return stopRequested_.load(); }
 
 wxThread::ExitCode QorIteratorThread::Entry() {
     control_.runMutex.Lock();

@@ -89,7 +89,7 @@ private:
 
     QorRunHost& host_;
     QorRunControl& control_;
-    bool stopRequested_ = false;
+    std::atomic<bool> stopRequested_{false};  // read after every step
     bool ending_ = false;
     HeldRefreshes sync_;   // under refreshMutex
     HeldRefreshes async_;  // simulation thread only

@@ -3,7 +3,8 @@
 // The simulator frame owns one; the simulation thread works on it.
 //
 // Locks:
-//   runModeLock   guards the run mode (both threads).
+//   runMode       an atomic: the thread reads it after every step, and a lock
+//                 there cost more than the flag is worth.
 //   runMutex      held by the simulation thread for its whole life except while
 //                 it waits on runCondition; the GUI only signals runCondition.
 //                 The GUI takes runMutex itself only to pause the thread while
@@ -29,6 +30,7 @@
 #include <wx/thread.h>
 
 #include <algorithm>
+#include <atomic>
 
 enum QorRunMode : int {
     RunForward = 1,
@@ -48,13 +50,9 @@ public:
     // Stores mode if it is 1 to 5; ignores anything else. Either thread.
     void SetRunMode(int mode) {
         if (mode < RunForward || mode > RunFastBackward) return;
-        wxCriticalSectionLocker lock(runModeLock);
-        runMode = mode;
+        runMode.store(mode);
     }
-    int GetRunMode() {
-        wxCriticalSectionLocker lock(runModeLock);
-        return runMode;
-    }
+    int GetRunMode() const { return runMode.load(); }
     // A run command: store the mode, then wake the thread. Never waits.
     void Command(int mode) {
         SetRunMode(mode);
@@ -90,8 +88,7 @@ public:
     // n (counted from 1; 0 is none) needs no more waiting for.
     bool RefreshSettled(unsigned n) const { return refreshesAnswered >= n || refreshesReleased >= n; }
 
-    wxCriticalSection runModeLock;
-    int runMode = RunStop;
+    std::atomic<int> runMode{RunStop};
     wxMutex runMutex;
     wxCondition runCondition;
     wxMutex refreshMutex;

@@ -4,16 +4,23 @@
 #include <cmath>
 
 void QorOverviewRaster::DropAfter(uint32_t step) {
-    auto keep = std::partition_point(changes_.begin(), changes_.end(),
-                                     [step](const Change& change) { return change.step <= step; });
-    if (keep == changes_.end()) return;
-    changes_.erase(keep, changes_.end());
+    // The first change after step (changes are kept in step order).
+    size_t low = 0, high = changes_.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (changes_[middle].step <= step) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == changes_.size()) return;
+    changes_.truncate(low);
     Invalidate();
 }
 
 void QorOverviewRaster::Clear() {
     changes_.clear();
-    changes_.shrink_to_fit();
     Invalidate();
 }
 

@@ -5,7 +5,9 @@
 // Design. The window copies the changes of each new step out of the step
 // history while it holds the space mutex (a few nanoseconds per change) and
 // draws them here afterwards, so a run far ahead of the screen waits for the
-// mutex only for that copy. Every change that puts a tile into a cell or takes
+// mutex only for that copy. The copy lands in a chunked array, which never
+// moves what it holds: a vector that doubled would copy all of the list,
+// tens of megabytes at a million tiles, while the mutex is held. Every change that puts a tile into a cell or takes
 // one out is kept in step order, with the value it left; replaying the list
 // in order therefore gives the picture of the last step copied, and dropping
 // its tail gives the picture of an earlier step (a move backwards). A new
@@ -15,6 +17,8 @@
 // tile type's colour; a cell wider than three pixels gets a darker edge on its
 // right and bottom, so neighbouring tiles of one colour stay apart.
 #pragma once
+#include "ChunkedVector.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,7 +78,7 @@ public:
 private:
     void Plot(const Change& change, const Colours& colours);
 
-    std::vector<Change> changes_;
+    QorChunkedVector<Change> changes_;
     std::vector<uint8_t> pixels_;
     Geometry geometry_;
     Colours colours_;
