@@ -61,7 +61,7 @@ private:
     // tiles: while the bounds keep growing, the kept pixels are redrawn to
     // the new bounds at most once per kReplayPeriod, and a timer finishes the
     // picture when the growth has stopped.
-    static constexpr std::chrono::milliseconds kReplayPeriod{250};
+    static constexpr std::chrono::milliseconds kReplayPeriod{500};
     std::chrono::steady_clock::time_point lastReplay;
     wxTimer replayTimer;
     QorOverviewRaster::Colours colours;
