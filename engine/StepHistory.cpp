@@ -157,33 +157,47 @@ void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
 
 void QorStepHistory::Seal() const {
     if (!open_) return;
-    open_ = false;
     Header& h = headers_[openStep_];
+    const size_t poolBefore = pool_.size();
+    const bool append = h.begin == poolBefore;
     uint32_t count = 0;
     std::array<uint32_t, 3> starts{0, 0, 0};
-    if (h.begin == pool_.size()) {
-        // The usual case: nothing follows the open record in the pool, so
-        // append in place.
-        for (int g = 0; g < 4; ++g) {
-            if (g > 0) starts[size_t(g - 1)] = count;
-            for (size_t i = 0; i < groups_[g].size(); ++i)
-                if (groups_[g][i].newValue != kRemoved) {
-                    PoolPush(groups_[g][i]);
-                    ++count;
-                }
+    try {
+        if (append) {
+            // The usual case: nothing follows the open record in the pool,
+            // so append in place.
+            for (int g = 0; g < 4; ++g) {
+                if (g > 0) starts[size_t(g - 1)] = count;
+                for (size_t i = 0; i < groups_[g].size(); ++i)
+                    if (groups_[g][i].newValue != kRemoved) {
+                        PoolPush(groups_[g][i]);
+                        ++count;
+                    }
+            }
+        } else {
+            std::vector<QorCellChange> live;
+            live.reserve(openLive_);
+            for (int g = 0; g < 4; ++g) {
+                if (g > 0) starts[size_t(g - 1)] = uint32_t(live.size());
+                for (size_t i = 0; i < groups_[g].size(); ++i)
+                    if (groups_[g][i].newValue != kRemoved) live.push_back(groups_[g][i]);
+            }
+            PoolInsert(h.begin, live);
+            count = uint32_t(live.size());
         }
-    } else {
-        std::vector<QorCellChange> live;
-        live.reserve(openLive_);
-        for (int g = 0; g < 4; ++g) {
-            if (g > 0) starts[size_t(g - 1)] = uint32_t(live.size());
-            for (size_t i = 0; i < groups_[g].size(); ++i)
-                if (groups_[g][i].newValue != kRemoved) live.push_back(groups_[g][i]);
+        SetStarts(openStep_, starts);
+    } catch (...) {
+        // All or nothing: the pool goes back to what it was and the record
+        // stays open, so the next read seals it again. (A half-sealed record
+        // would pass for complete and lose changes an undo needs.)
+        if (append) {
+            PoolTruncate(poolBefore);
+        } else if (pool_.size() > poolBefore) {
+            PoolErase(h.begin, count);
         }
-        count = uint32_t(live.size());
-        PoolInsert(h.begin, live);
+        throw;
     }
-    SetStarts(openStep_, starts);
+    open_ = false;
     // The records after this one start behind its changes. When it was
     // appended in place those records are all empty, but they still have to
     // move: otherwise the next change written to one of them would land
@@ -254,22 +268,32 @@ void QorStepHistory::PoolPush(const QorCellChange& c) const {
 }
 
 void QorStepHistory::PoolInsert(size_t position, const std::vector<QorCellChange>& changes) const {
+    // The chunked vectors make room at their end first (the only step that
+    // allocates), so a failure is undone by cutting them back.
     if (changes.empty()) return;
     if (!hasZ_ && std::any_of(changes.begin(), changes.end(), [](const QorCellChange& c) { return c.z != 0; }))
         StartZs();
+    const size_t before = pool_.size();
     std::vector<Stored> stored;
     stored.reserve(changes.size());
     for (const QorCellChange& c : changes) stored.push_back(Stored{c.x, c.y, c.oldValue, c.newValue});
-    if (hasZ_) {
-        std::vector<int32_t> z;
-        z.reserve(changes.size());
-        for (const QorCellChange& c : changes) z.push_back(c.z);
-        zs_.insert(position, z.data(), z.size());
-    }
     try {
+        if (hasZ_) {
+            std::vector<int32_t> z;
+            z.reserve(changes.size());
+            for (const QorCellChange& c : changes) z.push_back(c.z);
+            zs_.insert(position, z.data(), z.size());
+        }
         pool_.insert(position, stored.data(), stored.size());
     } catch (...) {
-        if (hasZ_) zs_.erase(position, changes.size());
+        pool_.truncate(before);
+        if (hasZ_) {
+            if (zs_.size() == before + changes.size()) {
+                zs_.erase(position, changes.size());  // its insertion was complete
+            } else {
+                zs_.truncate(before);
+            }
+        }
         throw;
     }
 }

@@ -4,6 +4,7 @@
 // after the last step made. The failure is made by this test binary's own
 // global operator new, which passes every allocation through to malloc
 // except the one a test arms it to refuse.
+#include "StepHistory.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
 
@@ -138,6 +139,50 @@ TEST(MemoryExhaustion, AStepCutShortIsTakenBackWholeAndGrowthStopsWithAMessage) 
         }
     }
     EXPECT_GT(failuresSeen, 2) << "the steps made too few allocations to test anything";
+}
+
+// Sealing a record can run out of memory too: a record in the middle of the
+// history is gathered into a buffer before it goes back into the pool, and a
+// record whose groups are large keeps their starts in a table. A seal cut
+// short changes nothing: the record stays open and the next read seals it
+// whole, next to the untouched record after it.
+TEST(MemoryExhaustion, ASealCutShortIsRetriedWhole) {
+    int failuresSeen = 0;
+    for (long k = 0;; ++k) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        QorStepHistory history;
+        history.EnsureRecord(2, 2);
+        history.RecordChange(2, QorCellChange{50, 50, 0, FrontierCell, 0});
+        ASSERT_EQ(history.ChangeCount(2), 1u);
+        for (int32_t i = 0; i < 300; ++i) history.RecordChange(1, QorCellChange{i, 0, i % 2, EmptyCell, 1});
+        history.RecordChange(1, QorCellChange{0, 1, 0, EmptyCell, FrontierCell});
+
+        allocationsBeforeFailure = k;
+        bool threw = false;
+        try {
+            history.Seal();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        if (allocationsBeforeFailure.exchange(-1) >= 0) {
+            EXPECT_FALSE(threw);
+            break;
+        }
+        ++failuresSeen;
+        EXPECT_TRUE(threw);
+        ASSERT_EQ(history.ChangeCount(1), 301u);
+        EXPECT_EQ(history.GroupCount(1, TileGroup), 300u);
+        EXPECT_EQ(history.GroupCount(1, FrontierGroup), 1u);
+        for (size_t i : {size_t(0), size_t(1), size_t(299)}) {
+            const std::optional<QorCellChange> c = history.GroupChangeAt(1, i, TileGroup);
+            ASSERT_TRUE(c.has_value());
+            EXPECT_EQ(c->x, int32_t(i));
+            EXPECT_EQ(c->z, int32_t(i % 2));
+        }
+        ASSERT_EQ(history.ChangeCount(2), 1u);
+        EXPECT_EQ(history.ChangeAt(2, 0)->x, 50);
+    }
+    EXPECT_GE(failuresSeen, 3) << "the seal made too few allocations to test anything";
 }
 
 }  // namespace
