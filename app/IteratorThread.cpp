@@ -32,18 +32,18 @@ wxThread::ExitCode QorIteratorThread::Entry() {
         switch (control_.GetRunMode()) {
         case RunForward:
             StepForward();
-            control_.SetRunMode(RunStop);
+            control_.StopIf(RunForward);
             break;
         case RunFastForward:
             StepForward();
             break;
         case RunBackward:
             if (host_.RunSpace().CurrentStep() > 0) StepBackward();
-            control_.SetRunMode(RunStop);
+            control_.StopIf(RunBackward);
             break;
         case RunFastBackward:
             if (host_.RunSpace().CurrentStep() > 0) StepBackward();
-            if (host_.RunSpace().CurrentStep() == 0) control_.SetRunMode(RunStop);
+            if (host_.RunSpace().CurrentStep() == 0) control_.StopIf(RunFastBackward);
             break;
         default:
             break;  // a wake-up without a new mode: wait again

@@ -1,4 +1,4 @@
-// Run control of the simulation: the run mode with its lock, and the mutexes
+// Run control of the simulation: the run mode, and the mutexes
 // and conditions through which the GUI thread and the simulation thread meet.
 // The simulator frame owns one; the simulation thread works on it.
 //
@@ -53,6 +53,9 @@ public:
         runMode.store(mode);
     }
     int GetRunMode() const { return runMode.load(); }
+    // Ends a run of the given mode: stores RunStop unless a command stored
+    // another mode meanwhile, which must not be overwritten.
+    void StopIf(int mode) { runMode.compare_exchange_strong(mode, RunStop); }
     // A run command: store the mode, then wake the thread. Never waits.
     void Command(int mode) {
         SetRunMode(mode);

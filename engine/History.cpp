@@ -75,7 +75,14 @@ bool QorTileSpace::ComputeStep() {
     const uint32_t programPosition = programPosition_;
     const uint32_t step = currentStep_;
     try {
-        return GrowStep(!(CurrentEnvironment().settings && CurrentEnvironment().settings->MaximizeTileAdditions()));
+        const bool grew =
+            GrowStep(!(CurrentEnvironment().settings && CurrentEnvironment().settings->MaximizeTileAdditions()));
+        // Sealed inside the step: moving the record into the pool is the
+        // step's largest allocation (a new block of the pool now and then),
+        // and running out of memory there takes the step back like anywhere
+        // else. A failed seal leaves the record open and whole.
+        history_.Seal();
+        return grew;
     } catch (const std::bad_alloc&) {
         // Give back the memory kept for this moment, then take the step back:
         // its record holds every change it made so far (each change is
@@ -123,7 +130,6 @@ bool QorTileSpace::AdvanceOneStep() {
         bool grew = ComputeStep();
         if (stopReason_ == QorStopReason::MemoryExhausted) return false;
         if (!grew && (!history_.HasRecord(currentStep_) || history_.ChangeCount(currentStep_) == 0)) --currentStep_;
-        history_.Seal();
         return grew;
     }
     replay_ = true;

@@ -80,10 +80,7 @@ void QorStepHistory::Open(uint32_t step) {
         PoolErase(h.begin, count);
         for (size_t s = size_t(step) + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
         SetStarts(step, {0, 0, 0});
-        if (openLive_ > kIndexThreshold) {
-            for (int g = 0; g < 4; ++g)
-                for (uint32_t i = 0; i < groups_[g].size(); ++i) index_.Set(groups_[g][i].At(), Pack(Slot{g, i}));
-        }
+        if (openLive_ > kIndexThreshold) BuildIndex();
     }
     open_ = true;
     openStep_ = step;
@@ -149,9 +146,20 @@ void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
     if (!index_.Empty()) {
         index_.Set(at, Pack(Slot{group, uint32_t(groups_[group].size() - 1)}));
     } else if (openLive_ > kIndexThreshold) {
+        BuildIndex();
+    }
+}
+
+void QorStepHistory::BuildIndex() {
+    try {
         for (int g = 0; g < 4; ++g)
             for (uint32_t i = 0; i < groups_[g].size(); ++i)
                 if (groups_[g][i].newValue != kRemoved) index_.Set(groups_[g][i].At(), Pack(Slot{g, i}));
+    } catch (const std::bad_alloc&) {
+        // The index only speeds up finding a location: without it the open
+        // record is searched change by change, and the next change past the
+        // threshold tries again.
+        DropIndex();
     }
 }
 
@@ -252,7 +260,12 @@ void QorStepHistory::SetStarts(uint32_t step, const std::array<uint32_t, 3>& sta
 void QorStepHistory::StartZs() const {
     // The first change off the plane: every change pooled so far has z = 0.
     zs_.clear();
-    for (size_t i = 0; i < pool_.size(); ++i) zs_.push_back(0);
+    try {
+        for (size_t i = 0; i < pool_.size(); ++i) zs_.push_back(0);
+    } catch (...) {
+        zs_.clear();
+        throw;
+    }
     hasZ_ = true;
 }
 

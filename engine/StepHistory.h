@@ -80,7 +80,8 @@ public:
 
     // Compacts the open record into the pool. Reads call it; the engine also
     // calls it at the end of a step so that readers on other threads never
-    // have to.
+    // have to. All or nothing: when memory runs out it throws std::bad_alloc
+    // and leaves the record open and whole (a later read seals it again).
     void Seal() const;
 
     // Bytes held by the history (for memory reports).
@@ -140,6 +141,9 @@ private:
     static uint32_t Pack(const Slot& slot) { return (slot.index << 2) | uint32_t(slot.group); }
     static Slot Unpack(uint32_t packed) { return Slot{int(packed & 3), packed >> 2}; }
     bool FindInOpen(const Location& at, Slot& slot);
+    // Indexes every live change of the open record; on exhausted memory it
+    // leaves no index (searches then go change by change).
+    void BuildIndex();
 
     mutable QorChunkedVector<Stored> pool_;
     mutable QorChunkedVector<int32_t> zs_;  // z of each pooled change, once hasZ_

@@ -59,6 +59,9 @@ public:
     }
     QorRefreshPacing RefreshPacing() override { return pacing; }
     std::string CheckBreakpoints() override {
+        // A command given while the thread is inside a step (as a user's
+        // click may come).
+        if (const int mode = commandDuringStep.exchange(0)) control->Command(mode);
         unsigned step = space->CurrentStep();
         unsigned at = breakAt.load();
         return at != 0 && step == at ? "Stopping simulation:  Hit breakpoint at step " + std::to_string(at) + "\n"
@@ -95,6 +98,8 @@ public:
     }
 
     QorTileSpace* space = nullptr;
+    QorRunControl* control = nullptr;
+    std::atomic<int> commandDuringStep{0};
     std::atomic<int> interval{1};
     std::atomic<unsigned> lastDrawn{0};
     std::atomic<bool> async{false};
@@ -121,6 +126,7 @@ protected:
         space.TileSet().LoadTileTypes(tiles);
         ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
         frame.space = &space;
+        frame.control = &control;
         thread = new QorIteratorThread(frame, control);
         ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     }
@@ -200,6 +206,18 @@ TEST_F(IteratorThreadTest, ForwardMakesOneStepAndStops) {
     EXPECT_FALSE(frame.drawn[0].asynchronous);
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(Step(), 1u);
+}
+
+// The end of a single step stops the run only if no other command came in
+// meanwhile: fast forward pressed during the step goes on to the end.
+TEST_F(IteratorThreadTest, ACommandGivenDuringASingleStepIsKept) {
+    frame.interval = 10;
+    frame.commandDuringStep = RunFastForward;
+    control.Command(RunForward);
+    ASSERT_TRUE(RunUntilStopped());
+    EXPECT_GT(Step(), 100u);
+    std::lock_guard<std::mutex> lock(spaceMutex);
+    EXPECT_TRUE(space.Frontier().Empty());
 }
 
 TEST_F(IteratorThreadTest, FastForwardRedrawsAtMultiplesOfTheIntervalUntilGrowthEnds) {
