@@ -31,6 +31,7 @@ void QorStepHistory::Resize(size_t count) {
 void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
     if (step >= headers_.size()) return;
     Seal();
+    Touch(step);
     Header& h = headers_[step];
     uint32_t count = CountOf(step);
     if (count > 0) {
@@ -46,12 +47,18 @@ void QorStepHistory::TruncateAfter(uint32_t step) {
     // many tiles (each placement truncates) stays linear.
     if (size_t(step) + 1 >= headers_.size()) return;
     Seal();
+    // The records after step are gone: a reader's copy of them is stale, and
+    // the steps that replace them are new to every reader.
+    Touch(step + 1);
+    copiedUpTo_ = std::min(copiedUpTo_, int64_t(step));
     PoolTruncate(headers_[step + 1].begin);
     headers_.truncate(size_t(step) + 1);
     wideStarts_.erase(wideStarts_.upper_bound(step), wideStarts_.end());
 }
 
 void QorStepHistory::Clear() {
+    if (copiedUpTo_ >= 0) ++rewrites_;
+    copiedUpTo_ = -1;
     pool_.clear();
     zs_.clear();
     hasZ_ = false;
@@ -109,6 +116,7 @@ bool QorStepHistory::FindInOpen(const Location& at, Slot& slot) {
 void QorStepHistory::RecordChange(uint32_t step, const QorCellChange& change) {
     int group = GroupOfValue(change.newValue);
     if (group < 0 || step >= headers_.size()) return;
+    Touch(step);
     Open(step);
     Location at = change.At();
     QorCellChange merged = change;

@@ -31,6 +31,7 @@
 #include "ChunkedVector.h"
 #include "LocationIndex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,16 @@ public:
     // Bytes held by the history (for memory reports).
     size_t MemoryBytes() const;
 
+    // For a reader that keeps its own copy of the records up to some step
+    // (the overview copies each step's tile changes once). The reader
+    // declares the step it copied up to; any later change to a record at or
+    // below the highest step declared (a hand edit of the seed, a record
+    // reset or cut off) moves the rewrite count on, and the reader then
+    // copies everything again. Growth past that step, replays and undos
+    // change no record a reader holds, so they leave the count alone.
+    void NoteCopiedUpTo(uint32_t step) const { copiedUpTo_ = std::max(copiedUpTo_, int64_t(step)); }
+    uint64_t Rewrites() const { return rewrites_; }
+
 private:
     // A sealed change without its z (see zs_).
     struct Stored {
@@ -134,6 +145,10 @@ private:
     static constexpr int32_t kRemoved = INT32_MIN;  // newValue of a change that left its group
 
     void Open(uint32_t step);
+    // A record at step changes or goes: a reader's copy of it is stale.
+    void Touch(uint32_t step) {
+        if (int64_t(step) <= copiedUpTo_) ++rewrites_;
+    }
     // Empties the location index and gives back its table. (Clearing would
     // keep the table, and every later clear, one per step, would then wipe
     // all of it: a seed of a million tiles made each step cost a million.)
@@ -156,4 +171,6 @@ private:
     mutable std::array<QorChunkedVector<QorCellChange>, 4> groups_;
     mutable QorLocationIndex index_;  // location -> packed slot, once the open record is large
     mutable size_t openLive_ = 0;
+    mutable int64_t copiedUpTo_ = -1;  // highest step a reader copied; -1: none
+    uint64_t rewrites_ = 0;
 };

@@ -99,6 +99,10 @@ void QorTileOverviewWin::CopyChanges() {
     QorTileSpace& space = host_.TileSpace();
     CaptureBounds(space);
     const uint32_t current = space.CurrentStep();
+    const QorStepHistory& history = space.History();
+    // A record the raster holds was edited or cut off since the last copy
+    // (a tile placed by hand in the seed, say): copy everything again.
+    if (history.Rewrites() != rewritesSeen) copied = false;
     uint32_t first = 0;
     if (!copied) {
         raster.Clear();
@@ -114,12 +118,14 @@ void QorTileOverviewWin::CopyChanges() {
     }
     // Every change that puts a tile into a cell or takes one out, with the
     // value it leaves.
-    WalkChanges(space.History(), first, current, QorBox::Everything(), QorWalkDirection::Forward,
+    WalkChanges(history, first, current, QorBox::Everything(), QorWalkDirection::Forward,
                 [&](uint32_t step, const QorCellChange& change, int32_t value) {
                     if (value >= 0 || change.oldValue >= 0)
                         raster.Append({step, change.x, change.y, change.z, value});
                 });
     lastStepDrawn = current;
+    history.NoteCopiedUpTo(current);
+    rewritesSeen = history.Rewrites();
     copied = true;
 }
 

@@ -30,6 +30,7 @@ public:
     void OnCanvasChanged() override;
     void OnRepaint() override { CatchUp(); }
     void OnStepsDrawn(const std::vector<unsigned>&) override { CatchUp(); }
+    void OnCellsRedrawn() override { CatchUp(); }
     void OnContentReplaced() override { Invalidate(); }
 
     void ApplyScale(wxDC& dc) override;
@@ -66,6 +67,7 @@ private:
     wxTimer replayTimer;
     QorOverviewRaster::Colours colours;
     bool copied = false;          // the raster holds the changes up to lastStepDrawn
+    uint64_t rewritesSeen = 0;    // the history's rewrite count at the last copy
     bool catchUpPending = false;  // CatchUp asked for the new changes
     wxRect lastFrame;
 };

@@ -225,18 +225,22 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
     if (location.AnyUnset()) return;
     static constexpr int kOffsets[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
                                            {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    wxClientDC dc(this);
-    DoPrepareDC(dc);
-    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
-    QorTileSpace& space = host_.TileSpace();
-    int count = !withNeighbours ? 1 : space.Dimension() == 3 ? 7 : 5;
-    for (int k = 0; k < count; ++k) {
-        Location l(location.x + kOffsets[k][0], location.y + kOffsets[k][1], location.z + kOffsets[k][2]);
-        CellContent content = ContentAt(space, l);
-        if (!content.valid) continue;
-        bool frontier = content.kind == CellKind::Frontier || content.kind == CellKind::DeadFrontier;
-        DrawCell(dc, l, content.tileType, content.kind, l == mouseOver && !frontier);
+    {
+        wxClientDC dc(this);
+        DoPrepareDC(dc);
+        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        QorTileSpace& space = host_.TileSpace();
+        int count = !withNeighbours ? 1 : space.Dimension() == 3 ? 7 : 5;
+        for (int k = 0; k < count; ++k) {
+            Location l(location.x + kOffsets[k][0], location.y + kOffsets[k][1], location.z + kOffsets[k][2]);
+            CellContent content = ContentAt(space, l);
+            if (!content.valid) continue;
+            bool frontier = content.kind == CellKind::Frontier || content.kind == CellKind::DeadFrontier;
+            DrawCell(dc, l, content.tileType, content.kind, l == mouseOver && !frontier);
+        }
     }
+    // The overview learns of a hand edit from the history at its next paint.
+    if (QorTileViewCompanion* companion = Companion()) companion->OnCellsRedrawn();
 }
 
 void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {

@@ -32,6 +32,8 @@ public:
     virtual void OnRepaint() = 0;
     // The main view drew these steps one after the other.
     virtual void OnStepsDrawn(const std::vector<unsigned>& steps) = 0;
+    // The main view redrew a few cells (a tile placed or removed by hand).
+    virtual void OnCellsRedrawn() = 0;
     // The tile space or its tile set was replaced (a load, a reset, a restore).
     virtual void OnContentReplaced() = 0;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -325,6 +326,61 @@ TEST(QorStepHistoryRecord, AgreesWithTheListModelForLargeAndMiddleRecords) {
         EXPECT_GT(biggestRecord, c.minRecord) << "records must outgrow the location index threshold";
         EXPECT_GE(biggestTileGroup, c.minTileGroup);
     }
+}
+
+// A reader that copied the records up to a step hears of every later change
+// to one of them, and of nothing else.
+TEST(QorStepHistoryRecord, RewritesCountChangesToRecordsAReaderCopied) {
+    struct Case {
+        const char* what;
+        std::function<void(QorStepHistory&)> act;
+        bool rewrite;
+    };
+    const Case cases[] = {
+        {"a new step after the copied ones",
+         [](QorStepHistory& h) {
+             h.EnsureRecord(6, 2);
+             h.RecordChange(6, C(9, 9, EmptyCell, 0));
+         },
+         false},
+        {"a change to the last copied step", [](QorStepHistory& h) { h.RecordChange(5, C(9, 9, EmptyCell, 0)); },
+         true},
+        {"a change to the seed", [](QorStepHistory& h) { h.RecordChange(0, C(9, 9, EmptyCell, 0)); }, true},
+        {"a copied record reset", [](QorStepHistory& h) { h.ResetRecord(2, 3); }, true},
+        {"a new temperature only", [](QorStepHistory& h) { h.SetTemperature(2, 3); }, false},
+        {"copied records cut off", [](QorStepHistory& h) { h.TruncateAfter(3); }, true},
+        {"records after the copied ones cut off",
+         [](QorStepHistory& h) {
+             h.EnsureRecord(8, 2);
+             h.TruncateAfter(6);
+         },
+         false},
+        {"everything cleared", [](QorStepHistory& h) { h.Clear(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QorStepHistory history;
+        history.EnsureRecord(5, 2);
+        for (uint32_t step = 0; step <= 5; ++step) history.RecordChange(step, C(int32_t(step), 0, EmptyCell, 0));
+        const uint64_t unread = history.Rewrites();
+        history.RecordChange(0, C(7, 7, EmptyCell, 1));
+        EXPECT_EQ(history.Rewrites(), unread) << "nothing is copied yet";
+
+        history.NoteCopiedUpTo(5);
+        const uint64_t copied = history.Rewrites();
+        c.act(history);
+        EXPECT_EQ(history.Rewrites() != copied, c.rewrite);
+    }
+
+    // Once copied records are cut off, the steps that replace them are new.
+    QorStepHistory history;
+    history.EnsureRecord(5, 2);
+    history.NoteCopiedUpTo(5);
+    history.TruncateAfter(2);
+    const uint64_t cut = history.Rewrites();
+    history.EnsureRecord(3, 2);
+    history.RecordChange(3, C(1, 1, EmptyCell, 0));
+    EXPECT_EQ(history.Rewrites(), cut);
 }
 
 }  // namespace

@@ -1,133 +1,15 @@
 // The two-dimensional tile view in a small host frame: geometry, zoom by
 // keys and wheel, scrolling, mouse-over and pinning, seed editing through the
-// right-click list, rectangle selection of frontier locations, incremental
-// drawing against full paints, and the overview's viewport frame.
-#include "Environment.h"
-#include "FakeViewHost.h"
-#include "GuiTestSupport.h"
+// right-click list, rectangle selection of frontier locations, and
+// incremental drawing against full paints.
 #include "RightClickWin.h"
-#include "TileOverviewWin.h"
 #include "TilePanel.h"
+#include "TilePanelTestSupport.h"
 
-#include <wx/dcmemory.h>
-#include <wx/panel.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-class RecordingSink : public QorMessageSink {
-public:
-    void PostOutput(const std::string& text, bool, bool) override { output.push_back(text); }
-    void PostDebug(const std::string& text, bool, bool) override { debug.push_back(text); }
-    void PostEditor(const std::string&, bool, bool) override {}
-    std::vector<std::string> output, debug;
-};
-
-QorTileType SquareTile(const std::string& name, int r, int g, int b) {
-    QorTileType tileType;
-    tileType.name = name;
-    tileType.tileColour = QorColour::Rgb(r, g, b);
-    for (int d = North; d <= West; ++d) tileType.glues[d] = Glue{2, "a"};
-    return tileType;
-}
-
-bool SameImage(const wxImage& a, const wxImage& b) {
-    return a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
-}
-
-wxColour PixelAt(const wxImage& image, const wxPoint& p) {
-    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
-}
-
-class TilePanelTest : public testing::Test {
-protected:
-    void SetUp() override {
-        QorEnvironment environment = CurrentEnvironment();
-        environment.messages = &sink;
-        previous = InstallEnvironment(environment);
-        host = new QorFakeViewHost;
-        space().SetSpaceBounds(Location(0, 0, 0), Location(9, 9, 0));
-        space().TileSet().AddTileType(SquareTile("A", 0, 160, 0), false);
-        space().TileSet().AddTileType(SquareTile("B", 160, 0, 160), false);
-        container = new wxPanel(host);
-        panel = new QorTilePanel(container, *host, nullptr, wxPoint(0, 0), wxSize(400, 330));
-        host->mainView = panel;
-        host->Show();
-        PumpEvents(50);
-    }
-    void TearDown() override {
-        InstallQuestions(nullptr);
-        host->Destroy();
-        PumpEvents(20);
-        InstallEnvironment(previous);
-    }
-
-    QorTileSpace& space() { return *host->space; }
-
-    // The client point in the middle of a location's cell.
-    wxPoint Middle(const Location& l) const {
-        int half = panel->TileSize() / 2;
-        return panel->CalcScrolledPosition(panel->LocationToPixel(l)) + wxPoint(half, half);
-    }
-    Location UnderClient(const wxPoint& client) const {
-        wxPoint canvas = panel->CalcUnscrolledPosition(client);
-        return panel->PixelToLocation(canvas.x, canvas.y, false);
-    }
-
-    void Mouse(wxEventType type, const wxPoint& client, bool left = false, bool right = false) {
-        wxMouseEvent event(type);
-        event.SetPosition(client);
-        event.SetLeftDown(left);
-        event.SetRightDown(right);
-        event.SetEventObject(panel);
-        panel->ProcessWindowEvent(event);
-    }
-    void Key(int code) {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = code;
-        event.m_uniChar = code;
-        event.SetEventObject(panel);
-        panel->ProcessWindowEvent(event);
-    }
-    void Wheel(int rotation, const wxPoint& client) {
-        wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetPosition(client);
-        event.m_wheelRotation = rotation;
-        event.m_wheelDelta = 120;
-        event.SetEventObject(panel);
-        panel->ProcessWindowEvent(event);
-    }
-
-    // The whole canvas painted as the paint handler would, onto a bitmap.
-    wxImage Render(QorTilePanel* view, wxSize size = wxDefaultSize) {
-        if (size == wxDefaultSize) size = wxSize(view->CanvasWidth(), view->CanvasHeight());
-        wxBitmap bitmap(size);
-        {
-            wxMemoryDC dc(bitmap);
-            view->RenderTo(dc, wxRegion(0, 0, size.x, size.y));
-        }
-        return bitmap.ConvertToImage();
-    }
-    // An earlier picture with the cells of one step drawn over it.
-    wxImage DrawStepOver(const wxImage& before, unsigned step) {
-        wxBitmap bitmap(before);
-        {
-            wxMemoryDC dc(bitmap);
-            panel->DrawStepOn(dc, step);
-        }
-        return bitmap.ConvertToImage();
-    }
-
-    QorContext context;
-    RecordingSink sink;
-    QorEnvironment previous;
-    QorFakeViewHost* host = nullptr;
-    wxPanel* container = nullptr;
-    QorTilePanel* panel = nullptr;
-};
 
 TEST_F(TilePanelTest, HigherYIsDrawnHigherOnTheCanvas) {
     space().SetSpaceBounds(Location(-3, -2, 0), Location(6, 7, 0));
@@ -505,79 +387,6 @@ TEST_F(TilePanelTest, FrontierCellsAreDrawnEmptyWhileShowFrontierIsOff) {
         panel->lastStepDrawn = 0;
         EXPECT_EQ(PixelAt(DrawStepOver(blank, 0), frontierCell), c.expected);
     }
-}
-
-// The overview draws the tiles of a full refresh at its next paint; steps
-// drawn one by one meanwhile must not make it skip any of them.
-TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
-    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
-    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
-    panel->SetZoom(10, Location(), false);
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
-    const struct {
-        const char* name;
-        std::vector<bool> refreshes;  // after each group of 3 steps: full or step by step
-    } cases[] = {
-        {"full", {true}},
-        {"full, then steps before a paint", {true, false}},
-        {"full twice, then steps", {true, true, false}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Render(overview, overview->GetClientSize());  // the cells are up to date
-        for (bool full : c.refreshes) {
-            for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().AdvanceOneStep());
-            panel->ShowStep(full);
-        }
-        wxImage kept = Render(overview, overview->GetClientSize());
-        overview->Invalidate();
-        wxImage rebuilt = Render(overview, overview->GetClientSize());
-        EXPECT_TRUE(SameImage(kept, rebuilt));
-        EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
-    }
-}
-
-TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
-    ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
-    auto blackPixels = [&] {
-        wxImage image = Render(overview, overview->GetClientSize());
-        int count = 0;
-        for (int y = 0; y < image.GetHeight(); ++y)
-            for (int x = 0; x < image.GetWidth(); ++x)
-                count += image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
-        return count;
-    };
-
-    panel->SetZoom(20, Location(), false);  // 200 x 200 pixels: all of it in view
-    EXPECT_EQ(overview->TileSize(), 20);
-    EXPECT_TRUE(overview->ViewportFrame().IsEmpty());
-    EXPECT_EQ(blackPixels(), 0);
-    // The tile at (4, 4) appears scaled in the overview.
-    wxImage scaled = Render(overview, overview->GetClientSize());
-    wxSize client = overview->GetClientSize();
-    EXPECT_EQ(PixelAt(scaled, wxPoint(client.x * 45 / 100, client.y * 55 / 100)), wxColour(0, 160, 0));
-
-    panel->SetZoom(300, Location(), false);
-    EXPECT_EQ(overview->TileSize(), 300);
-    EXPECT_FALSE(overview->ViewportFrame().IsEmpty());
-    EXPECT_GT(blackPixels(), 0);
-
-    // A click in the overview centres the main view on that point of the canvas.
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(client.x / 2, client.y / 2));
-    up.SetEventObject(overview);
-    overview->ProcessWindowEvent(up);
-    wxSize mainClient = panel->GetClientSize();
-    wxPoint start = panel->GetViewStart();
-    EXPECT_NEAR(start.x + mainClient.x / 2, 1500, 2);
-    EXPECT_NEAR(start.y + mainClient.y / 2, 1500, 2);
-}
-
-TEST_F(TilePanelTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel);
-    EXPECT_TRUE(overview->OnPaneClose());
-    EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
 }
 
 }  // namespace

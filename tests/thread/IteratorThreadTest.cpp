@@ -81,6 +81,10 @@ public:
     // signals the synchronous ones: each for itself, or, with answerAll as
     // the window does, every refresh counted when the event is handled.
     void Drain(QorRunControl& control) {
+        // With answerAll, one pass answers what was counted when it began (a
+        // count read per event would race with the thread, which goes on
+        // counting as soon as the first answer frees it).
+        const unsigned counted = control.RefreshesPosted();
         std::deque<Refresh> pending;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -91,7 +95,7 @@ public:
             lastDrawn = refresh.step;
             if (refresh.asynchronous) continue;
             if (answerAll)
-                control.AnswerRefreshes(control.RefreshesPosted());
+                control.AnswerRefreshes(counted);
             else
                 control.SignalRefreshDone();
         }
