@@ -8,13 +8,31 @@
 
 namespace {
 
+class TileOverviewTest : public TilePanelTest {
+protected:
+    // An overview beside the main view of a 41 x 41 space holding one tile
+    // at the origin (null when the tile could not be placed).
+    QorTileOverviewWin* OverviewOfOneTile() {
+        space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
+        if (!space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0))) return nullptr;
+        panel->SetZoom(10, Location(), false);
+        return new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+    }
+    wxImage Picture(QorTileOverviewWin* overview) { return Render(overview, overview->GetClientSize()); }
+    // Whether the overview's picture, kept up to date step by step, is the
+    // one it draws from scratch.
+    bool SameAsRebuilt(QorTileOverviewWin* overview) {
+        const wxImage kept = Picture(overview);
+        overview->Invalidate();
+        return SameImage(kept, Picture(overview));
+    }
+};
+
 // The overview draws the tiles of a full refresh at its next paint; steps
 // drawn one by one meanwhile must not make it skip any of them.
-TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
-    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
-    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
-    panel->SetZoom(10, Location(), false);
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+TEST_F(TileOverviewTest, KeepsUpWithFullAndStepRefreshesOfTheMainView) {
+    QorTileOverviewWin* overview = OverviewOfOneTile();
+    ASSERT_NE(overview, nullptr);
     const struct {
         const char* name;
         std::vector<bool> refreshes;  // after each group of 3 steps: full or step by step
@@ -25,15 +43,12 @@ TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Render(overview, overview->GetClientSize());  // the cells are up to date
+        Picture(overview);  // the cells are up to date
         for (bool full : c.refreshes) {
             for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().AdvanceOneStep());
             panel->ShowStep(full);
         }
-        wxImage kept = Render(overview, overview->GetClientSize());
-        overview->Invalidate();
-        wxImage rebuilt = Render(overview, overview->GetClientSize());
-        EXPECT_TRUE(SameImage(kept, rebuilt));
+        EXPECT_TRUE(SameAsRebuilt(overview));
         EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
     }
 }
@@ -41,11 +56,9 @@ TEST_F(TilePanelTest, OverviewKeepsUpWithFullAndStepRefreshesOfTheMainView) {
 // A tile placed or removed by hand in the seed (the right-click list and the
 // tile type window redraw its cells afterwards) reaches the overview at its
 // next paint, although the step it belongs to was copied before.
-TEST_F(TilePanelTest, OverviewShowsTheSeedEditedByHand) {
-    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
-    ASSERT_TRUE(space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0)));
-    panel->SetZoom(10, Location(), false);
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+TEST_F(TileOverviewTest, ShowsTheSeedEditedByHand) {
+    QorTileOverviewWin* overview = OverviewOfOneTile();
+    ASSERT_NE(overview, nullptr);
     const struct {
         const char* name;
         Location at;
@@ -53,26 +66,23 @@ TEST_F(TilePanelTest, OverviewShowsTheSeedEditedByHand) {
     } cases[] = {{"a tile placed", Location(-5, 3, 0), 1}, {"a tile removed", Location(0, 0, 0), -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const wxImage before = Render(overview, overview->GetClientSize());
+        const wxImage before = Picture(overview);
         if (c.tileType >= 0) {
             ASSERT_TRUE(space().AddTile(c.at, space().TileSet().TileTypeAt(size_t(c.tileType))));
         } else {
             ASSERT_TRUE(space().RemoveTile(c.at));
         }
         panel->RedrawAround(c.at, true);
-        const wxImage kept = Render(overview, overview->GetClientSize());
-        overview->Invalidate();
-        const wxImage rebuilt = Render(overview, overview->GetClientSize());
-        EXPECT_FALSE(SameImage(before, rebuilt)) << "the edit shows in a fresh overview";
-        EXPECT_TRUE(SameImage(kept, rebuilt));
+        EXPECT_TRUE(SameAsRebuilt(overview));
+        EXPECT_FALSE(SameImage(before, Picture(overview))) << "the edit shows in a fresh overview";
     }
 }
 
-TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
+TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
     auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
     ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
     auto blackPixels = [&] {
-        wxImage image = Render(overview, overview->GetClientSize());
+        wxImage image = Picture(overview);
         int count = 0;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
@@ -85,7 +95,7 @@ TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverythin
     EXPECT_TRUE(overview->ViewportFrame().IsEmpty());
     EXPECT_EQ(blackPixels(), 0);
     // The tile at (4, 4) appears scaled in the overview.
-    wxImage scaled = Render(overview, overview->GetClientSize());
+    wxImage scaled = Picture(overview);
     wxSize client = overview->GetClientSize();
     EXPECT_EQ(PixelAt(scaled, wxPoint(client.x * 45 / 100, client.y * 55 / 100)), wxColour(0, 160, 0));
 
@@ -105,7 +115,7 @@ TEST_F(TilePanelTest, OverviewShowsAFrameOnlyWhenTheMainViewDoesNotShowEverythin
     EXPECT_NEAR(start.y + mainClient.y / 2, 1500, 2);
 }
 
-TEST_F(TilePanelTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
+TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
     auto* overview = new QorTileOverviewWin(container, *host, panel);
     EXPECT_TRUE(overview->OnPaneClose());
     EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
