@@ -11,9 +11,29 @@ constexpr size_t kInitialSlots = 64;
 QorCellStore::QorCellStore(int dimension)
     : xyBits_(dimension == 3 ? 4 : 5),
       zBits_(dimension == 3 ? 4 : 0),
+      xyMask_((uint32_t(1) << xyBits_) - 1),
+      zMask_((uint32_t(1) << zBits_) - 1),
+      row_(ptrdiff_t(1) << xyBits_),
+      layer_(ptrdiff_t(1) << (2 * xyBits_)),
       pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
       slots_(kInitialSlots),
       mask_(kInitialSlots - 1) {}
+
+void QorCellStore::NeighbourValuesAtBorder(const Location& l, int count, const Word* page, int32_t* values) const {
+    const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
+    const Word* cell = page ? page + Offset(l) : nullptr;
+    const bool inside[6] = {ly < xyMask_, lx < xyMask_, ly > 0, lx > 0, lz < zMask_, lz > 0};
+    const ptrdiff_t step[6] = {row_, 1, -row_, -1, layer_, -layer_};
+    static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int d = 0; d < count; ++d) {
+        if (inside[d]) {
+            values[d] = cell ? ValueOf(cell[step[d]]) : EmptyCell;
+        } else {
+            Location n;
+            values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
+        }
+    }
+}
 
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});

@@ -38,6 +38,10 @@
 #include <vector>
 
 class QorCellStore {
+    // A page holds twice its cells in words: the values (each stored as
+    // value + 1, so that zero reads as EmptyCell), then the steps.
+    using Word = uint32_t;
+
 public:
     explicit QorCellStore(int dimension = 2);
     QorCellStore(QorCellStore&&) noexcept = default;
@@ -63,46 +67,75 @@ public:
     // for most cells) are read there after one look-up; only those across a
     // page border are looked up on their own.
     void NeighbourValues(const Location& l, int count, int32_t* values) const {
-        const int32_t mask = (int32_t(1) << xyBits_) - 1, zMask = (int32_t(1) << zBits_) - 1;
-        const int32_t lx = l.x & mask, ly = l.y & mask, lz = l.z & zMask;
+        const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
         const Word* page = FindPage(l);
-        const Word* cell = page ? page + Offset(l) : nullptr;
-        const ptrdiff_t row = ptrdiff_t(1) << xyBits_, layer = ptrdiff_t(1) << (2 * xyBits_);
-        if (lx > 0 && lx < mask && ly > 0 && ly < mask && (count <= 4 || (lz > 0 && lz < zMask))) {
-            if (!cell) {
+        // Inside the page on every side: 1 <= lx, ly < side - 1 (and the
+        // same for lz in three dimensions), each tested as one unsigned compare.
+        const bool interior = (lx - 1 < xyMask_ - 1) & (ly - 1 < xyMask_ - 1) & (count <= 4 || lz - 1 < zMask_ - 1);
+        if (interior) {
+            if (!page) {
                 for (int d = 0; d < count; ++d) values[d] = EmptyCell;
                 return;
             }
-            values[0] = ValueOf(cell[row]);
+            const Word* cell = page + (lx | (ly << xyBits_) | (lz << (2 * xyBits_)));
+            values[0] = ValueOf(cell[row_]);
             values[1] = ValueOf(cell[1]);
-            values[2] = ValueOf(cell[-row]);
+            values[2] = ValueOf(cell[-row_]);
             values[3] = ValueOf(cell[-1]);
             if (count > 4) {
-                values[4] = ValueOf(cell[layer]);
-                values[5] = ValueOf(cell[-layer]);
+                values[4] = ValueOf(cell[layer_]);
+                values[5] = ValueOf(cell[-layer_]);
             }
             return;
         }
-        const bool inside[6] = {ly < mask, lx < mask, ly > 0, lx > 0, lz < zMask, lz > 0};
-        const ptrdiff_t step[6] = {row, 1, -row, -1, layer, -layer};
-        static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (int d = 0; d < count; ++d) {
-            if (inside[d]) {
-                values[d] = cell ? ValueOf(cell[step[d]]) : EmptyCell;
-            } else {
-                Location n;
-                values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
-            }
+        NeighbourValuesAtBorder(l, count, page, values);
+    }
+    // The cells at most two steps from a location along each axis, read
+    // after a single page look-up when they all lie in the location's page
+    // (Inner(): most locations). It sees later writes into pages that
+    // existed when it was made, and stays valid while the store does (pages
+    // never move).
+    class Near {
+    public:
+        bool Inner() const { return inner_; }
+        // The value of the cell at (dx, dy, dz) from the location, each in
+        // -2 .. 2 (dz 0 in two dimensions). Only when Inner().
+        int32_t Value(int dx, int dy, int dz) const {
+            return cell_ ? ValueOf(cell_[dx + dy * row_ + dz * layer_]) : EmptyCell;
         }
+
+    private:
+        friend class QorCellStore;
+        const Word* cell_ = nullptr;  // the location's cell (null: no page)
+        ptrdiff_t row_ = 0, layer_ = 0;
+        bool inner_ = false;
+    };
+    Near NearTo(const Location& l) const {
+        Near near;
+        const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
+        // 2 <= lx, ly < side - 2, and the same for lz in three dimensions.
+        near.inner_ = (lx - 2 < xyMask_ - 3) & (ly - 2 < xyMask_ - 3) & (zBits_ == 0 || lz - 2 < zMask_ - 3);
+        if (near.inner_) {
+            const Word* page = FindPage(l);
+            near.cell_ = page ? page + Offset(l) : nullptr;
+            near.row_ = row_;
+            near.layer_ = layer_;
+        }
+        return near;
+    }
+    // Writes a cell and returns the value it held. Throws std::bad_alloc,
+    // changing nothing, when the page it needs cannot be allocated.
+    int32_t Exchange(const Location& l, int32_t value, uint32_t step) {
+        Word* page = PageFor(l);
+        const size_t offset = Offset(l);
+        const int32_t old = ValueOf(page[offset]);
+        page[offset] = Word(value) + 1;
+        page[pageCells_ + offset] = step;
+        return old;
     }
     // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
     // it needs cannot be allocated.
-    void Set(const Location& l, int32_t value, uint32_t step) {
-        Word* page = PageFor(l);
-        const size_t offset = Offset(l);
-        page[offset] = Word(value) + 1;
-        page[pageCells_ + offset] = step;
-    }
+    void Set(const Location& l, int32_t value, uint32_t step) { Exchange(l, value, step); }
     // Drops every page.
     void Clear();
 
@@ -118,9 +151,6 @@ public:
     void ForEachNonEmpty(Visit&& visit) const;
 
 private:
-    // A page is 2 x 4096 words: the values (each stored as value + 1, so
-    // that zero reads as EmptyCell), then the steps.
-    using Word = uint32_t;
     static int32_t ValueOf(Word stored) { return int32_t(stored - 1); }
     // A page and its page coordinates.
     struct Page {
@@ -143,9 +173,8 @@ private:
     int32_t PageY(const Location& l) const { return l.y >> xyBits_; }
     int32_t PageZ(const Location& l) const { return l.z >> zBits_; }
     size_t Offset(const Location& l) const {
-        const uint32_t mask = (uint32_t(1) << xyBits_) - 1, zMask = (uint32_t(1) << zBits_) - 1;
-        return size_t(uint32_t(l.x) & mask) | (size_t(uint32_t(l.y) & mask) << xyBits_) |
-               (size_t(uint32_t(l.z) & zMask) << (2 * xyBits_));
+        return size_t(uint32_t(l.x) & xyMask_) | (size_t(uint32_t(l.y) & xyMask_) << xyBits_) |
+               (size_t(uint32_t(l.z) & zMask_) << (2 * xyBits_));
     }
     static size_t Hash(int32_t px, int32_t py, int32_t pz) {
         uint64_t h = uint64_t(uint32_t(px)) * 0x9e3779b97f4a7c15ull;
@@ -153,6 +182,9 @@ private:
         h ^= uint64_t(uint32_t(pz)) * 0x165667b19e3779f9ull;
         return size_t(h ^ (h >> 29) ^ (h >> 43));
     }
+    // NeighbourValues for a cell on its page's border: the neighbours
+    // across the border are looked up on their own.
+    void NeighbourValuesAtBorder(const Location& l, int count, const Word* page, int32_t* values) const;
     const Word* FindPage(const Location& l) const {
         const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
         for (size_t i = Hash(px, py, pz) & mask_;; i = (i + 1) & mask_) {
@@ -170,6 +202,8 @@ private:
 
     int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
     int zBits_ = 0;   // 16 layers per page in three dimensions
+    uint32_t xyMask_ = 31, zMask_ = 0;  // the low bits of a coordinate that lie within a page
+    ptrdiff_t row_ = 32, layer_ = 1024;  // words from a cell to the next in y and in z
     size_t pageCells_ = 1024;
     std::vector<Slot> slots_;
     size_t mask_ = 0;

@@ -25,12 +25,18 @@ struct QorNeighbourhoodKey {
 
 struct QorNeighbourhoodKeyHash {
     size_t operator()(const QorNeighbourhoodKey& key) const noexcept {
-        uint64_t h = 0x9e3779b97f4a7c15ull;
-        for (int i = 0; i < 6; ++i) {
-            h ^= uint64_t(uint32_t(key.strength[i])) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= uint64_t(uint32_t(key.glueId[i])) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        }
-        return size_t(h ^ (h >> 29));
+        // Each side (strength and glue id as one 64-bit word) times its own
+        // odd constant: the six products are independent, so they run side
+        // by side instead of as a chain; a final mix spreads them over all
+        // bits, for the bucket count's modulus.
+        static constexpr uint64_t kMultiplier[6] = {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull,
+                                                    0xd6e8feb86659fd93ull, 0xa0761d6478bd642full, 0xe7037ed1a0b428dbull};
+        uint64_t h = 0;
+        for (int i = 0; i < 6; ++i)
+            h += ((uint64_t(uint32_t(key.strength[i])) << 32) | uint32_t(key.glueId[i])) * kMultiplier[i];
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return size_t(h ^ (h >> 32));
     }
 };
 

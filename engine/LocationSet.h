@@ -13,7 +13,12 @@
 // a rebalancing and a cache miss per level for each of them; here a look-up
 // is two binary searches over contiguous memory, and an insertion or erasure
 // moves at most a block's worth of locations (memmove) and adjusts
-// O(log B) Fenwick counters.
+// O(log B) Fenwick counters. The step's locations are random, so the
+// searches and the Fenwick descent choose by conditional moves instead of
+// branches; and the set remembers the place of its last Nth, Erase or
+// Insert, where the step's next Erase (of the location Nth picked) and some
+// of its Inserts (the picked location's east and west neighbours) belong,
+// so that those skip the searches.
 //
 // Cost, for n members in B blocks (n / kBlockCapacity <= B; a block under a
 // quarter full joins a neighbour that leaves room, so neighbouring blocks are
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -80,15 +86,19 @@ public:
             StartFirstBlock(location);
             return true;
         }
-        size_t b = BlockFor(location);
+        size_t b = hintBlock_, position = hintIndex_;
+        if (!BelongsAt(b, position, location)) {
+            b = BlockFor(location);
+            position = PositionIn(blocks_[b], location);
+        }
         std::vector<Location>& block = blocks_[b];
-        size_t position = PositionIn(block, location);
         if (position < block.size() && block[position] == location) return false;
         if (block.size() == kBlockCapacity) {
             SplitAndInsert(b, position, location);
         } else {
             block.insert(block.begin() + std::ptrdiff_t(position), location);  // within the block's capacity
             AddToCount(b, +1);
+            Hint(b, position);
         }
         ++size_;
         return true;
@@ -97,11 +107,15 @@ public:
     // False (and nothing changes) when the location is not a member.
     bool Erase(const Location& location) {
         if (blocks_.empty()) return false;
-        size_t b = BlockFor(location);
+        size_t b = hintBlock_, position = hintIndex_;
+        if (!(b < blocks_.size() && position < blocks_[b].size() && blocks_[b][position] == location)) {
+            b = BlockFor(location);
+            position = PositionIn(blocks_[b], location);
+        }
         std::vector<Location>& block = blocks_[b];
-        size_t position = PositionIn(block, location);
         if (position == block.size() || !(block[position] == location)) return false;
         block.erase(block.begin() + std::ptrdiff_t(position));
+        Hint(b, position);
         --size_;
         if (block.size() < kMergeBelow)
             MergeOrDrop(b);
@@ -125,14 +139,17 @@ public:
     const Location& Nth(size_t n) const {
         // Descend the Fenwick tree: the largest block prefix that holds at most
         // n members ends just before the block the n-th member is in.
+        // (Without branches: n is random, so they would be mispredicted
+        // half the time.)
         size_t prefix = 0;
         for (size_t step = fenwickTop_; step != 0; step >>= 1) {
-            size_t next = prefix + step;
-            if (next <= blocks_.size() && counts_[next] <= n) {
-                prefix = next;
-                n -= counts_[next];
-            }
+            const size_t next = prefix + step;
+            const size_t count = next <= blocks_.size() ? counts_[next] : SIZE_MAX;
+            const bool take = count <= n;
+            prefix = take ? next : prefix;
+            n -= take ? count : 0;
         }
+        Hint(prefix, n);
         return blocks_[prefix][n];
     }
 
@@ -150,14 +167,42 @@ private:
 
     // The position of the location in a block, or where it would go.
     static size_t PositionIn(const std::vector<Location>& block, const Location& location) {
-        return size_t(std::lower_bound(block.begin(), block.end(), location, LocationLess()) - block.begin());
+        const Key key = KeyOf(location);
+        return LowerBound(block.data(), block.size(), [&](const Location& m) { return KeyOf(m) < key; });
     }
 
     // The block a location is in or belongs in: the last block whose start
     // is not after it, or the first block.
     size_t BlockFor(const Location& location) const {
-        auto after = std::upper_bound(starts_.begin() + 1, starts_.end(), location, LocationLess());
-        return size_t(after - starts_.begin()) - 1;
+        const Key key = KeyOf(location);
+        return LowerBound(starts_.data() + 1, starts_.size() - 1, [&](const Location& m) { return !(key < KeyOf(m)); });
+    }
+
+    // A location as two unsigned words that compare in set order (z, then
+    // y, then x) without a branch.
+    struct Key {
+        uint64_t high, low;
+        friend bool operator<(const Key& a, const Key& b) {
+            return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
+        }
+    };
+    static Key KeyOf(const Location& l) {
+        constexpr uint32_t flip = 0x80000000u;  // signed order as unsigned order
+        return Key{uint64_t(uint32_t(l.z) ^ flip), (uint64_t(uint32_t(l.y) ^ flip) << 32) | (uint32_t(l.x) ^ flip)};
+    }
+    // The number of leading members of first[0 .. count) for which `before`
+    // holds (it holds for a prefix): a binary search whose steps move a base
+    // pointer by a conditional move, not a branch, which a random location
+    // would mispredict half the time.
+    template <class Before>
+    static size_t LowerBound(const Location* first, size_t count, Before before) {
+        const Location* base = first;
+        while (count > 1) {
+            const size_t half = count / 2;
+            base = before(base[half - 1]) ? base + half : base;
+            count -= half;
+        }
+        return size_t(base - first) + size_t(count == 1 && before(*base));
     }
 
     // Fenwick point update: block b gained (+1) or lost (-1) a member.
@@ -184,5 +229,29 @@ private:
     std::vector<Location> starts_;
     std::vector<size_t> counts_;  // Fenwick tree over block sizes, 1-based
     size_t fenwickTop_ = 0;       // highest power of two <= blocks_.size()
+    // A place in the set (block, position) where the next Erase or Insert
+    // is likely to be: where Nth found its member, or where the last Erase
+    // or Insert took place. The growth step erases the location it picked
+    // and then inserts its neighbours, the ones to the east and west right
+    // there. A hint is checked before use, and saves the two binary
+    // searches, whose branches a random location mispredicts half the
+    // time. Written by the const Nth: the set is read and written under
+    // the space's lock.
+    mutable size_t hintBlock_ = 0, hintIndex_ = 0;
+    void Hint(size_t b, size_t position) const {
+        hintBlock_ = b;
+        hintIndex_ = position;
+    }
+    // True when the location's place in set order is position `position` of
+    // block b (which need not exist).
+    bool BelongsAt(size_t b, size_t position, const Location& location) const {
+        if (b >= blocks_.size()) return false;
+        const std::vector<Location>& block = blocks_[b];
+        const LocationLess less;
+        return position <= block.size() && (b == 0 || !less(location, starts_[b])) &&
+               (b + 1 == blocks_.size() || less(location, starts_[b + 1])) &&
+               (position == 0 || less(block[position - 1], location)) &&
+               (position == block.size() || !less(block[position], location));
+    }
     size_t size_ = 0;
 };

@@ -18,19 +18,35 @@ int64_t QorTileSpace::BindingPotential(const Location& l) {
 }
 
 void QorTileSpace::MarkFrontierAround(const Location& l) {
+    // Most locations have their neighbours and the neighbours' neighbours
+    // in their own page: those are read through one page look-up; for the
+    // others each neighbourhood is looked up on its own.
+    const QorCellStore::Near near = cells_.NearTo(l);
     int32_t values[6];
-    NeighbourValues(l, values);
+    if (!near.Inner()) NeighbourValues(l, values);
     for (int d = 0; d <= lastDirection_; ++d) {
+        const Offset3& o = kDirectionOffset[d];
         Location n;
-        if (!NeighbourOf(l, d, n)) {
+        if (!MoveLocation(l, o.dx, o.dy, o.dz, n)) {
             NoteCoordinateLimit(l, d);
             continue;
         }
-        // Read before the loop: the neighbours are distinct, and marking one
-        // frontier changes neither another's value nor its potential (which
-        // counts tiles only).
-        const int32_t v = values[d];
-        if ((v == EmptyCell || v == DeadCell) && BindingPotential(n) >= temperature_) {
+        // Marking one neighbour frontier changes neither another's value
+        // nor its potential (which counts tiles only), so reading them as
+        // the loop goes is the same as reading them all first.
+        const int32_t v = near.Inner() ? near.Value(o.dx, o.dy, o.dz) : values[d];
+        if (v != EmptyCell && v != DeadCell) continue;
+        int64_t potential = 0;
+        if (near.Inner()) {
+            for (int e = 0; e <= lastDirection_; ++e) {
+                const Offset3& p = kDirectionOffset[e];
+                const int32_t w = near.Value(o.dx + p.dx, o.dy + p.dy, o.dz + p.dz);
+                if (w >= 0) potential += tileSet_.SideGluesAt(size_t(w))[kOppositeDirection[e]].strength;
+            }
+        } else {
+            potential = BindingPotential(n);
+        }
+        if (potential >= temperature_) {
             // Recorded first, then written, then moved between the sets: when
             // memory runs out on the way, taking the record back restores all.
             RecordChange(QorCellChange{n.x, n.y, n.z, v, FrontierCell});

@@ -171,12 +171,6 @@ public:
     void RecomputeAround(const Location& location);
 
 private:
-    // The neighbour of l in direction d into n; false when it would lie
-    // beyond the coordinate range.
-    static bool NeighbourOf(const Location& l, int d, Location& n) {
-        const auto& o = kDirectionOffset[d];
-        return MoveLocation(l, o.dx, o.dy, o.dz, n);
-    }
     // The values of the neighbours of l in the directions used (EmptyCell
     // beyond the coordinate range). Never grows the bounds.
     void NeighbourValues(const Location& l, int32_t (&values)[6]) const {
@@ -198,8 +192,7 @@ private:
     // Writes a cell and keeps the tile count equal to the number of tiles.
     // The store is written first: when it throws, nothing has changed.
     void WriteCell(const Location& l, int32_t value) {
-        const int32_t old = cells_.Value(l);
-        cells_.Set(l, value, currentStep_);
+        const int32_t old = cells_.Exchange(l, value, currentStep_);
         tileCount_ += int32_t(old < 0 && value >= 0) - int32_t(old >= 0 && value < 0);
     }
     // Notes that the tile at l binds its neighbour in direction d, which lies

@@ -3,10 +3,12 @@
 // range), pages allocated only for what is written, and the walk in
 // location order across pages.
 #include "CellStore.h"
+#include "Direction.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -117,6 +119,84 @@ TEST(QorCellStoreTest, WalkGoesInLocationOrderAcrossPages) {
         // Hundreds of pages: the directory grew many times over and lost none.
         EXPECT_GT(store.PageCount(), 500u);
         for (const Location& at : written) ASSERT_EQ(store.Value(at), 1);
+    }
+}
+
+// The reads around one location (NeighbourValues, NearTo) give what reading
+// each cell on its own gives, wherever the location lies in its page (inside,
+// on the border, next to the border, at the ends of the coordinate range)
+// and whether or not the pages around it exist; Exchange hands back what it
+// overwrote.
+TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
+    // A value for every cell of the pattern, and no tile at every fourth.
+    auto pattern = [](int64_t x, int64_t y, int64_t z) {
+        return (x + y + z) % 4 == 0 ? EmptyCell : int32_t(uint64_t(x * 7 + y * 13 + z * 3) & 0xffff);
+    };
+    auto moved = [](const Location& l, int dx, int dy, int dz, Location& n) {
+        const int64_t x = int64_t(l.x) + dx, y = int64_t(l.y) + dy, z = int64_t(l.z) + dz;
+        if (x < kMinCoordinate || x > kMaxCoordinate || y < kMinCoordinate || y > kMaxCoordinate ||
+            z < kMinCoordinate || z > kMaxCoordinate)
+            return false;
+        n = Location(int32_t(x), int32_t(y), int32_t(z));
+        return true;
+    };
+    for (int dimension : {2, 3}) {
+        const int32_t side = dimension == 3 ? 16 : 32;
+        std::vector<Location> places;
+        for (int32_t base : {0, -3 * side}) {
+            for (int32_t lx : {0, 1, 2, side - 3, side - 2, side - 1})
+                for (int32_t ly : {0, 2, side - 2, side - 1})
+                    for (int32_t lz : dimension == 3 ? std::vector<int32_t>{0, 1, 2, side - 3, side - 1}
+                                                     : std::vector<int32_t>{0})
+                        places.emplace_back(base + lx, base + ly, dimension == 3 ? base + lz : 0);
+        }
+        places.emplace_back(kMaxCoordinate, kMinCoordinate, 0);
+        places.emplace_back(kMaxCoordinate - 2, kMaxCoordinate - 2, 0);
+        for (bool filled : {true, false}) {
+            for (const Location& l : places) {
+                SCOPED_TRACE(LocationText(l, true) + (filled ? " filled" : " empty") + " dimension " +
+                             std::to_string(dimension));
+                QorCellStore store(dimension);
+                const int zReach = dimension == 3 ? 2 : 0;
+                if (filled) {
+                    for (int dz = -zReach; dz <= zReach; ++dz)
+                        for (int dy = -2; dy <= 2; ++dy)
+                            for (int dx = -2; dx <= 2; ++dx) {
+                                Location n;
+                                if (moved(l, dx, dy, dz, n)) store.Set(n, pattern(n.x, n.y, n.z), 1);
+                            }
+                }
+                int32_t values[6];
+                const int count = dimension == 3 ? 6 : 4;
+                store.NeighbourValues(l, count, values);
+                for (int d = 0; d < count; ++d) {
+                    Location n;
+                    const Offset3& o = kDirectionOffset[size_t(d)];
+                    EXPECT_EQ(values[d], moved(l, o.dx, o.dy, o.dz, n) ? store.Value(n) : EmptyCell) << "direction " << d;
+                }
+                const QorCellStore::Near near = store.NearTo(l);
+                auto local = [&](int32_t c) { return uint32_t(c) & uint32_t(side - 1); };
+                auto inner = [&](int32_t c) { return local(c) >= 2 && local(c) < uint32_t(side - 2); };
+                EXPECT_EQ(near.Inner(), inner(l.x) && inner(l.y) && (dimension == 2 || inner(l.z)));
+                if (near.Inner()) {
+                    for (int dz = -zReach; dz <= zReach; ++dz)
+                        for (int dy = -2; dy <= 2; ++dy)
+                            for (int dx = -2; dx <= 2; ++dx) {
+                                Location n;
+                                ASSERT_TRUE(moved(l, dx, dy, dz, n));
+                                EXPECT_EQ(near.Value(dx, dy, dz), store.Value(n)) << dx << "," << dy << "," << dz;
+                            }
+                }
+                const int32_t before = store.Value(l);
+                EXPECT_EQ(store.Exchange(l, 77, 9), before);
+                EXPECT_EQ(store.Value(l), 77);
+                EXPECT_EQ(store.Step(l), 9u);
+                // Pages never move: a read made before the write sees it.
+                if (near.Inner() && filled) {
+                    EXPECT_EQ(near.Value(0, 0, 0), 77);
+                }
+            }
+        }
     }
 }
 

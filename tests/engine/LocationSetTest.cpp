@@ -296,3 +296,40 @@ TEST_F(LocationSetRandom, AMovingBandLikeAGrowingFrontierMatchesAnOrderedSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocationSetRandom, ErasingWhatNthFoundAndInsertingItsNeighboursMatchesAnOrderedSet) {
+    // The growth step's pattern: pick the n-th member, erase it, insert its
+    // four neighbours (the east and west ones belong right where it was,
+    // the others elsewhere, sometimes in another block or at a block's
+    // end). Each erase and insert takes the place the set remembered when
+    // it fits, so a place taken wrongly would break the order here. The
+    // operations go to the set directly: the mirror's checks call Nth,
+    // which would move the remembered place.
+    auto insert = [&](const Location& n) {
+        ASSERT_EQ(m.set.Insert(n), m.reference.insert(n).second) << "Insert" << Text(n) << " at " << op;
+    };
+    for (int x = 0; x < 200; x += 3) ASSERT_NO_FATAL_FAILURE(insert(Location(x, 0, 0)));
+    for (op = 1; op <= 30000; ++op) {
+        const Location at = m.set.Nth(size_t(Uniform(0, int(m.set.Size()) - 1)));
+        ASSERT_TRUE(m.set.Erase(at)) << Text(at) << " at " << op;
+        m.reference.erase(at);
+        for (const Location& n : {Location(at.x, at.y + 1, 0), Location(at.x + 1, at.y, 0),
+                                  Location(at.x, at.y - 1, 0), Location(at.x - 1, at.y, 0)})
+            if (Uniform(0, 99) < 55) {
+                ASSERT_NO_FATAL_FAILURE(insert(n));
+            }
+        ASSERT_FALSE(m.set.Erase(at)) << "erased twice: " << Text(at);
+        if (m.set.Empty()) {
+            ASSERT_NO_FATAL_FAILURE(insert(at));
+        }
+        if (op % 1000 == 0) {
+            ASSERT_TRUE(Matches(m.set, m.reference)) << "op " << op;
+        }
+    }
+    ASSERT_GT(m.reference.size(), 200u);
+    ASSERT_TRUE(Matches(m.set, m.reference));
+}
+
+}  // namespace
