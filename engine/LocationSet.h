@@ -15,10 +15,10 @@
 // moves at most a block's worth of locations (memmove) and adjusts
 // O(log B) Fenwick counters. The step's locations are random, so the
 // searches and the Fenwick descent choose by conditional moves instead of
-// branches; and the set remembers the place of its last Nth, Erase or
-// Insert, where the step's next Erase (of the location Nth picked) and some
-// of its Inserts (the picked location's east and west neighbours) belong,
-// so that those skip the searches.
+// branches; and the set remembers the place of its last Nth or Erase,
+// where the step's next Erase (of the location Nth picked) and some of its
+// Inserts (the picked location's east and west neighbours) belong, so that
+// those skip the searches.
 //
 // Cost, for n members in B blocks (n / kBlockCapacity <= B; a block under a
 // quarter full joins a neighbour that leaves room, so neighbouring blocks are
@@ -98,7 +98,9 @@ public:
         } else {
             block.insert(block.begin() + std::ptrdiff_t(position), location);  // within the block's capacity
             AddToCount(b, +1);
-            Hint(b, position);
+            // The remembered place stays on the same gap between members:
+            // an insertion before it in its block moves it on by one.
+            if (b == hintBlock_ && position < hintIndex_) ++hintIndex_;
         }
         ++size_;
         return true;
@@ -135,7 +137,10 @@ public:
     bool Empty() const { return size_ == 0; }
     void Clear();
 
-    // The n-th location in set order; n must be below Size().
+    // The n-th location in set order; n must be below Size(). It also
+    // remembers where that location is, for a following Erase: although
+    // const, it writes, so it needs the same exclusive access as Insert and
+    // Erase (the growth step holds the space's lock).
     const Location& Nth(size_t n) const {
         // Descend the Fenwick tree: the largest block prefix that holds at most
         // n members ends just before the block the n-th member is in.
@@ -231,12 +236,13 @@ private:
     size_t fenwickTop_ = 0;       // highest power of two <= blocks_.size()
     // A place in the set (block, position) where the next Erase or Insert
     // is likely to be: where Nth found its member, or where the last Erase
-    // or Insert took place. The growth step erases the location it picked
-    // and then inserts its neighbours, the ones to the east and west right
-    // there. A hint is checked before use, and saves the two binary
-    // searches, whose branches a random location mispredicts half the
-    // time. Written by the const Nth: the set is read and written under
-    // the space's lock.
+    // took place (kept on the same gap by later insertions). The growth
+    // step erases the location it picked and then inserts some of its
+    // neighbours: the east and west ones belong right there, since nothing
+    // lies between them and the picked location in set order. A hint is
+    // checked before use, and saves the two binary searches, whose branches
+    // a random location mispredicts half the time. Written by the const
+    // Nth (see there).
     mutable size_t hintBlock_ = 0, hintIndex_ = 0;
     void Hint(size_t b, size_t position) const {
         hintBlock_ = b;

@@ -145,25 +145,35 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
         std::vector<Location> places;
         for (int32_t base : {0, -3 * side}) {
             for (int32_t lx : {0, 1, 2, side - 3, side - 2, side - 1})
-                for (int32_t ly : {0, 2, side - 2, side - 1})
-                    for (int32_t lz : dimension == 3 ? std::vector<int32_t>{0, 1, 2, side - 3, side - 1}
+                for (int32_t ly : {0, 1, 2, side - 3, side - 2, side - 1})
+                    for (int32_t lz : dimension == 3 ? std::vector<int32_t>{0, 1, 2, side - 3, side - 2, side - 1}
                                                      : std::vector<int32_t>{0})
                         places.emplace_back(base + lx, base + ly, dimension == 3 ? base + lz : 0);
         }
         places.emplace_back(kMaxCoordinate, kMinCoordinate, 0);
         places.emplace_back(kMaxCoordinate - 2, kMaxCoordinate - 2, 0);
-        for (bool filled : {true, false}) {
+        // Every cell within two steps written, none, or only those outside
+        // the location's page (its own page then does not exist).
+        enum Fill { kAll, kNone, kOtherPages };
+        const int bits = dimension == 3 ? 4 : 5;
+        for (Fill fill : {kAll, kNone, kOtherPages}) {
+            const bool filled = fill == kAll;
             for (const Location& l : places) {
-                SCOPED_TRACE(LocationText(l, true) + (filled ? " filled" : " empty") + " dimension " +
+                SCOPED_TRACE(LocationText(l, true) + " fill " + std::to_string(int(fill)) + " dimension " +
                              std::to_string(dimension));
                 QorCellStore store(dimension);
                 const int zReach = dimension == 3 ? 2 : 0;
-                if (filled) {
+                auto samePage = [&](const Location& n) {
+                    return (n.x >> bits) == (l.x >> bits) && (n.y >> bits) == (l.y >> bits) &&
+                           (dimension == 2 || (n.z >> bits) == (l.z >> bits));
+                };
+                if (fill != kNone) {
                     for (int dz = -zReach; dz <= zReach; ++dz)
                         for (int dy = -2; dy <= 2; ++dy)
                             for (int dx = -2; dx <= 2; ++dx) {
                                 Location n;
-                                if (moved(l, dx, dy, dz, n)) store.Set(n, pattern(n.x, n.y, n.z), 1);
+                                if (moved(l, dx, dy, dz, n) && (fill == kAll || !samePage(n)))
+                                    store.Set(n, pattern(n.x, n.y, n.z), 1);
                             }
                 }
                 int32_t values[6];
