@@ -60,6 +60,7 @@ TEST_F(QorGrowTest, StrictRefusesEveryDefectBeforeGrowing) {
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, "") << "nothing grew, so there is no summary";
             EXPECT_TRUE(Contains(run.err, "Qor_grow: '" + (dir / d.problem).string())) << run.err;
+            ASSERT_FALSE(run.ErrLines().empty());
             EXPECT_TRUE(Contains(run.ErrLines().back(), "nothing was grown")) << run.err;
             EXPECT_FALSE(fs::exists(out));
         }
