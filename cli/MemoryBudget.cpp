@@ -38,10 +38,9 @@ bool ParseMemorySize(const std::string& text, uint64_t& bytes) {
     std::string unit = text.substr(i);
     for (char& c : unit) c = char(std::toupper(static_cast<unsigned char>(c)));
     int shift = 0;
-    if (!unit.empty()) {
-        const std::string prefixes = "KMGT";
-        const size_t at = prefixes.find(unit[0]);
-        if (at == std::string::npos) return unit == "B" && (bytes = value, true);
+    if (!unit.empty() && unit != "B") {
+        const size_t at = std::string("KMGT").find(unit[0]);
+        if (at == std::string::npos) return false;
         if (unit.size() > 1 && unit.substr(1) != "B" && unit.substr(1) != "IB") return false;
         shift = 10 * int(at + 1);
     }

@@ -7,24 +7,19 @@
 // files are written with what grew; memory that runs out while they are
 // written or checked ends it with status 3 too, never with a crash.
 #include "AssemblyLines.h"
-#include "AssemblyPicture.h"
-#include "AtomicFile.h"
 #include "BatchRuns.h"
-#include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "GrowOptions.h"
 #include "GrowOutputs.h"
 #include "GrowRun.h"
 #include "MemoryBudget.h"
 #include "SystemLoad.h"
-#include "LocalDeterminism.h"
 #include "SystemFiles.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
 #include "WriteTarget.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

@@ -54,7 +54,8 @@ TEST_F(QorGrowTest, BadMemorySizesAreRefused) {
 }
 
 TEST_F(QorGrowTest, MemoryRunningOutLeavesEachFileWholeOrAsItWas) {
-    const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\n");
+    // Two rays, ten rows apart: a few steps make a picture about as high as wide.
+    const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\nstart 0 10\n");
     const fs::path out = dir / "out.tdp", png = dir / "ray.png";
     const std::string old = "the file as it was\n";
     // Room for the program and a few hundred thousand tiles.
