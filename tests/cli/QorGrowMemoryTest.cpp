@@ -7,6 +7,15 @@
 
 namespace {
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory
+// and keeps freed memory in quarantine: no address-space limit can be set,
+// and the process holds more for the same tiles.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A ray that grows east without end.
 const std::string kRay = Tile("start", "E1r") + Tile("ray", "W1r E1r");
 
@@ -22,12 +31,14 @@ int TileLines(const std::string& text) {
 TEST_F(QorGrowTest, TheMemoryBudgetStopsGrowthLikeAnyOtherLimit) {
     const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\n");
     const fs::path out = dir / "grown.tdp";
-    Outcome run = Grow({"--quiet", "--json", "--seed", "1", "--max-memory", "48M", "--out", out.string(), system});
+    const std::string budget = kAddressSanitizer ? "640" : "48";
+    Outcome run =
+        Grow({"--quiet", "--json", "--seed", "1", "--max-memory", budget + "M", "--out", out.string(), system});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 3);
     ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
     EXPECT_TRUE(Contains(run.err, "Qor_grow: growth stopped by the memory budget (the process holds ")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "of its budget of 48 MiB; --max-memory sets it)")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "of its budget of " + budget + " MiB; --max-memory sets it)")) << run.err;
     std::map<std::string, std::string> fields;
     ASSERT_TRUE(ParseFlatJson(run.Summary(), fields)) << run.Summary();
     EXPECT_EQ(fields["limit"], "memory budget");
@@ -36,7 +47,7 @@ TEST_F(QorGrowTest, TheMemoryBudgetStopsGrowthLikeAnyOtherLimit) {
     EXPECT_EQ(std::to_string(TileLines(ReadFile(out))), fields["tiles"]) << "everything grown is saved";
 
     // A batch stops each run at the budget and names it.
-    Outcome batch = Grow({"--runs", "2", "--jobs", "1", "--seed", "1", "--max-memory", "48M", system});
+    Outcome batch = Grow({"--runs", "2", "--jobs", "1", "--seed", "1", "--max-memory", budget + "M", system});
     EXPECT_EQ(batch.status, 3);
     EXPECT_TRUE(Contains(batch.out, "\"limited\":true,\"hash\":\"")) << batch.out;
     EXPECT_TRUE(Contains(batch.out, "\"limit\":\"memory budget\"")) << batch.out;
@@ -54,6 +65,7 @@ TEST_F(QorGrowTest, BadMemorySizesAreRefused) {
 }
 
 TEST_F(QorGrowTest, MemoryRunningOutLeavesEachFileWholeOrAsItWas) {
+    if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit can be set under AddressSanitizer";
     // Two rays, ten rows apart: a few steps make a picture about as high as wide.
     const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\nstart 0 10\n");
     const fs::path out = dir / "out.tdp", png = dir / "ray.png";
