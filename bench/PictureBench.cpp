@@ -2,9 +2,9 @@
 // tiles 4 * 10^9 cells apart, and the staircase after 10^6 steps (about
 // 500,000 x 500,000 cells). PNG (rasterised at the picture's size, then
 // compressed) and SVG (runs of pixels) at a longer side of 1024 pixels. A
-// picture must cost its tiles and its pixels, not the box: each reports the
-// memory the process gained while drawing (draw_MB, from the peak resident
-// size), and the elements or bytes it wrote.
+// picture must cost its tiles and its pixels, not the box: each reports how
+// far the process's peak resident size rose while drawing (draw_MB; memory
+// the growth had freed before is not counted) and the bytes it wrote.
 #include "AssemblyPicture.h"
 #include "BenchSystems.h"
 #include "PictureWriters.h"
