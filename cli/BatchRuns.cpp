@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -16,14 +17,18 @@
 namespace {
 
 std::string RunJson(const QorRunResult& r) {
-    return Format("{\"seed\":%u,\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"seconds\":%.6f,\"terminal\":%s,"
-                  "\"limited\":%s,\"hash\":\"%s\"}",
-                  r.seed, r.steps, r.tiles, r.frontier, r.seconds, r.terminal ? "true" : "false",
-                  r.limited ? "true" : "false", HashText(r.hash).c_str());
+    std::string json = Format("{\"seed\":%u,\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"seconds\":%.6f,"
+                              "\"terminal\":%s,\"limited\":%s,\"hash\":%s",
+                              r.seed, r.steps, r.tiles, r.frontier, r.seconds, r.terminal ? "true" : "false",
+                              r.limited ? "true" : "false",
+                              r.hashKnown ? JsonString(HashText(r.hash)).c_str() : "null");
+    if (r.limited) json += ",\"limit\":" + JsonString(r.limit);
+    return json + "}";
 }
 
 // The terminal assemblies by hash, most frequent first (ties by first seed).
-std::string SummaryJson(const std::vector<QorRunResult>& results, uint32_t first, double seconds) {
+std::string SummaryJson(const std::vector<QorRunResult>& results, uint32_t first, double seconds,
+                        const std::string& extra) {
     struct Kind {
         uint64_t hash;
         size_t count = 0;
@@ -52,8 +57,8 @@ std::string SummaryJson(const std::vector<QorRunResult>& results, uint32_t first
                        kind.count, kind.tiles, kind.firstSeed);
     }
     return Format("{\"summary\":{\"runs\":%zu,\"first_seed\":%u,\"terminal\":%zu,\"distinct_terminal_assemblies\":%zu,"
-                  "\"seconds\":%.6f,\"assemblies\":[%s]}}",
-                  results.size(), first, terminal, sorted.size(), seconds, list.c_str());
+                  "\"seconds\":%.6f,\"assemblies\":[%s]%s}}",
+                  results.size(), first, terminal, sorted.size(), seconds, list.c_str(), extra.c_str());
 }
 
 void ShowProgress(size_t done, size_t total) {
@@ -66,7 +71,8 @@ void ShowProgress(size_t done, size_t total) {
 
 }  // namespace
 
-int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t first) {
+int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t first,
+             const std::vector<std::string>& warnings) {
     const size_t total = options.runs;
     unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     jobs = unsigned(std::min<size_t>(jobs, total));
@@ -78,6 +84,16 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
     size_t printed = 0, done = 0;
     const auto start = std::chrono::steady_clock::now();
 
+    // Prints every result that is next in seed order. When memory is too
+    // short even for a line, the lines wait for the next call.
+    auto printReady = [&] {
+        try {
+            for (; printed < total && results[printed]; ++printed)
+                std::printf("%s\n", RunJson(*results[printed]).c_str());
+        } catch (const std::bad_alloc&) {
+        }
+        std::fflush(stdout);
+    };
     // Each worker takes the next seed, grows it, and prints every result
     // that is now next in seed order, so the lines come out in order
     // whatever the threads' speeds.
@@ -88,16 +104,22 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
             results[i] = result;
             ++done;
             if (progress) std::fputs("\r\033[K", stderr);
-            for (; printed < total && results[printed]; ++printed)
-                std::printf("%s\n", RunJson(*results[printed]).c_str());
-            std::fflush(stdout);
+            printReady();
             if (progress) ShowProgress(done, total);
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+    threads.reserve(jobs);
+    try {
+        for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads (memory or a process limit): those started take
+        // all the runs, or this one does when none could start.
+        if (threads.empty()) work();
+    }
     for (std::thread& thread : threads) thread.join();
     if (progress) std::fputs("\r\033[K", stderr);
+    printReady();
 
     std::vector<QorRunResult> all;
     bool limited = false;
@@ -106,8 +128,17 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
         limited = limited || result->limited;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s\n", SummaryJson(all, first, seconds).c_str());
+    std::printf("%s\n",
+                SummaryJson(all, first, seconds, options.lenient ? ",\"warnings\":" + JsonList(warnings) : "").c_str());
     std::fflush(stdout);
-    // As for one run: 3 when a limit stopped any of them.
-    return limited ? 3 : 0;
+    // As for one run: 3 when a limit stopped any of them, named on standard error.
+    if (!limited) return 0;
+    std::map<std::string, size_t> byLimit;
+    for (const QorRunResult& r : all)
+        if (r.limited) ++byLimit[r.limit];
+    std::string named;
+    for (const auto& [limit, count] : byLimit) named += Format("%s%s: %zu", named.empty() ? "" : ", ", limit.c_str(), count);
+    std::fprintf(stderr, "Qor_grow: runs stopped by a limit before they ended (%s); their lines say \"limited\":true\n",
+                 named.c_str());
+    return 3;
 }

@@ -3,16 +3,23 @@
 #include <cstring>
 #include <fstream>
 
+void QorConsoleSink::Print(const std::string& text) {
+    if (held)
+        *held += text;
+    else
+        std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 void QorConsoleSink::PostOutput(const std::string& text, bool, bool) {
-    if (enabled && !quiet) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (enabled && !quiet) Print(text);
 }
 
 void QorConsoleSink::PostDebug(const std::string& text, bool, bool) {
-    if (enabled && !quiet && debug) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (enabled && !quiet && debug) Print(text);
 }
 
 void QorConsoleSink::PostEditor(const std::string& text, bool, bool) {
-    if (enabled && !quiet) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (enabled && !quiet) Print(text);
 }
 
 void QorConsolePrompts::ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon) {

@@ -16,8 +16,10 @@ public:
     void PostOutput(const std::string& text, bool append, bool raise) override;
     void PostDebug(const std::string& text, bool append, bool raise) override;
     void PostEditor(const std::string& text, bool append, bool raise) override;
+    void Print(const std::string& text);
 
     bool enabled = true;  // false while setting up (resets the tool makes on its own)
+    std::string* held = nullptr;  // when set, messages are kept here instead of printed
     bool quiet = false;   // --quiet: nothing but the summary
     bool debug = false;   // --debug: debug messages too
 };

@@ -1,5 +1,7 @@
 #include "GrowOptions.h"
 
+#include "MemoryBudget.h"
+
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -25,10 +27,18 @@ bool HasExtension(const std::string& name, const std::string& extension) {
 }  // namespace
 
 std::string GrowUsage() {
+    const uint64_t budget = DefaultMemoryBudget();
     return "Usage: Qor_grow [options] SYSTEM.tdp\n"
            "Grows a tile assembly system without a display.\n"
            "  --tileset FILE.tds       use this tile set instead of the one SYSTEM.tdp names\n"
+           "  --lenient                grow what could be read when a line of the files cannot be used\n"
+           "                           (default: strict, such a file stops the run; see below)\n"
            "  --steps N                stop after N steps (default: until no step can be made)\n"
+           "  --max-memory SIZE        stop growing when the process holds SIZE of memory (e.g. 512M,\n"
+           "                           8G; 0: no budget; default: half of the physical memory or of the\n"
+           "                           cgroup's or address space's limit, whichever is least: " +
+           (budget ? MemorySizeText(budget) : std::string("none known")) +
+           ")\n"
            "  --seed N                 seed the random generator with N (default: a fresh seed)\n"
            "  --maximize               do maximum tile additions per step\n"
            "  --concentrations on|off  use tile type concentrations (default: on when one is above 1)\n"
@@ -48,9 +58,18 @@ std::string GrowUsage() {
            "                           prints one JSON line per run and a summary of the distinct\n"
            "                           terminal assemblies\n"
            "  --jobs J                 grow the runs on J threads (default: one per processor)\n"
-           "Exit status: 0 after a run, 1 when --check finds a violation, 2 on errors,\n"
-           "3 when a limit stopped growth (the frontier limit, the coordinate limit, exhausted\n"
-           "memory); the files asked for still hold everything grown.\n";
+           "Strict and lenient: a line of the tile set or the system that cannot be used (a bad\n"
+           "number, an unknown keyword or tile type, a seed tile out of range), a temperature that is\n"
+           "refused or missing, or a temperature line ending with \";\" stops the run before it grows,\n"
+           "each named with its file and line on standard error (also with --quiet). With --lenient\n"
+           "the run grows what could be read: the lines are printed as warnings, the summary line\n"
+           "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
+           "Exit status: 0 after a run; 1 when --check finds a violation; 2 for a bad command line,\n"
+           "a file that cannot be used (or, unless --lenient, has a line that cannot be used) or a\n"
+           "target that must not be written; 3 when a limit stopped growth (the frontier limit, the\n"
+           "coordinate limit, the memory budget, exhausted memory) or memory ran out while writing a\n"
+           "file or checking: the files asked for hold everything grown, or were not written (an\n"
+           "existing file is kept) with a line on standard error that says so.\n";
 }
 
 bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, std::string& error) {
@@ -116,6 +135,15 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.labels = true;
         } else if (a == "--glue-marks") {
             o.glueMarks = true;
+        } else if (a == "--lenient") {
+            o.lenient = true;
+        } else if (a == "--max-memory") {
+            uint64_t bytes;
+            if (!value(i, a, v)) return false;
+            if (!ParseMemorySize(v, bytes))
+                return error = "bad size for --max-memory: '" + v + "' (bytes, or a number with K, M, G or T; 0: none)",
+                       false;
+            o.maxMemory = bytes;
         } else if (a == "--check") {
             o.check = true;
         } else if (a == "--json") {

@@ -27,6 +27,8 @@ struct QorGrowOptions {
     bool help = false;
     uint32_t runs = 0;                // --runs N: a batch of N runs (0: one run)
     unsigned jobs = 0;                // --jobs J: threads of a batch (0: one per processor)
+    bool lenient = false;             // --lenient: grow what could be read of files with problems
+    std::optional<uint64_t> maxMemory;  // --max-memory SIZE (0: none); unset: DefaultMemoryBudget()
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

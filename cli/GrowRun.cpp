@@ -1,8 +1,8 @@
 #include "GrowRun.h"
 
-#include "ChangeWalk.h"
 #include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
+#include "MemoryBudget.h"
 #include "SystemFiles.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -26,16 +27,38 @@ void Mix(uint64_t& hash, const void* data, size_t size) {
 
 uint64_t AssemblyHash(const QorTileSpace& space) {
     uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const QorPlacedTile& tile : TilesNow(space, QorBox::Everything())) {
-        const int32_t at[3] = {tile.at.x, tile.at.y, tile.at.z};
+    // Straight from the cell store, which visits cells in location order and
+    // holds no list of the tiles: the hash must be had when memory is short.
+    space.Cells().ForEachNonEmpty([&](const Location& l, int32_t value, uint32_t) {
+        if (value < 0) return;
+        const int32_t at[3] = {l.x, l.y, l.z};
         Mix(hash, at, sizeof at);
-        const std::string& name = space.TileSet().TileTypeAt(unsigned(tile.position)).name;
+        const std::string& name = space.TileSet().TileTypeAt(unsigned(value)).name;
         Mix(hash, name.data(), name.size() + 1);  // with its end, so that names cannot run together
-    }
+    });
     return hash;
 }
 
 std::string HashText(uint64_t hash) { return Format("%016llx", (unsigned long long)hash); }
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\', out += char(c);
+        else if (c < 0x20)
+            out += Format("\\u%04x", c);
+        else
+            out += char(c);
+    }
+    return out + "\"";
+}
+
+std::string JsonList(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + JsonString(texts[i]);
+    return out + "]";
+}
 
 QorGrowServices::QorGrowServices(const QorGrowOptions& options, const std::string& tileSetPath) {
     settings.tileSetFile = tileSetPath;
@@ -60,7 +83,34 @@ bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& opt
     return false;
 }
 
-QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed) {
+const char* QorGrowthEnd::LimitName() const { return budget ? "memory budget" : StopReasonName(stop); }
+
+QorGrowthEnd GrowSpace(QorTileSpace& space, const QorGrowOptions& options,
+                       const std::function<void(uint64_t)>& tick) {
+    QorGrowthEnd end;
+    const uint64_t budget = options.maxMemory.value_or(0);
+    while (!options.steps || end.steps < *options.steps) {
+        if (budget && (options.maximize || (end.steps & 0x3FF) == 0) && ResidentBytes() >= budget) {
+            end.budget = true;
+            break;
+        }
+        if (!space.AdvanceOneStep()) {
+            // A limit is no end of growth: the assembly is not known to be terminal.
+            end.stop = space.LastStopReason();
+            end.terminal = !IsGrowthLimit(end.stop);
+            break;
+        }
+        ++end.steps;
+        if (tick && (end.steps & 0x3FF) == 0) tick(end.steps);
+    }
+    return end;
+}
+
+namespace {
+
+// The run itself; throws std::bad_alloc when memory runs out outside a
+// growth step, with `result` holding what was known by then.
+void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, QorRunResult& result) {
     QorGrowServices services(options, inputs.tileSetPath);
     services.sink.enabled = false;
     services.prompts.quiet = true;
@@ -76,26 +126,35 @@ QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& optio
     space->TileSet().LoadTileTypes(inputs.tileSetText);
     if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
     services.settings.concentrations = UsesConcentrations(space->TileSet(), options);
-    services.random.SeedRandom(seed, false);
+    services.random.SeedRandom(result.seed, false);
     space->ParseAssembly(inputs.assemblyText);
 
-    QorRunResult result;
-    result.seed = seed;
-    const auto start = std::chrono::steady_clock::now();
-    uint64_t steps = 0;
-    while (!options.steps || steps < *options.steps) {
-        if (!space->AdvanceOneStep()) {
-            // A limit is no end of growth: the assembly is not known to be terminal.
-            result.limited = IsGrowthLimit(space->LastStopReason());
-            result.terminal = !result.limited;
-            break;
-        }
-        ++steps;
-    }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const QorGrowthEnd end = GrowSpace(*space, options);
+    result.terminal = end.terminal;
+    result.limited = end.Limited();
+    if (result.limited) result.limit = end.LimitName();
     result.steps = space->CurrentStep();
     result.tiles = space->TileCount();
     result.frontier = space->Frontier().Size();
     result.hash = AssemblyHash(*space);
+}
+
+}  // namespace
+
+QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed) {
+    QorRunResult result;
+    result.seed = seed;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        GrowRunInto(inputs, options, result);
+    } catch (const std::bad_alloc&) {
+        // Outside a growth step (which takes itself back): the run ends here,
+        // and what it grew was given back with its space.
+        result.terminal = false;
+        result.limited = true;
+        result.limit = StopReasonName(QorStopReason::MemoryExhausted);
+        result.hashKnown = false;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
 }

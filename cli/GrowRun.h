@@ -7,10 +7,13 @@
 #include "GrowOptions.h"
 #include "PlainSettings.h"
 #include "SfmtRandom.h"
+#include "StopReason.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QorTileSpace;
 class QorTileTypeSet;
@@ -40,6 +43,25 @@ struct QorGrowInputs {
     std::string tileSetPath;
 };
 
+// How growth ended: nothing more could attach, the step count of --steps
+// was reached, or a limit stopped it (one of the engine's, or the memory
+// budget).
+struct QorGrowthEnd {
+    uint64_t steps = 0;                        // steps made
+    bool terminal = false;                     // nothing more could attach
+    QorStopReason stop = QorStopReason::None;  // the engine's limit that stopped growth, if any
+    bool budget = false;                       // the memory budget stopped growth
+    bool Limited() const { return budget || IsGrowthLimit(stop); }
+    // The limit's name for summaries ("memory budget", "frontier limit", ...).
+    const char* LimitName() const;
+};
+
+// Grows until no step can be made, options.steps steps were made, or the
+// process holds *options.maxMemory bytes (checked every 1024 steps, and
+// after every step with --maximize); `tick` is called every 1024 steps.
+QorGrowthEnd GrowSpace(QorTileSpace& space, const QorGrowOptions& options,
+                       const std::function<void(uint64_t steps)>& tick = {});
+
 // What a run ended with.
 struct QorRunResult {
     uint32_t seed = 0;
@@ -48,13 +70,16 @@ struct QorRunResult {
     size_t frontier = 0;
     double seconds = 0;
     bool terminal = false;  // nothing more could attach (not stopped by --steps or a limit)
-    bool limited = false;   // a limit of the engine stopped growth (see StopReason.h)
+    bool limited = false;   // a limit stopped growth (see QorGrowthEnd), or memory ran out in the run
+    const char* limit = "";  // its name, when limited
     uint64_t hash = 0;      // AssemblyHash of the assembly the run ended with
+    bool hashKnown = true;  // false when memory ran out before the run was hashed
 };
 
 // Grows the system with the random generator seeded with `seed`, as far as
-// options.steps allows, with the options' growth settings; messages and
-// questions of the engine are kept quiet.
+// options.steps and the memory budget allow, with the options' growth
+// settings; messages and questions of the engine are kept quiet. Memory that
+// runs out anywhere in the run ends it as limited ("memory exhausted").
 QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed);
 
 // A hash of the tiles the assembly holds now: their locations and tile type
@@ -64,3 +89,7 @@ uint64_t AssemblyHash(const QorTileSpace& space);
 
 // The hash as 16 hexadecimal digits.
 std::string HashText(uint64_t hash);
+
+// Text as a JSON string, and texts as a JSON array of strings.
+std::string JsonString(const std::string& text);
+std::string JsonList(const std::vector<std::string>& texts);

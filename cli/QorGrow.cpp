@@ -2,29 +2,30 @@
 // scripting, benchmarks and checks. It drives the same engine operations as
 // the simulator: the tile set named by the .tdp file, the assembly reader,
 // forward steps until none can be made, and the "Entire assembly" writer.
-// A limit of the engine that stops growth (the frontier limit, the
-// coordinate limit, exhausted memory) ends the run with status 3, after the
-// files are written with what grew.
+// A limit that stops growth (the frontier limit, the coordinate limit, the
+// memory budget, exhausted memory) ends the run with status 3, after the
+// files are written with what grew; memory that runs out while they are
+// written or checked ends it with status 3 too, never with a crash.
 #include "AssemblyLines.h"
-#include "AssemblyPicture.h"
-#include "AtomicFile.h"
 #include "BatchRuns.h"
-#include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "GrowOptions.h"
+#include "GrowOutputs.h"
 #include "GrowRun.h"
-#include "LocalDeterminism.h"
+#include "MemoryBudget.h"
+#include "SystemLoad.h"
 #include "SystemFiles.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
 #include "WriteTarget.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -41,14 +42,12 @@ int FailLoad(const QorLoadReport& report, const std::string& context = std::stri
                                                    : report.problems.front().Text()));
 }
 
-// What a load found wrong, line by line, after the engine's own messages.
-void PrintProblems(const QorLoadReport& report, bool quiet) {
-    if (!quiet) std::fputs(report.Text().c_str(), stdout);
-}
-
-// What each limit of the engine is, for the line that reports it.
-const char* LimitDetail(QorStopReason reason) {
-    switch (reason) {
+// A limit that stopped growth, as the line on standard error says it.
+std::string LimitDetail(const QorGrowthEnd& end, uint64_t budget) {
+    if (end.budget)
+        return "the process holds " + MemorySizeText(ResidentBytes()) + " of its budget of " + MemorySizeText(budget) +
+               "; --max-memory sets it";
+    switch (end.stop) {
         case QorStopReason::FrontierLimit: return "32767 frontier locations or more";
         case QorStopReason::CoordinateLimit: return "a tile binds a location beyond the 32-bit coordinate range";
         case QorStopReason::MemoryExhausted: return "no memory for the next step";
@@ -56,22 +55,26 @@ const char* LimitDetail(QorStopReason reason) {
     }
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\', out += char(c);
-        else if (c < 0x20)
-            out += Format("\\u%04x", c);
-        else
-            out += char(c);
-    }
-    return out + "\"";
-}
+int Run(int argc, char** argv);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Where no stage could take it back: the files asked for that were
+        // not finished are not written (a file already there is kept).
+        std::fflush(stdout);
+        std::fputs("Qor_grow: memory ran out; the run stops here, and files not yet written were not written\n",
+                   stderr);
+        return 3;
+    }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     QorGrowOptions options;
     std::string error;
     if (!ParseGrowOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) return Fail(error);
@@ -90,6 +93,19 @@ int main(int argc, char** argv) {
     std::string tileSetText;
     QorLoadReport tileSetCheck = ReadTextFile(tileSetPath, tileSetText);
     if (tileSetCheck.usable) tileSetCheck = CheckTileSetText(tileSetText, tileSetPath);
+    if (!tileSetCheck.usable && options.tileSet.empty() && TileSetNameInHead(assemblyText).empty() &&
+        !std::filesystem::exists(tileSetPath)) {
+        // The tile set of the same name was only a guess: the first line is what is wrong.
+        size_t next;
+        const std::string_view text = std::string_view(assemblyText).substr(ByteOrderMarkLength(assemblyText));
+        QorLoadReport report;
+        report.file = FullPath(options.system);
+        report.AddLineProblem(1, text.substr(0, LineEnd(text, 0, next)),
+                              "the first line names no tile set file (.tds), and there is no '" +
+                                  FileNameOf(tileSetPath) + "' beside it",
+                              "the tile set file's name on the first line, or --tileset FILE.tds");
+        return FailLoad(report);
+    }
     if (!tileSetCheck.usable)
         return FailLoad(tileSetCheck,
                         options.tileSet.empty() ? "the tile set of '" + FullPath(options.system) + "': " : "");
@@ -115,6 +131,7 @@ int main(int argc, char** argv) {
         if (!problem.empty()) return Fail(problem);
     }
 
+    if (!options.maxMemory) options.maxMemory = DefaultMemoryBudget();
     QorGrowServices services(options, tileSetPath);
     QorConsoleSink& sink = services.sink;
     sink.quiet = services.prompts.quiet = options.quiet;
@@ -122,122 +139,111 @@ int main(int argc, char** argv) {
     QorEnvironmentScope environment(services.Environment());
 
     // Set up as the simulator does, without printing the resets it makes on
-    // the way: the tile set goes into the space, the dimension follows it.
+    // the way; strict, a line that cannot be used stops the run here.
     sink.enabled = false;
     auto space = std::make_unique<QorTileSpace>(2);
     sink.enabled = true;
-    QorLoadReport tileSetReport = space->TileSet().LoadTileTypes(tileSetText, tileSetPath);
-    if (!tileSetReport.usable) return FailLoad(tileSetReport);
-    PrintProblems(tileSetReport, options.quiet);
+    const QorGrowInputs system{std::move(assemblyText), std::move(tileSetText), tileSetPath};
+    // A batch prints nothing but its JSON lines: the load's messages are
+    // those of a run, which a batch keeps quiet.
+    QorGrowOptions loadOptions = options;
+    if (options.runs) loadOptions.quiet = sink.quiet = services.prompts.quiet = true;
+    const QorSystemLoad load = LoadSystem(*space, services, system, loadOptions);
+    if (load.refused) return 2;
     if (options.runs) {
-        // The generator starts with a fresh seed unless one was given.
+        // The generator has a fresh seed unless one was given.
         const uint32_t first = options.seed ? *options.seed : services.random.CurrentSeed();
-        return RunBatch({assemblyText, tileSetText, tileSetPath}, options, first);
+        space.reset();
+        return RunBatch(system, options, first, load.warnings);
     }
-    sink.enabled = false;
-    if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
-    sink.enabled = true;
-    services.settings.concentrations = UsesConcentrations(space->TileSet(), options);
-    if (options.seed)
-        services.random.SeedRandom(*options.seed, false);
-    else
-        services.random.SeedRandom(0, true);
-
-    // Files written on other systems may end their lines with CR LF.
-    assemblyText.erase(std::remove(assemblyText.begin(), assemblyText.end(), '\r'), assemblyText.end());
-    space->ParseAssembly(assemblyText, options.system);
-    PrintProblems(space->LastLoadReport(), options.quiet);
     const int32_t startTiles = space->TileCount();
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO);
     auto start = std::chrono::steady_clock::now();
     auto lastProgress = start;
-    uint64_t steps = 0;
-    bool growthEnded = false;
-    for (;;) {
-        if (options.steps && steps >= *options.steps) break;
-        if (!space->AdvanceOneStep()) {
-            growthEnded = true;
-            break;
+    const QorGrowthEnd end = GrowSpace(*space, options, [&](uint64_t steps) {
+        if (!progress) return;
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress > std::chrono::milliseconds(250)) {
+            lastProgress = now;
+            double seconds = std::chrono::duration<double>(now - start).count();
+            std::fflush(stdout);
+            std::fprintf(stderr, "\rsteps=%llu tiles=%d rate=%.0f tiles/s   ", (unsigned long long)steps,
+                         space->TileCount(), seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0);
         }
-        ++steps;
-        if (progress && (steps & 0x3FF) == 0) {
-            auto now = std::chrono::steady_clock::now();
-            if (now - lastProgress > std::chrono::milliseconds(250)) {
-                lastProgress = now;
-                double seconds = std::chrono::duration<double>(now - start).count();
-                std::fflush(stdout);
-                std::fprintf(stderr, "\rsteps=%llu tiles=%d rate=%.0f tiles/s   ", (unsigned long long)steps,
-                             space->TileCount(), seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0);
-            }
-        }
-    }
+    });
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) std::fprintf(stderr, "\r\033[K");
-    // A limit of the engine is no end of growth: the assembly is not known
-    // to be terminal, and the run says so (status 3) after saving what grew.
-    const QorStopReason stop = growthEnded ? space->LastStopReason() : QorStopReason::None;
-    const bool limited = IsGrowthLimit(stop);
-    if (limited) growthEnded = false;
+    // A limit is no end of growth: the assembly is not known to be terminal,
+    // and the run says so (status 3) after saving what grew.
+    const bool limited = end.Limited();
+    if (end.stop == QorStopReason::MemoryExhausted) {
+        // What the stages below may need more than the fit cache.
+        space->TileSet().ClearFitCache();
+    }
 
-    int status = 0;
+    // Each stage either finishes or, when memory runs out, says so and
+    // leaves an existing file as it was (status 3); the others still run.
+    int status = limited ? 3 : 0;
+    auto take = [&](int stageStatus) {
+        if (stageStatus == 3 || (stageStatus == 1 && status == 0)) status = stageStatus;
+    };
     if (!options.out.empty()) {
-        QorAtomicFile file(options.out);
-        if (!file.IsOpen() || !file.Write(space->AssemblyText(true, options.out)) || !file.Commit())
-            return Fail("--out: " + (file.Problem().empty() ? "cannot write '" + options.out + "'" : file.Problem()));
+        const int saved = SaveAssemblyFile(*space, options.out);
+        if (saved == 2) return 2;
+        take(saved);
     }
     if (!options.picture.empty()) {
-        QorPictureOptions pictureOptions;
-        pictureOptions.size = options.size;
-        pictureOptions.z = options.z;
-        pictureOptions.style.labels = options.labels;
-        pictureOptions.style.glueMarks = options.glueMarks;
-        if (!WriteAssemblyPicture(*space, options.picture, pictureOptions, error)) return Fail(error);
+        const int drawn = DrawPictureFile(*space, options);
+        if (drawn == 2) return 2;
+        take(drawn);
     }
-    std::string checkVerdict;
+    QorCheckOutcome check;
     if (options.check) {
-        QorLDReport report = AnalyseLocalDeterminism(*space, growthEnded);
-        if (!report.applicable) {
-            checkVerdict = "not analysed";
-            if (!options.quiet) std::printf("Local determinism: not analysed: %s\n", report.reason.c_str());
-        } else {
-            if (!options.quiet) {
-                for (const QorLDViolation& v : report.violations) std::fputs(v.text.c_str(), stdout);
-                if (report.violations.empty())
-                    std::printf("Local determinism: the assembly sequence is locally deterministic, so the system "
-                                "is directed\n");
-                else
-                    std::printf("Local determinism: %zu violation(s)\n", report.violations.size());
-            }
-            checkVerdict = report.violations.empty() ? "locally deterministic" : "violated";
-            if (!report.violations.empty()) status = 1;
-        }
+        check = CheckLocalDeterminism(*space, end, options.quiet);
+        take(check.status);
     }
 
     if (limited) {
         std::fflush(stdout);
-        std::fprintf(stderr, "Qor_grow: growth stopped by the %s (%s) at step %u; the assembly grown so far is kept\n",
-                     StopReasonName(stop), LimitDetail(stop), space->CurrentStep());
-        status = 3;
+        std::fprintf(stderr, "Qor_grow: growth stopped %s (%s) at step %u; the assembly grown so far is kept\n",
+                     StoppedBy(end).c_str(), LimitDetail(end, *options.maxMemory).c_str(), space->CurrentStep());
     }
 
     double rate = seconds > 0 ? (space->TileCount() - startTiles) / seconds : 0.0;
+    std::string hash;
+    if (options.json) {
+        // The hash walks the cells without a list of them; should even that
+        // fail, the summary says so rather than the run ending without one.
+        try {
+            hash = JsonString(HashText(AssemblyHash(*space)));
+        } catch (const std::bad_alloc&) {
+            hash = "null";
+            status = 3;
+            std::fputs("Qor_grow: --json: memory ran out while hashing the assembly\n", stderr);
+        }
+    }
     if (options.json) {
         std::string json = Format("{\"steps\":%u,\"tiles\":%d,\"frontier\":%zu,\"dead\":%zu,\"temperature\":%d,"
                                   "\"seed\":%u,\"seconds\":%.6f,\"tiles_per_second\":%.0f,\"terminal\":%s,"
-                                  "\"hash\":\"%s\"",
+                                  "\"hash\":%s",
                                   space->CurrentStep(), space->TileCount(), space->Frontier().Size(),
                                   space->Dead().Size(), space->Temperature(), CurrentSeed(), seconds, rate,
-                                  growthEnded ? "true" : "false", HashText(AssemblyHash(*space)).c_str());
-        if (options.check) json += ",\"check\":" + JsonString(checkVerdict);
-        if (limited) json += ",\"limit\":" + JsonString(StopReasonName(stop));
+                                  end.terminal ? "true" : "false", hash.c_str());
+        if (options.check) json += ",\"check\":" + JsonString(check.verdict);
+        if (limited) json += ",\"limit\":" + JsonString(end.LimitName());
+        if (options.lenient) json += ",\"warnings\":" + JsonList(load.warnings);
         std::printf("%s}\n", json.c_str());
     } else {
         std::printf("steps=%u tiles=%d frontier=%zu dead=%zu temperature=%d seed=%u seconds=%.3f "
-                    "tiles_per_second=%.0f\n",
+                    "tiles_per_second=%.0f",
                     space->CurrentStep(), space->TileCount(), space->Frontier().Size(), space->Dead().Size(),
                     space->Temperature(), CurrentSeed(), seconds, rate);
+        if (options.lenient) std::printf(" dropped_lines=%zu warnings=%zu", load.droppedLines, load.warnings.size());
+        std::printf("\n");
     }
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace

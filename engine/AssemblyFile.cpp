@@ -91,6 +91,17 @@ void QorTileSpace::SeedFromStepZero() {
 }
 
 std::string QorTileSpace::AssemblyText(bool entireAssembly, const std::string& targetPath) {
+    std::string text;
+    AssemblyTextInPieces(entireAssembly, targetPath, [&](const std::string& piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
+
+bool QorTileSpace::AssemblyTextInPieces(bool entireAssembly, const std::string& targetPath,
+                                        const std::function<bool(const std::string&)>& write) {
+    constexpr size_t kPiece = size_t(64) << 10;
     std::string text =
         (targetPath.empty() ? FileNameOf(TileSetFileName()) : TileSetLineFor(TileSetFileName(), targetPath)) + "\n";
     if (program_.empty()) {
@@ -100,22 +111,28 @@ std::string QorTileSpace::AssemblyText(bool entireAssembly, const std::string& t
         for (size_t i = 0; i < program_.size(); ++i) text += (i ? ";" : "") + std::to_string(program_[i]);
         text += "\n";
     }
+    text.reserve(kPiece + 256);
+    bool ok = true;
+    auto tileLine = [&](const std::string& name, const Location& at) {
+        if (!ok) return;
+        text += name;
+        text += Format(" %d %d %d\n", at.x, at.y, at.z);
+        if (text.size() >= kPiece) {
+            ok = write(text);
+            text.clear();
+        }
+    };
     if (entireAssembly) {
         // In location order (z, then y, then x): the order of the linear cell
         // indexes over the bounds.
         cells_.ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
-            if (value < 0) return;
-            text += tileSet_.TileTypeAt(size_t(value)).name;
-            text += Format(" %d %d %d\n", at.x, at.y, at.z);
+            if (value >= 0) tileLine(tileSet_.TileTypeAt(size_t(value)).name, at);
         });
     } else {
         SeedFromStepZero();
-        for (const QorSeedTile& seed : seedList_) {
-            text += seed.name;
-            text += Format(" %d %d %d\n", seed.at.x, seed.at.y, seed.at.z);
-        }
+        for (const QorSeedTile& seed : seedList_) tileLine(seed.name, seed.at);
     }
-    return text;
+    return ok && (text.empty() || write(text));
 }
 
 bool QorTileSpace::WriteAssembly(const std::string& path, bool* cancelled) {
@@ -139,8 +156,6 @@ bool QorTileSpace::ReadAssembly(const std::string& path) {
         loadReport_ = std::move(report);
         return false;
     }
-    // Files written on other systems may end their lines with CR LF.
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return ParseAssembly(text, path);
 }
 
@@ -156,6 +171,7 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
         "numbers)";
     static const char kTemperatureExpected[] =
         "Temperature= followed by a whole number, or by whole numbers separated by \";\"";
+    static const char kTemperatureRange[] = "a temperature from 1 to 2147483647";
 
     ResetSpace(false);
     anchor_ = Location::Unset();
@@ -165,8 +181,9 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
 
     // A byte-order mark before the first line is no part of it.
     const std::string_view text = std::string_view(fileText).substr(ByteOrderMarkLength(fileText));
-    size_t firstBreak = text.find('\n');
-    std::string remaining = firstBreak == std::string::npos ? std::string() : std::string(text.substr(firstBreak + 1));
+    size_t afterFirst;
+    const bool oneLine = LineEnd(text, 0, afterFirst) == text.size();
+    std::string remaining = oneLine ? std::string() : std::string(text.substr(afterFirst));
     PostDebugMessage(kEqualsLine, true);
     PostDebugMessage("Attempting load of the following tile assembly:\n", true);
     PostDebugMessage(remaining, true);
@@ -174,17 +191,19 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     PostDebugMessage(kEqualsLine, true);
 
     // The lines of the text, read in place; the empty text after a final
-    // line feed is not a line.
+    // line end is not a line. Lines end with LF, CR LF or a lone CR alike:
+    // files written on other systems end them so.
     std::vector<std::string_view> lines;
     lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    for (std::string_view rest(text); !rest.empty();) {
-        const size_t lf = rest.find('\n');
-        lines.push_back(rest.substr(0, lf));
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    for (size_t at = 0; at < text.size();) {
+        size_t next;
+        lines.push_back(text.substr(at, LineEnd(text, at, next) - at));
+        at = next;
     }
 
     bool boxShown = false;
     bool temperatureAccepted = false;
+    bool temperatureFromFile = false;  // the temperature in force is one the file gives
     const bool threeD = dimension_ == 3;
     Location boxMin(0, 0, 0), boxMax(0, 0, 0);
     std::vector<size_t> seedLines;  // the line of each seed tile
@@ -277,9 +296,13 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                     if (*t < 1) refuseTemperature(*t);
                     applyTemperature(*t);
                     temperatureAccepted = true;
+                    temperatureFromFile = *t >= 1;
                 } else {
-                    reportLine(Format(kInvalidLine, line.c_str()), "'" + rest + "' is not a whole number",
-                               kTemperatureExpected);
+                    reportLine(Format(kInvalidLine, line.c_str()),
+                               rest.empty()             ? std::string("no value follows 'Temperature='")
+                               : IsWholeNumber(rest)    ? "'" + rest + "' is too large"
+                                                        : "'" + rest + "' is not a whole number",
+                               IsWholeNumber(rest) ? kTemperatureRange : kTemperatureExpected);
                 }
             } else {
                 std::vector<std::string> pieces;
@@ -293,18 +316,19 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                     pieces.push_back(rest.substr(start, semicolon - start));
                     start = semicolon + 1;
                 }
-                std::string invalid;
+                std::string invalid, tooLarge;
                 for (const std::string& piece : pieces) {
                     if (auto t = ParseInt32(piece)) {
                         program_.push_back(*t);
                     } else {
-                        invalid += (invalid.empty() ? "'" : ", '") + piece + "'";
+                        std::string& list = IsWholeNumber(piece) ? tooLarge : invalid;
+                        list += (list.empty() ? "'" : ", '") + piece + "'";
                         PostOutputMessage(
                             Format("An invalid temperature value or sequence was specified: '%s'\n", line.c_str()),
                             true);
                     }
                 }
-                if (invalid.empty() && !program_.empty()) {
+                if (invalid.empty() && tooLarge.empty() && !program_.empty()) {
                     // The program keeps values below 1; the temperature
                     // refuses each when the program reaches it.
                     for (int32_t t : program_)
@@ -312,11 +336,19 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                     programPosition_ = 0;
                     applyTemperature(program_[0]);
                     temperatureAccepted = true;
+                    temperatureFromFile = program_[0] >= 1;
+                    // A program of one value written with a ";" after it
+                    // reads like a value whose next one was forgotten.
+                    if (rest.back() == ';')
+                        loadReport_.AddNote(lineNumber, line, "the ';' at the end of the line is followed by no value",
+                                            "whole numbers separated by \";\", with none after the last");
                 } else {
                     // A program with a bad piece is not kept.
                     program_.clear();
-                    reportLine(Format(kInvalidLine, line.c_str()), "not a whole number: " + invalid,
-                               kTemperatureExpected);
+                    std::string problem = invalid.empty() ? std::string() : "not a whole number: " + invalid;
+                    if (!tooLarge.empty()) problem += (problem.empty() ? "too large: " : "; too large: ") + tooLarge;
+                    reportLine(Format(kInvalidLine, line.c_str()), problem,
+                               tooLarge.empty() ? kTemperatureExpected : kTemperatureRange);
                 }
             }
         } else {
@@ -332,6 +364,11 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
         programPosition_ = UINT32_MAX;
         applyTemperature(2);
     }
+    if (!temperatureFromFile)
+        loadReport_.AddNote(0, std::string_view(),
+                            Format("the file gives no temperature that can be used, so the temperature is %d",
+                                   temperature_),
+                            "a Temperature= line with a whole number of at least 1");
     GrowToInclude(boxMin);
     GrowToInclude(boxMax);
     for (size_t i = 0; i < seedList_.size(); ++i) {

@@ -41,9 +41,9 @@ QorLoadReport CheckAssemblyText(const std::string& text, const std::string& sour
     }
     std::string_view rest = std::string_view(text).substr(ByteOrderMarkLength(text));
     while (!rest.empty()) {
-        size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        size_t next;
+        std::string_view line = rest.substr(0, LineEnd(rest, 0, next));
+        rest = rest.substr(next);
         if (IsTileSetLine(line) || IsTemperatureLine(line) || IsTileLine(line)) {
             report.usable = true;
             return report;
@@ -83,7 +83,7 @@ std::string TileSetLineFor(const std::string& tileSetPath, const std::string& td
 std::string TileSetNameInHead(std::string_view head) {
     head = head.substr(0, head.find('\0'));
     head = head.substr(ByteOrderMarkLength(head));
-    std::string_view firstLine = head.substr(0, head.find('\n'));
+    std::string_view firstLine = head.substr(0, head.find_first_of("\r\n"));
     if (IsTileSetLine(firstLine)) return std::string(Trim(firstLine));
     size_t tds = firstLine.find(".tds");
     if (tds == std::string_view::npos) return std::string();

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,18 +28,45 @@ bool SyncFolder(const std::string& folder) {
     return ok;
 }
 
+// Removes the temporary files that earlier saves of the target left behind
+// when they were killed (SIGKILL, a crash, a power cut): files named as this
+// save names its own, of this user, that no save holds locked. A save in
+// progress keeps its temporary file locked until it ends.
+void RemoveStalePartialFiles(const std::string& folder, const std::string& prefix) {
+    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory) return;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = JoinPath(folder, name);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+        close(fd);
+    }
+    closedir(directory);
+}
+
 }  // namespace
 
 QorAtomicFile::QorAtomicFile(const std::string& targetPath) : target_(targetPath) {
     problem_ = WriteTargetProblem(targetPath);
     if (!problem_.empty()) return;
-    std::string pattern = JoinPath(DirectoryOf(targetPath), "." + FileNameOf(targetPath) + ".XXXXXX");
+    const std::string prefix = "." + FileNameOf(targetPath) + ".";
+    RemoveStalePartialFiles(DirectoryOf(targetPath), prefix);
+    std::string pattern = JoinPath(DirectoryOf(targetPath), prefix + "XXXXXX");
     int fd;
     {
-        // Created and registered for removal on a signal as one step.
+        // Created, locked (see RemoveStalePartialFiles) and registered for
+        // removal on a signal as one step.
         QorSignalBlock block;
         fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd >= 0) cleanupSlot_ = RegisterTemporaryFile(pattern);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX | LOCK_NB);
+            cleanupSlot_ = RegisterTemporaryFile(pattern);
+        }
     }
     if (fd < 0) {
         problem_ = "cannot create a file in the folder of '" + targetPath + "': " + ErrorText(errno);

@@ -4,7 +4,9 @@
 // temporary, so a failed or cancelled save never damages an existing file,
 // and SIGINT, SIGTERM or SIGHUP while the temporary exists remove it too.
 // A target that must not be replaced (not a regular file, not writable; see
-// WriteTargetProblem) is refused before anything is created.
+// WriteTargetProblem) is refused before anything is created. Temporary files
+// of the same target that a killed save left behind (no save holds them
+// locked) are removed when the next save of that target begins.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -57,6 +57,10 @@ void QorLoadReport::AddLineProblem(size_t line, std::string_view lineText, std::
     problems.push_back(QorLoadProblem{file, line, std::string(lineText), std::move(problem), std::move(expected)});
 }
 
+void QorLoadReport::AddNote(size_t line, std::string_view lineText, std::string note, std::string expected) {
+    notes.push_back(QorLoadProblem{file, line, std::string(lineText), std::move(note), std::move(expected)});
+}
+
 std::string QorLoadReport::Text() const {
     std::string text;
     for (const QorLoadProblem& p : problems) text += p.Text() + "\n";

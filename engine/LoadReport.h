@@ -27,6 +27,12 @@ struct QorLoadReport {
     bool usable = false;       // the file could be read and holds text of its kind
     bool readAnything = false; // at least one tile type, or one line of an assembly, was taken in
     std::vector<QorLoadProblem> problems;
+    // What the load took on its own where the file says nothing usable, or
+    // says it in a way that is easily a slip: no temperature taken from the
+    // file, so the temperature in force is another; a temperature line that
+    // ends with ";". Not problems: the window loads such files as before;
+    // Qor_grow refuses them unless it is asked to be lenient.
+    std::vector<QorLoadProblem> notes;
 
     // The load went through without a single problem.
     bool Ok() const { return usable && problems.empty(); }
@@ -35,6 +41,8 @@ struct QorLoadReport {
     // A problem of one line of this report's file.
     void AddLineProblem(size_t line, std::string_view lineText, std::string problem,
                         std::string expected = std::string());
+    // A note about one line (0: about the whole file).
+    void AddNote(size_t line, std::string_view lineText, std::string note, std::string expected = std::string());
     // Every problem's Text(), each followed by a line feed.
     std::string Text() const;
 };

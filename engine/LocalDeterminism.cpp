@@ -132,11 +132,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
 
     // Condition 3: no empty location next to the assembly takes a tile.
     if (!growthEnded) {
-        QorLDViolation v;
-        v.condition = 3;
-        v.text = "Condition 3 not established: growth was stopped by the step limit, so the assembly is not "
-                 "known to be terminal\n";
-        report.violations.push_back(std::move(v));
+        report.terminalKnown = false;
     } else {
         std::unordered_set<Location, QorLocationHash> seen;
         for (const auto& [at, rank] : order) {

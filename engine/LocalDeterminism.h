@@ -38,10 +38,15 @@ struct QorLDReport {
     bool applicable = true;
     std::string reason;
     std::vector<QorLDViolation> violations;
+    // False when growth was stopped before it ended (a step limit or a limit
+    // of the engine): condition 3 is then not analysed, which is no violation,
+    // and the sequence is not known to be locally deterministic.
+    bool terminalKnown = true;
 
-    bool LocallyDeterministic() const { return applicable && violations.empty(); }
+    bool LocallyDeterministic() const { return applicable && terminalKnown && violations.empty(); }
 };
 
 // growthEnded: growth stopped because no tile could be added (false when a
-// step limit stopped it, so the assembly is not known to be terminal).
+// step limit or a limit of the engine stopped it, so the assembly is not
+// known to be terminal and condition 3 is not analysed).
 QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded);

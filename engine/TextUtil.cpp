@@ -78,6 +78,16 @@ size_t ByteOrderMarkLength(std::string_view text) {
     return text.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3) ? 3 : 0;
 }
 
+size_t LineEnd(std::string_view text, size_t from, size_t& next) {
+    const size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) {
+        next = text.size();
+        return text.size();
+    }
+    next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return end;
+}
+
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators) {
     std::vector<std::string> tokens;
     size_t start = 0;

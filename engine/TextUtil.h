@@ -25,6 +25,12 @@ bool IsWholeNumber(std::string_view text);
 // Editors on some systems put one before the first line of a text file.
 size_t ByteOrderMarkLength(std::string_view text);
 
+// The end of the line that starts at `from`: a line ends at a line feed, a
+// carriage return and line feed, or a carriage return alone (old Mac files),
+// or at the end of the text. `next` becomes the start of the following line
+// (text.size() at the end).
+size_t LineEnd(std::string_view text, size_t from, size_t& next);
+
 // Splits at any of the separator characters, dropping empty tokens.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
 // The same without copying: puts the first `capacity` tokens into `tokens`

@@ -98,12 +98,12 @@ QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* r
     // A byte-order mark before the first line would hide that line's keyword.
     if (position == 0) position = ByteOrderMarkLength(text);
     while (position < text.size()) {
-        size_t end = text.find('\n', position);
-        if (end == std::string::npos) end = text.size();
+        // Lines end with LF, CR LF or a lone CR alike.
+        size_t next;
+        const size_t end = LineEnd(text, position, next);
         std::string_view raw = std::string_view(text).substr(position, end - position);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string_view line = Trim(raw);
-        position = end < text.size() ? end + 1 : end;
+        position = next;
         if (reading) ++reading->line;
 
         int keyword = 0;
@@ -155,14 +155,12 @@ QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* r
 // The line with the number (counted from 1), without its line feed.
 std::string_view LineAt(const std::string& text, size_t number) {
     size_t start = ByteOrderMarkLength(text);
+    size_t next = start;
     for (size_t n = 1; n < number && start < text.size(); ++n) {
-        size_t lf = text.find('\n', start);
-        start = lf == std::string::npos ? text.size() : lf + 1;
+        LineEnd(text, start, next);
+        start = next;
     }
-    size_t end = text.find('\n', start);
-    std::string_view line = std::string_view(text).substr(start, (end == std::string::npos ? text.size() : end) - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
+    return std::string_view(text).substr(start, LineEnd(text, start, next) - start);
 }
 
 }  // namespace
@@ -226,10 +224,10 @@ QorLoadReport CheckTileSetText(const std::string& text, const std::string& sourc
     bool named = false;
     std::string_view name;
     for (size_t position = ByteOrderMarkLength(text); position < text.size() && !named;) {
-        size_t end = text.find('\n', position);
-        if (end == std::string::npos) end = text.size();
+        size_t next;
+        const size_t end = LineEnd(text, position, next);
         std::string_view line = Trim(std::string_view(text).substr(position, end - position));
-        position = end + 1;
+        position = next;
         if (line.substr(0, 8) == "TILENAME") {
             name = TrimLeft(line.substr(8));
         } else if (line.substr(0, 6) == "CREATE") {

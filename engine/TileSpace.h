@@ -122,6 +122,11 @@ public:
     // first line names the tile set file relative to the folder of targetPath,
     // the file the text is for; without one, by its bare name.
     std::string AssemblyText(bool entireAssembly, const std::string& targetPath = std::string());
+    // The same text handed to `write` in pieces of some tens of kilobytes, so
+    // that a large assembly is saved without holding its whole text; stops
+    // and returns false as soon as `write` does.
+    bool AssemblyTextInPieces(bool entireAssembly, const std::string& targetPath,
+                              const std::function<bool(const std::string&)>& write);
     // Reads the .tdp file and parses it. False, with the space unchanged, when
     // the file cannot be read or holds no assembly text at all (empty, a zero
     // byte, no line of an assembly); LastLoadReport() says why.

@@ -100,12 +100,9 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
 void CheckReport(const QorLoadReport& report, const std::string& text) {
     const std::string_view body = std::string_view(text).substr(ByteOrderMarkLength(text));
     std::vector<std::string_view> lines;
-    for (size_t start = 0; start < body.size();) {
-        size_t lf = body.find('\n', start);
-        if (lf == std::string_view::npos) lf = body.size();
-        lines.push_back(body.substr(start, lf - start));
-        start = lf + 1;
-    }
+    // Lines end with LF, CR LF or a lone CR.
+    for (size_t start = 0, next; start < body.size(); start = next)
+        lines.push_back(body.substr(start, LineEnd(body, start, next) - start));
     for (const QorLoadProblem& p : report.problems) {
         QOR_FUZZ_CHECK(p.line >= 1 && p.line <= lines.size());
         QOR_FUZZ_CHECK(p.lineText == lines[p.line - 1]);

@@ -57,14 +57,9 @@ void CheckIndexes(const QorTileTypeSet& set, bool threeDimensional) {
 void CheckReport(const QorLoadReport& report, const std::string& text, unsigned tileTypes) {
     const std::string_view body = std::string_view(text).substr(ByteOrderMarkLength(text));
     std::vector<std::string_view> lines;
-    for (size_t start = 0; start < body.size();) {
-        size_t lf = body.find('\n', start);
-        if (lf == std::string_view::npos) lf = body.size();
-        std::string_view line = body.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = lf + 1;
-    }
+    // Lines end with LF, CR LF or a lone CR.
+    for (size_t start = 0, next; start < body.size(); start = next)
+        lines.push_back(body.substr(start, LineEnd(body, start, next) - start));
     for (const QorLoadProblem& p : report.problems) {
         if (p.line == 0) continue;
         QOR_FUZZ_CHECK(p.line <= lines.size());

@@ -20,9 +20,11 @@ struct QorDrawingStyle {
 };
 
 // Where the plane's cells go: the smallest box around its tiles and markers,
-// each cell `cell` pixels wide (fractions allowed), north up.
+// each cell `cell` pixels wide (fractions allowed, far below one pixel for
+// tiles billions of cells apart), north up.
 struct QorPlaneLayout {
-    int32_t minX = 0, minY = 0, columns = 1, rows = 1;
+    int32_t minX = 0, minY = 0;
+    int64_t columns = 1, rows = 1;
     double cell = 1;
     int width = 1, height = 1;  // the picture in pixels
 };
@@ -30,6 +32,12 @@ struct QorPlaneLayout {
 // The layout whose longer side is `size` pixels.
 QorPlaneLayout LayoutPlane(const QorTileSpace& space, int z, int size);
 
-// Draws the plane; the caller holds whatever lock guards the space.
+// Draws the plane; the caller holds whatever lock guards the space. The cost
+// follows the tiles and the picture's size, never the box around the tiles:
+// the cells are walked once (twice with edges), each row's runs of one colour
+// become one rectangle and runs repeated in the rows above join it; where
+// cells are smaller than a pixel, runs are gathered by pixel and every tile
+// still colours at least one.
+
 void DrawAssemblyPlane(const QorTileSpace& space, int z, const QorPlaneLayout& layout, const QorDrawingStyle& style,
                        QorPictureCanvas& canvas);

@@ -19,9 +19,11 @@ void PutBigEndian(std::string& out, uint32_t v) {
 
 void PutChunk(std::string& out, const char* type, const std::string& data) {
     PutBigEndian(out, uint32_t(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    PutBigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    out.append(type, 4);
+    out += data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()));
+    PutBigEndian(out, uint32_t(crc));
 }
 
 std::string EscapeXml(const std::string& text) {
@@ -70,21 +72,38 @@ void QorRasterCanvas::Lines(const std::vector<QorSegment>& segments, QorRgb colo
 }
 
 bool QorRasterCanvas::EncodePng(std::string& png) const {
-    std::string raw;
-    raw.reserve(size_t(height_) * (size_t(width_) * 3 + 1));
-    for (int y = 0; y < height_; ++y) {
-        raw += '\0';  // no filter
-        for (int x = 0; x < width_; ++x) {
-            const QorRgb& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
-            raw += char(p.r), raw += char(p.g), raw += char(p.b);
+    // Compressed row by row: the filtered rows are never held whole beside
+    // the pixels, which for the largest pictures would double the memory.
+    z_stream stream{};
+    if (deflateInit(&stream, 6) != Z_OK) return false;
+    std::string packed;
+    std::string row(size_t(width_) * 3 + 1, '\0');  // filter byte 0: none
+    char chunk[1 << 16];
+    bool ok = true;
+    for (int y = 0; y <= height_ && ok; ++y) {
+        const bool last = y == height_;
+        if (!last) {
+            for (int x = 0; x < width_; ++x) {
+                const QorRgb& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
+                row[1 + 3 * size_t(x)] = char(p.r), row[2 + 3 * size_t(x)] = char(p.g), row[3 + 3 * size_t(x)] = char(p.b);
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(row.data());
+            stream.avail_in = uInt(row.size());
         }
+        int result;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk);
+            stream.avail_out = sizeof chunk;
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            packed.append(chunk, sizeof chunk - stream.avail_out);
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
     }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), 6) != Z_OK)
-        return false;
-    packed.resize(packedSize);
+    deflateEnd(&stream);
+    if (!ok) return false;
     png = "\x89PNG\r\n\x1a\n";
     std::string header;
     PutBigEndian(header, uint32_t(width_));

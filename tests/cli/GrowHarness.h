@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,9 +103,11 @@ inline std::string WithoutTiming(const std::string& out) {
 
 inline const std::regex kSummaryLine(
     "steps=[0-9]+ tiles=[0-9]+ frontier=[0-9]+ dead=[0-9]+ temperature=[0-9]+ seed=[0-9]+ "
-    "seconds=[0-9]+\\.[0-9]+ tiles_per_second=[0-9]+");
+    "seconds=[0-9]+\\.[0-9]+ tiles_per_second=[0-9]+( dropped_lines=[0-9]+ warnings=[0-9]+)?");
 
-// A flat JSON object of strings, numbers and booleans; false when the text is not one.
+// A flat JSON object of strings, numbers, booleans, null and arrays of strings
+// (an array's value: its items, each followed by a line feed); false when the
+// text is not one.
 inline bool ParseFlatJson(const std::string& text, std::map<std::string, std::string>& fields) {
     size_t i = 0;
     auto skip = [&] {
@@ -128,6 +132,19 @@ inline bool ParseFlatJson(const std::string& text, std::map<std::string, std::st
         skip();
         if (i < text.size() && text[i] == '"') {
             if (!string(value)) return false;
+        } else if (i < text.size() && text[i] == '[') {
+            // An array of strings: its items, each followed by a line feed.
+            for (++i, skip(); i < text.size() && text[i] != ']'; skip()) {
+                std::string item;
+                if (!string(item)) return false;
+                value += item + "\n";
+                skip();
+                if (i < text.size() && text[i] == ',') ++i, skip();
+            }
+            if (i++ >= text.size()) return false;
+        } else if (text.compare(i, 4, "null") == 0) {
+            value = "null";
+            i += 4;
         } else if (text.compare(i, 4, "true") == 0 || text.compare(i, 5, "false") == 0) {
             value = text[i] == 't' ? "true" : "false";
             i += value.size();
@@ -173,8 +190,11 @@ protected:
         return Write(name + ".tdp", name + ".tds\n" + seedLines).string();
     }
 
-    Outcome Grow(const std::vector<std::string>& args) {
+    // Runs Qor_grow; with addressSpace above 0, under that limit of its
+    // address space (RLIMIT_AS), so that its memory runs out.
+    Outcome Grow(const std::vector<std::string>& args, rlim_t addressSpace = 0) {
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+        if (addressSpace > 0) return GrowLimited(args, addressSpace, outPath, errPath);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -201,4 +221,36 @@ protected:
     }
 
     fs::path dir;
+
+private:
+    Outcome GrowLimited(const std::vector<std::string>& args, rlim_t addressSpace, const fs::path& outPath,
+                        const fs::path& errPath) {
+        std::vector<std::string> all{QOR_GROW_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        Outcome run;
+        const pid_t pid = fork();
+        EXPECT_GE(pid, 0) << "cannot fork";
+        if (pid < 0) return run;
+        if (pid == 0) {
+            // Only calls that are safe after fork, then the program.
+            int in = open("/dev/null", O_RDONLY);
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+            struct rlimit limit = {addressSpace, addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+            execv(QOR_GROW_PATH, argv.data());
+            _exit(127);
+        }
+        int wstatus = 0;
+        EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+        run.exited = WIFEXITED(wstatus);
+        run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
 };

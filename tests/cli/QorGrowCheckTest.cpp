@@ -47,13 +47,14 @@ TEST_F(QorGrowTest, CheckReportsEachViolationAndSetsTheExitStatus) {
          1,
          {"Condition 1 violated at (1,0): tile type 'M' binds through its input sides with strength 4000000000, not "
           "tau = 2147483647\n"}},
+        // A condition that cannot be analysed is no violation.
         {"stopped by the step limit",
          kSquare,
          square,
          {"--steps", "2"},
-         1,
-         {"Condition 3 not established: growth was stopped by the step limit, so the assembly is not known to be "
-          "terminal\n"}},
+         0,
+         {"Condition 3 not analysed: growth was stopped by --steps, so the assembly is not known to be terminal\n",
+          "Local determinism: conditions 1 and 2 hold; not analysed whether the system is directed\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,7 +75,7 @@ TEST_F(QorGrowTest, UnwritableOutputFileIsAnError) {
 
 // --- Load problems the engine reports ------------------------------------------
 
-TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
+TEST_F(QorGrowTest, LenientPrintsLoadProblemsAndGrowsTheRest) {
     struct Case {
         const char* name;
         std::string seedLines;
@@ -95,12 +95,13 @@ TEST_F(QorGrowTest, LoadProblemsArePrintedAndTheRunGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome run = Grow({"--seed", "3", System("sys", kSquare, c.seedLines)});
+        Outcome run = Grow({"--lenient", "--seed", "3", System("sys", kSquare, c.seedLines)});
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Contains(run.out, c.message)) << run.out;
         EXPECT_TRUE(Contains(run.out, "'" + (dir / c.problem).string())) << run.out;
         EXPECT_EQ(run.Field("tiles"), "4") << "the rest of the seed grows as usual";
+        EXPECT_EQ(run.Field("dropped_lines"), "1") << run.Summary();
         // The engine's error box becomes one line on standard error.
         ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
         EXPECT_TRUE(Contains(run.err, "Error loading assembly")) << run.err;
@@ -315,7 +316,7 @@ TEST_F(QorGrowTest, QuietPrintsOnlyTheSummary) {
     std::string system = System("square", kSquare, "Temperature=2\nS 0 0\nGhost 1 1\n");
     for (const std::vector<std::string>& extra :
          {std::vector<std::string>{}, std::vector<std::string>{"--check", "--debug", "--report-nondeterminism"}}) {
-        std::vector<std::string> args = {"--quiet", "--seed", "4"};
+        std::vector<std::string> args = {"--quiet", "--lenient", "--seed", "4"};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(system);
         Outcome run = Grow(args);

@@ -34,7 +34,7 @@ std::string Tile(const std::string& name, const std::string& glues) {
 
 struct ExpectedViolation {
     int condition;
-    Location at;  // unset for "not known to be terminal"
+    Location at;
     std::string tileType;
     std::string otherType;
     int strength;
@@ -85,12 +85,8 @@ std::vector<Case> Cases() {
          -1,
          false,
          {{2, Location(1, 0, 0), "A", "B", 2}}},
-        {"StepLimitLeavesTheAssemblyNotKnownToBeTerminal",
-         kChain,
-         "Temperature=2\nS 0 0\n",
-         1,
-         false,
-         {{3, Location::Unset(), "", "", 0}}},
+        // Condition 3 is then not analysed, which is no violation.
+        {"StepLimitLeavesTheAssemblyNotKnownToBeTerminal", kChain, "Temperature=2\nS 0 0\n", 1, false, {}},
         // Told that growth ended after H, the analysis finds G can still attach.
         {"AssemblyThatCanStillGrowBreaksConditionThree",
          kChain,
@@ -124,7 +120,8 @@ TEST_P(LocalDeterminismCases, ReportsEachViolationWithConditionLocationAndNames)
 
     const QorLDReport report = AnalyseLocalDeterminism(space, ended || c.claimEnded);
     ASSERT_TRUE(report.applicable) << report.reason;
-    EXPECT_EQ(report.LocallyDeterministic(), c.expected.empty());
+    EXPECT_EQ(report.terminalKnown, ended || c.claimEnded);
+    EXPECT_EQ(report.LocallyDeterministic(), c.expected.empty() && report.terminalKnown);
     ASSERT_EQ(report.violations.size(), c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i) {
         const QorLDViolation& v = report.violations[i];
@@ -148,9 +145,6 @@ TEST_P(LocalDeterminismCases, ReportsEachViolationWithConditionLocationAndNames)
         if (!e.otherType.empty()) {
             EXPECT_NE(v.text.find("'" + e.otherType + "'"), std::string::npos);
         }
-    }
-    if (c.stepLimit >= 0 && !c.claimEnded) {
-        EXPECT_NE(report.violations.back().text.find("not known to be terminal"), std::string::npos);
     }
 }
 

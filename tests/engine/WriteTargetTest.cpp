@@ -273,4 +273,30 @@ TEST_F(WriteTargetTest, TheSignalHandlersAreInPlaceOnlyWhileATemporaryFileExists
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"a.tdp"});
 }
 
+// A save killed with SIGKILL leaves its temporary file; the next save of the
+// same target removes it, but not the file of a save still in progress, nor
+// files of other targets or of other names.
+TEST_F(WriteTargetTest, TheNextSaveRemovesTheTemporaryFilesOfAKilledSave) {
+    WriteFile(dir / ".grown.tdp.Ab12Cd", "half an assembly");
+    WriteFile(dir / ".grown.tdp.zz99zz", "another half");
+    WriteFile(dir / ".other.tdp.Ab12Cd", "the file of another target");
+    WriteFile(dir / ".grown.tdp.kept", "not a temporary file's name");
+    QorAtomicFile inProgress(At("grown.tdp"));
+    ASSERT_TRUE(inProgress.IsOpen());
+
+    QorAtomicFile save(At("grown.tdp"));
+    ASSERT_TRUE(save.Write("grown\n") && save.Commit());
+    std::vector<std::string> after = FolderEntries(dir);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.Ab12Cd"), 0) << "a killed save's file";
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.zz99zz"), 0) << "a killed save's file";
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".other.tdp.Ab12Cd"), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.kept"), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "grown.tdp"), 1);
+    // The save in progress still has its file and finishes.
+    EXPECT_EQ(after.size(), 4u) << testing::PrintToString(after);
+    ASSERT_TRUE(inProgress.Write("later\n") && inProgress.Commit());
+    EXPECT_EQ(ReadFile(dir / "grown.tdp"), "later\n");
+}
+
 }  // namespace

@@ -132,4 +132,47 @@ TEST_F(PictureTest, LabelsAreEscapedAndSmallCellsGoWithoutDetail) {
     EXPECT_EQ(elements["rect"], 3) << "background and the two tiles of different colours";
 }
 
+// Cells far smaller than a pixel: the picture costs the tiles, not the box
+// around them, and every tile still colours a pixel.
+TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
+    QorTileSpace far(2);
+    far.TileSet().LoadTileTypes(Tile("A", "a", "rgb(200, 0, 0)", "0", "0") + Tile("B", "b", "rgb(0, 0, 200)", "0", "0"));
+    far.ParseAssembly("Temperature=2\nA -2000000000 0\nB 2000000000 5\n");
+    const QorPlaneLayout layout = LayoutPlane(far, 0, 1000);
+    EXPECT_EQ(layout.columns, 4000000001);
+    EXPECT_EQ(layout.rows, 6);
+    ASSERT_EQ(layout.width, 1000);
+    ASSERT_EQ(layout.height, 1);
+    QorDrawingStyle style;
+    QorRasterCanvas raster(layout.width, layout.height);
+    DrawAssemblyPlane(far, 0, layout, style, raster);
+    EXPECT_EQ(raster.Pixel(0, 0), (QorRgb{200, 0, 0}));
+    EXPECT_EQ(raster.Pixel(999, 0), (QorRgb{0, 0, 200}));
+    EXPECT_EQ(raster.Pixel(500, 0), style.background);
+    space = std::make_unique<QorTileSpace>(2);
+    space->TileSet().LoadTileTypes(Tile("A", "a", "rgb(200, 0, 0)", "0", "0"));
+    space->ParseAssembly("Temperature=2\nA -2000000000 0\nA 2000000000 0\n");
+    EXPECT_EQ(Elements(Svg(style, 1000))["rect"], 3) << "the background and the two tiles";
+}
+
+TEST_F(PictureTest, AStaircaseOfSmallCellsBecomesRunsOfPixels) {
+    // The staircase grows without end: a diagonal of 20001 tiles.
+    space = std::make_unique<QorTileSpace>(2);
+    space->TileSet().LoadTileTypes(ReadExample("staircase.tds"));
+    space->ParseAssembly(ReadExample("staircase.tdp"));
+    for (int step = 0; step < 20000 && space->AdvanceOneStep(); ++step) {
+    }
+    ASSERT_EQ(space->TileCount(), 20001);
+    const QorPlaneLayout layout = LayoutPlane(*space, 0, 200);
+    ASSERT_LT(layout.cell, 0.1);
+    QorDrawingStyle style;
+    QorRasterCanvas raster(layout.width, layout.height);
+    DrawAssemblyPlane(*space, 0, layout, style, raster);
+    EXPECT_NE(raster.Pixel(0, layout.height - 1), style.background) << "the seed's corner";
+    EXPECT_NE(raster.Pixel(layout.width - 1, 0), style.background) << "the last stair";
+    EXPECT_EQ(raster.Pixel(layout.width - 1, layout.height - 1), style.background) << "below the stairs";
+    // Runs of pixels, not one rectangle per tile.
+    EXPECT_LT(Elements(Svg(style, 200))["rect"], 1000);
+}
+
 }  // namespace
