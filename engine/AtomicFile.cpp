@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <system_error>
 
 #include <dirent.h>
@@ -124,7 +125,14 @@ QorAtomicFile::~QorAtomicFile() { Discard(); }
 
 bool QorAtomicFile::Write(const std::string& data) {
     if (!file_) return false;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) failed_ = true;
+    if (!failed_ && !data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
+        failed_ = true;
+        try {
+            problem_ = "cannot write '" + target_ + "': " + ErrorText(errno);
+        } catch (const std::bad_alloc&) {
+            // Too short of memory to say why; Write's result says that it failed.
+        }
+    }
     return !failed_;
 }
 
