@@ -8,11 +8,16 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -100,6 +105,11 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < total;) {
             QorRunResult result = GrowOneRun(inputs, options, uint32_t(first + i));
+#ifdef __GLIBC__
+            // The freed assembly goes back to the system: the memory budget
+            // counts what the process holds, and the next runs need the room.
+            malloc_trim(0);
+#endif
             std::lock_guard<std::mutex> lock(outputMutex);
             results[i] = result;
             ++done;
@@ -108,16 +118,29 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
             if (progress) ShowProgress(done, total);
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(jobs);
-    try {
-        for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
-    } catch (const std::system_error&) {
+    {
+        std::vector<std::thread> threads;
+        // Every thread started is joined, whatever ends this block.
+        struct JoinAll {
+            std::vector<std::thread>& threads;
+            ~JoinAll() {
+                for (std::thread& thread : threads)
+                    if (thread.joinable()) thread.join();
+            }
+        } joinAll{threads};
+        bool tooFew = false;
+        try {
+            threads.reserve(jobs);
+            for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            tooFew = true;
+        } catch (const std::bad_alloc&) {
+            tooFew = true;
+        }
         // No more threads (memory or a process limit): those started take
         // all the runs, or this one does when none could start.
-        if (threads.empty()) work();
+        if (tooFew && threads.empty()) work();
     }
-    for (std::thread& thread : threads) thread.join();
     if (progress) std::fputs("\r\033[K", stderr);
     printReady();
 

@@ -65,11 +65,12 @@ std::string GrowUsage() {
            "the run grows what could be read: the lines are printed as warnings, the summary line\n"
            "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
            "Exit status: 0 after a run; 1 when --check finds a violation; 2 for a bad command line,\n"
-           "a file that cannot be used (or, unless --lenient, has a line that cannot be used) or a\n"
-           "target that must not be written; 3 when a limit stopped growth (the frontier limit, the\n"
-           "coordinate limit, the memory budget, exhausted memory) or memory ran out while writing a\n"
-           "file or checking: the files asked for hold everything grown, or were not written (an\n"
-           "existing file is kept) with a line on standard error that says so.\n";
+           "a file that cannot be used (or, unless --lenient, has a line that cannot be used), a\n"
+           "target that must not be written or a file that could not be written after growth; 3 when\n"
+           "a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
+           "exhausted memory) or memory ran out while writing a file, hashing or checking: the files\n"
+           "asked for hold everything grown, or were not written (an existing file is kept) with a\n"
+           "line on standard error that says so, and --json lists them under \"incomplete\".\n";
 }
 
 bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, std::string& error) {

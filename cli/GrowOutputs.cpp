@@ -33,8 +33,11 @@ int SaveAssemblyFile(QorTileSpace& space, const std::string& path) {
                 return file.Write(piece);
             }) && file.Commit())
             return 0;
-        Say("--out", "cannot write", path);
-        std::fprintf(stderr, "%s%s\n", file.Problem().empty() ? "" : ": ", file.Problem().c_str());
+        std::fflush(stdout);
+        if (file.Problem().empty())
+            std::fprintf(stderr, "Qor_grow: --out: cannot write '%s'\n", path.c_str());
+        else
+            std::fprintf(stderr, "Qor_grow: --out: %s\n", file.Problem().c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         // The temporary file went with the file object; the target is as it was.

@@ -2,7 +2,7 @@
 // --picture and the --check analysis. Each survives memory running out:
 // what cannot be made within memory is refused with a line on standard error
 // that says so, an existing file of that name is kept, and the run's exit
-// status becomes 3.
+// status becomes 3 (2 when a file could not be written for another reason).
 #pragma once
 #include "GrowOptions.h"
 #include "GrowRun.h"

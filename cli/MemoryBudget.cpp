@@ -15,8 +15,8 @@ namespace {
 
 // The first number of a small file such as a cgroup's memory limit; 0 when
 // the file is missing or says "max".
-uint64_t NumberInFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+uint64_t NumberInFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     char buffer[64] = {};
     const ssize_t n = read(fd, buffer, sizeof buffer - 1);
@@ -25,7 +25,62 @@ uint64_t NumberInFile(const char* path) {
     return std::strtoull(buffer, nullptr, 10);
 }
 
+// A small file whole (files under /proc tell no size, so it is read to its end).
+bool ReadSmallFile(const std::string& path, std::string& text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0 && text.size() < (1u << 20);) text.append(buffer, size_t(n));
+    close(fd);
+    return true;
+}
+
+// The least limit in `file` of the group at `path` (below `root`) and of
+// every group above it; 0 when none has one.
+uint64_t LeastLimitUpwards(const std::string& root, std::string path, const char* file) {
+    uint64_t least = 0;
+    // A path that leaves the mount (another cgroup namespace's) is read as the root.
+    if (path.find("..") != std::string::npos) path.clear();
+    while (true) {
+        const uint64_t limit = NumberInFile(root + path + "/" + file);
+        if (limit > 0 && (least == 0 || limit < least)) least = limit;
+        if (path.empty() || path == "/") return least;
+        const size_t slash = path.find_last_of('/');
+        path.erase(slash == std::string::npos ? 0 : slash);
+    }
+}
+
 }  // namespace
+
+uint64_t CgroupMemoryLimit(const std::string& selfCgroupFile, const std::string& cgroupRoot) {
+    std::string text;
+    if (!ReadSmallFile(selfCgroupFile, text)) return 0;
+    uint64_t least = 0;
+    auto consider = [&](uint64_t limit) {
+        if (limit > 0 && (least == 0 || limit < least)) least = limit;
+    };
+    // Lines "hierarchy:controllers:path": "0::path" for cgroup v2; for v1 the
+    // line whose controllers include "memory".
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find(':'), second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos) continue;
+        const std::string hierarchy = line.substr(0, first), controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        if (hierarchy == "0" && controllers.empty()) {
+            consider(LeastLimitUpwards(cgroupRoot, path, "memory.max"));
+            continue;
+        }
+        for (const std::string& controller : SplitTokens(controllers, ","))
+            if (controller == "memory")
+                consider(LeastLimitUpwards(cgroupRoot + "/memory", path, "memory.limit_in_bytes"));
+    }
+    return least;
+}
 
 bool ParseMemorySize(const std::string& text, uint64_t& bytes) {
     size_t i = 0;
@@ -66,8 +121,7 @@ uint64_t DefaultMemoryBudget() {
     };
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0) consider(uint64_t(pages) * uint64_t(pageSize));
-    consider(NumberInFile("/sys/fs/cgroup/memory.max"));                     // cgroup v2
-    consider(NumberInFile("/sys/fs/cgroup/memory/memory.limit_in_bytes"));  // cgroup v1
+    consider(CgroupMemoryLimit("/proc/self/cgroup", "/sys/fs/cgroup"));
     struct rlimit limit {};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) consider(uint64_t(limit.rlim_cur));
     return least / 2;

@@ -20,6 +20,14 @@ std::string MemorySizeText(uint64_t bytes);
 // process's cgroup and its address-space limit; 0 when none is known.
 uint64_t DefaultMemoryBudget();
 
+// The least memory limit of the cgroups of the process, from its own group up
+// to the root: `selfCgroupFile` lists the groups as /proc/self/cgroup does
+// ("0::/path" for cgroup v2, "N:...memory...:/path" for v1), `cgroupRoot` is
+// where they are mounted (/sys/fs/cgroup; v1's memory groups below
+// "memory/"). 0 when no group has a limit ("max"). The files are parameters
+// so that a test can give a tree of its own.
+uint64_t CgroupMemoryLimit(const std::string& selfCgroupFile, const std::string& cgroupRoot);
+
 // The process's resident memory now, in bytes; 0 when it cannot be read.
 // Safe on any thread and allocates nothing, so that it can be asked while
 // memory is short.

@@ -182,26 +182,27 @@ int Run(int argc, char** argv) {
         space->TileSet().ClearFitCache();
     }
 
-    // Each stage either finishes or, when memory runs out, says so and
-    // leaves an existing file as it was (status 3); the others still run.
+    // Each stage either finishes or says why its file or analysis was not
+    // made: memory ran out (status 3; an existing file is kept) or the file
+    // could not be written (status 2). The others still run, and the
+    // summary lists what was not made under "incomplete".
     int status = limited ? 3 : 0;
-    auto take = [&](int stageStatus) {
-        if (stageStatus == 3 || (stageStatus == 1 && status == 0)) status = stageStatus;
+    bool notWritten = false;
+    std::vector<std::string> incomplete;
+    incomplete.reserve(4);
+    auto take = [&](int stageStatus, const char* option) {
+        if (stageStatus == 2 || stageStatus == 3) incomplete.push_back(option);
+        if (stageStatus == 2)
+            notWritten = true;
+        else if (stageStatus == 3 || (stageStatus == 1 && status == 0))
+            status = stageStatus;
     };
-    if (!options.out.empty()) {
-        const int saved = SaveAssemblyFile(*space, options.out);
-        if (saved == 2) return 2;
-        take(saved);
-    }
-    if (!options.picture.empty()) {
-        const int drawn = DrawPictureFile(*space, options);
-        if (drawn == 2) return 2;
-        take(drawn);
-    }
+    if (!options.out.empty()) take(SaveAssemblyFile(*space, options.out), "--out");
+    if (!options.picture.empty()) take(DrawPictureFile(*space, options), "--picture");
     QorCheckOutcome check;
     if (options.check) {
         check = CheckLocalDeterminism(*space, end, options.quiet);
-        take(check.status);
+        take(check.status, "--check");
     }
 
     if (limited) {
@@ -219,7 +220,7 @@ int Run(int argc, char** argv) {
             hash = JsonString(HashText(AssemblyHash(*space)));
         } catch (const std::bad_alloc&) {
             hash = "null";
-            status = 3;
+            take(3, "--json");
             std::fputs("Qor_grow: --json: memory ran out while hashing the assembly\n", stderr);
         }
     }
@@ -232,6 +233,7 @@ int Run(int argc, char** argv) {
                                   end.terminal ? "true" : "false", hash.c_str());
         if (options.check) json += ",\"check\":" + JsonString(check.verdict);
         if (limited) json += ",\"limit\":" + JsonString(end.LimitName());
+        if (!incomplete.empty()) json += ",\"incomplete\":" + JsonList(incomplete);
         if (options.lenient) json += ",\"warnings\":" + JsonList(load.warnings);
         std::printf("%s}\n", json.c_str());
     } else {
@@ -243,7 +245,7 @@ int Run(int argc, char** argv) {
         std::printf("\n");
     }
     std::fflush(stdout);
-    return status;
+    return notWritten ? 2 : status;
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ QorSystemLoad LoadSystem(QorTileSpace& space, QorGrowServices& services, const Q
         std::fputs(tileSetReport.Text().c_str(), stdout);
         std::fputs(assemblySaid.c_str(), stdout);
         std::fputs(assemblyReport.Text().c_str(), stdout);
-        for (const QorLoadProblem& note : assemblyReport.notes) PrintLine(stderr, "warning: " + note.Text());
     }
+    // A temperature the file did not give is always said, also with --quiet
+    // and in a batch.
+    for (const QorLoadProblem& note : assemblyReport.notes) PrintLine(stderr, "warning: " + note.Text());
     return load;
 }

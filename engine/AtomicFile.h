@@ -6,7 +6,8 @@
 // A target that must not be replaced (not a regular file, not writable; see
 // WriteTargetProblem) is refused before anything is created. Temporary files
 // of the same target that a killed save left behind (no save holds them
-// locked) are removed when the next save of that target begins.
+// locked, and they have not changed for a minute) are removed when the next
+// save of that target begins, where the folder's file system can lock files.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -76,6 +76,11 @@ bool QorRasterCanvas::EncodePng(std::string& png) const {
     // the pixels, which for the largest pictures would double the memory.
     z_stream stream{};
     if (deflateInit(&stream, 6) != Z_OK) return false;
+    // Ended however this ends, also when memory runs out on the way.
+    struct StreamEnd {
+        z_stream& stream;
+        ~StreamEnd() { deflateEnd(&stream); }
+    } streamEnd{stream};
     std::string packed;
     std::string row(size_t(width_) * 3 + 1, '\0');  // filter byte 0: none
     char chunk[1 << 16];
@@ -102,7 +107,6 @@ bool QorRasterCanvas::EncodePng(std::string& png) const {
             packed.append(chunk, sizeof chunk - stream.avail_out);
         } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
     }
-    deflateEnd(&stream);
     if (!ok) return false;
     png = "\x89PNG\r\n\x1a\n";
     std::string header;

@@ -5,6 +5,9 @@
 // it cannot be made, not written at all with the file already there kept.
 #include "GrowHarness.h"
 
+#include <algorithm>
+#include <csignal>
+
 namespace {
 
 // AddressSanitizer reserves terabytes of address space for its shadow memory
@@ -54,6 +57,40 @@ TEST_F(QorGrowTest, TheMemoryBudgetStopsGrowthLikeAnyOtherLimit) {
     EXPECT_TRUE(Contains(batch.err, "memory budget: 2")) << batch.err;
 }
 
+// A save that fails after a limit stopped growth hides neither: the limit's
+// line, the reason the file was not written and the summary that lists
+// --out under "incomplete" are all printed, and the exit status is 2.
+TEST_F(QorGrowTest, ASaveThatFailsAfterALimitStillNamesTheLimitAndPrintsTheSummary) {
+    const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\n");
+    const fs::path out = dir / "grown.tdp";
+    const std::string old = "the file as it was\n";
+    std::ofstream(out, std::ios::binary) << old;
+    const std::string budget = kAddressSanitizer ? "640" : "48";
+    // No file of this process or of Qor_grow may grow beyond 64 KiB, far less
+    // than the assembly grown; a write beyond fails rather than raising SIGXFSZ.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const struct rlimit small = {std::min<rlim_t>(rlim_t(64) << 10, before.rlim_max), before.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Outcome run =
+        Grow({"--quiet", "--json", "--seed", "1", "--max-memory", budget + "M", "--out", out.string(), system});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Qor_grow: --out: cannot write '" + out.string() + "': File too large")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Qor_grow: growth stopped by the memory budget")) << run.err;
+    std::map<std::string, std::string> fields;
+    ASSERT_TRUE(ParseFlatJson(run.Summary(), fields)) << run.out;
+    EXPECT_EQ(fields["limit"], "memory budget");
+    EXPECT_EQ(fields["incomplete"], "--out\n");
+    EXPECT_EQ(ReadFile(out), old);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "no temporary file is left: " << entry.path();
+}
+
 TEST_F(QorGrowTest, BadMemorySizesAreRefused) {
     const std::string system = System("ray", kRay, "Temperature=1\nstart 0 0\n");
     for (const char* size : {"", "12X", "-5M", "M", "99999999999999999999G"}) {
@@ -77,26 +114,39 @@ TEST_F(QorGrowTest, MemoryRunningOutLeavesEachFileWholeOrAsItWas) {
     Outcome full = Grow({"--quiet", "--seed", "1", "--max-memory", "0", system}, limit);
     ASSERT_EQ(full.status, 3) << full.err;
     const std::string mostSteps = std::to_string(std::stoll(full.Field("steps")) / 10 * 9);
+    // What becomes of each file: not asked for (it stays as it was), made
+    // whole, or not made (the file as it was, and a line that says so).
+    enum class File { NotAsked, Whole, NotMade };
     const struct {
         const char* name;
         std::vector<std::string> args;  // "@" stands for the temporary folder
         const char* says;               // on standard error
+        File out, png;
+        const char* incomplete;  // the summary's list, one option a line; "": no list
     } cases[] = {
-        {"--out, during growth", {"--out", "@/out.tdp"}, "growth stopped because memory ran out"},
-        {"--json, during growth", {"--json"}, "growth stopped because memory ran out"},
-        {"--picture, during growth", {"--picture", "@/ray.png"}, "growth stopped because memory ran out"},
-        {"--check, during growth", {"--check"}, "growth stopped because memory ran out"},
-        {"--runs, during growth", {"--runs", "2", "--jobs", "2"}, "memory exhausted: 2"},
-        {"--picture, while drawing", {"--steps", "10", "--size", "16384", "--picture", "@/ray.png"},
-         "--picture: memory ran out while drawing"},
-        {"--check with --out, while analysing",
-         {"--steps", mostSteps, "--check", "--out", "@/out.tdp"}, "--check: memory ran out during the analysis"},
+        {"--out, during growth", {"--out", "@/out.tdp"}, "growth stopped because memory ran out", File::Whole,
+         File::NotAsked, ""},
+        {"--json, during growth", {}, "growth stopped because memory ran out", File::NotAsked, File::NotAsked, ""},
+        {"--picture, during growth", {"--picture", "@/ray.png"}, "growth stopped because memory ran out",
+         File::NotAsked, File::Whole, ""},
+        // The analysis needs more than memory full of tiles leaves.
+        {"--check, during growth", {"--check"}, "growth stopped because memory ran out", File::NotAsked,
+         File::NotAsked, "--check\n"},
+        {"--runs, during growth", {"--runs", "2", "--jobs", "2"}, "memory exhausted: 2", File::NotAsked,
+         File::NotAsked, ""},
+        {"--picture with --out, while drawing",
+         {"--steps", "10", "--size", "16384", "--picture", "@/ray.png", "--out", "@/out.tdp"},
+         "--picture: memory ran out while drawing", File::Whole, File::NotMade, "--picture\n"},
+        {"--check with --out, while analysing", {"--steps", mostSteps, "--check", "--out", "@/out.tdp"},
+         "--check: memory ran out during the analysis", File::Whole, File::NotAsked, "--check\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(out, std::ios::binary) << old;
         std::ofstream(png, std::ios::binary) << old;
+        const bool batch = !c.args.empty() && c.args[0] == "--runs";
         std::vector<std::string> args = {"--quiet", "--seed", "1", "--max-memory", "0"};
+        if (!batch) args.push_back("--json");
         for (const std::string& a : c.args) args.push_back(a[0] == '@' ? dir.string() + a.substr(1) : a);
         args.push_back(system);
         Outcome run = Grow(args, limit);
@@ -105,17 +155,37 @@ TEST_F(QorGrowTest, MemoryRunningOutLeavesEachFileWholeOrAsItWas) {
         EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
         EXPECT_FALSE(Contains(run.err, "bad_alloc")) << run.err;
         ASSERT_FALSE(run.out.empty()) << "the summary is printed";
+        std::map<std::string, std::string> fields;
+        if (!batch) {
+            ASSERT_TRUE(ParseFlatJson(run.Summary(), fields)) << run.Summary();
+            EXPECT_EQ(fields.count("incomplete") ? fields["incomplete"] : "", c.incomplete);
+            EXPECT_NE(fields["hash"], "null") << "the hash is had whenever growth ended";
+            EXPECT_EQ(fields["limit"], Contains(c.says, "growth stopped") ? "memory exhausted" : "");
+        }
 
         const std::string saved = ReadFile(out);
-        if (saved != old) {
-            EXPECT_EQ(std::to_string(TileLines(saved)), run.Field("tiles")) << "a saved assembly holds everything grown";
+        switch (c.out) {
+            case File::NotAsked: EXPECT_EQ(saved, old); break;
+            case File::Whole:
+                EXPECT_EQ(std::to_string(TileLines(saved)), fields["tiles"]) << "a saved assembly holds everything grown";
+                break;
+            case File::NotMade:
+                EXPECT_EQ(saved, old);
+                EXPECT_TRUE(Contains(run.err, "--out: memory ran out while saving")) << run.err;
+                break;
         }
         const std::string picture = ReadFile(png);
-        if (picture != old) {
-            ASSERT_GE(picture.size(), 12u);
-            EXPECT_EQ(picture.substr(picture.size() - 8, 4), "IEND") << "a picture is written whole";
-        } else if (Contains(c.name, "--picture")) {
-            EXPECT_TRUE(Contains(run.err, "it was not written (a file already there is kept)")) << run.err;
+        switch (c.png) {
+            case File::NotAsked: EXPECT_EQ(picture, old); break;
+            case File::Whole:
+                ASSERT_GE(picture.size(), 12u);
+                EXPECT_EQ(picture.substr(picture.size() - 8, 4), "IEND") << "a picture is written whole";
+                break;
+            case File::NotMade:
+                EXPECT_EQ(picture, old);
+                EXPECT_TRUE(Contains(run.err, "--picture: memory ran out while drawing")) << run.err;
+                EXPECT_TRUE(Contains(run.err, "it was not written (a file already there is kept)")) << run.err;
+                break;
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(dir))
             EXPECT_NE(entry.path().filename().string()[0], '.') << "no temporary file is left: " << entry.path();

@@ -96,6 +96,23 @@ TEST_F(QorGrowTest, LenientSummaryCountsTheDroppedLines) {
         << run.err;
 }
 
+TEST_F(QorGrowTest, ADefaultedTemperatureIsSaidOnStandardErrorHoweverQuiet) {
+    const std::string system = System("sys", kSquare, "S 0 0\n");
+    const std::string note = "Qor_grow: warning: '" + (dir / "sys.tdp").string() +
+                             "': the file gives no temperature that can be used, so the temperature is 2";
+    const std::vector<std::string> options[] = {
+        {}, {"--quiet"}, {"--quiet", "--json"}, {"--runs", "2"}, {"--runs", "2", "--quiet"}};
+    for (const auto& extra : options) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        std::vector<std::string> args = {"--lenient", "--seed", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(system);
+        Outcome run = Grow(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.err, note)) << run.err;
+    }
+}
+
 TEST_F(QorGrowTest, ABatchIsStrictAndLenientLikeOneRun) {
     const std::string system = System("sys", kSquare, "Temperature=0\nS 0 0\n");
     Outcome strict = Grow({"--runs", "2", "--seed", "1", system});

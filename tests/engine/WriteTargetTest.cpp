@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -273,30 +274,92 @@ TEST_F(WriteTargetTest, TheSignalHandlersAreInPlaceOnlyWhileATemporaryFileExists
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"a.tdp"});
 }
 
+// Makes a file look as if it had not changed for five minutes.
+void Backdate(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
 // A save killed with SIGKILL leaves its temporary file; the next save of the
-// same target removes it, but not the file of a save still in progress, nor
-// files of other targets or of other names.
+// same target removes it, but not the file of a save still in progress (it
+// is locked), nor one just made (a save between creating and locking it),
+// nor files of other targets or of names a user gives a backup.
 TEST_F(WriteTargetTest, TheNextSaveRemovesTheTemporaryFilesOfAKilledSave) {
-    WriteFile(dir / ".grown.tdp.Ab12Cd", "half an assembly");
-    WriteFile(dir / ".grown.tdp.zz99zz", "another half");
-    WriteFile(dir / ".other.tdp.Ab12Cd", "the file of another target");
-    WriteFile(dir / ".grown.tdp.kept", "not a temporary file's name");
+    const struct {
+        const char* name;
+        bool old;      // not changed for five minutes
+        bool removed;  // by the next save of grown.tdp
+    } cases[] = {
+        {".grown.tdp.Ab12Cd", true, true},   // a killed save's file
+        {".grown.tdp.zz99zz", true, true},   // a killed save's file
+        {".grown.tdp.Qm7xPa", false, false}, // just made: perhaps not locked yet
+        {".other.tdp.Ab12Cd", true, false},  // another target's
+        {".grown.tdp.kept", true, false},    // names a user gives
+        {".grown.tdp.backup", true, false},
+        {".grown.tdp.BEFORE", true, false},
+        {".grown.tdp.202401", true, false},
+        {".grown.tdp.ab-12x", true, false},
+        {".grown.tdp.Ab12Cd~", true, false},
+    };
     QorAtomicFile inProgress(At("grown.tdp"));
-    ASSERT_TRUE(inProgress.IsOpen());
+    ASSERT_TRUE(inProgress.IsOpen() && inProgress.Write("later\n"));
+    const std::vector<std::string> own = FolderEntries(dir);
+    ASSERT_EQ(own.size(), 1u);
+    Backdate(dir / own[0]);  // only its lock keeps it
+    for (const auto& c : cases) {
+        WriteFile(dir / c.name, "half an assembly");
+        if (c.old) Backdate(dir / c.name);
+    }
 
     QorAtomicFile save(At("grown.tdp"));
     ASSERT_TRUE(save.Write("grown\n") && save.Commit());
-    std::vector<std::string> after = FolderEntries(dir);
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.Ab12Cd"), 0) << "a killed save's file";
-    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.zz99zz"), 0) << "a killed save's file";
-    EXPECT_EQ(std::count(after.begin(), after.end(), ".other.tdp.Ab12Cd"), 1);
-    EXPECT_EQ(std::count(after.begin(), after.end(), ".grown.tdp.kept"), 1);
+    const std::vector<std::string> after = FolderEntries(dir);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::count(after.begin(), after.end(), c.name), c.removed ? 0 : 1) << c.name;
     EXPECT_EQ(std::count(after.begin(), after.end(), "grown.tdp"), 1);
+    const auto kept = std::count_if(std::begin(cases), std::end(cases), [](const auto& c) { return !c.removed; });
+    // And the file of the save in progress.
+    EXPECT_EQ(after.size(), size_t(kept) + 2) << testing::PrintToString(after);
     // The save in progress still has its file and finishes.
-    EXPECT_EQ(after.size(), 4u) << testing::PrintToString(after);
-    ASSERT_TRUE(inProgress.Write("later\n") && inProgress.Commit());
+    ASSERT_TRUE(inProgress.Commit());
     EXPECT_EQ(ReadFile(dir / "grown.tdp"), "later\n");
+}
+
+// One process holds its temporary file between writing and committing while
+// another saves the same target: the first save still commits, and wins.
+TEST_F(WriteTargetTest, ASaveInProgressSurvivesAnotherSaveOfTheSameTarget) {
+    const fs::path target = dir / "grown.tdp";
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        QorAtomicFile file(target.string());
+        if (!file.IsOpen() || !file.Write("first\n") || std::fflush(file.Handle()) != 0) _exit(3);
+        char byte = 'r';
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(4);
+        _exit(file.Commit() ? 0 : 5);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const std::vector<std::string> held = FolderEntries(dir);
+    ASSERT_EQ(held.size(), 1u);
+    Backdate(dir / held[0]);
+    {
+        QorAtomicFile second(target.string());
+        ASSERT_TRUE(second.Write("second\n") && second.Commit());
+    }
+    EXPECT_EQ(ReadFile(target), "second\n");
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(ready[0]);
+    close(go[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(target), "first\n");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"grown.tdp"});
 }
 
 }  // namespace
