@@ -8,12 +8,15 @@
 #include "SimulatorIds.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 
 namespace {
 
 class DesignToGrowthTest : public EditorTest {
 protected:
+    // The file's text; empty (without the toolkit's error box) when it is missing.
     static wxString Text(const wxString& path) {
+        wxLogNull quiet;
         wxString text;
         wxFFile file(path);
         if (file.IsOpened()) file.ReadAll(&text);
