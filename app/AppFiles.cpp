@@ -199,8 +199,7 @@ bool QorApp::LoadEditorTileSetIntoSimulator() {
 }
 
 bool QorApp::SeedFitsEditorTileSet() {
-    // The seed list changes only on the GUI thread (loads, resets, the first
-    // step after the seed, which the run takes under the mutex).
+    // The run rebuilds the seed list at its first step, under the mutex.
     std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
     for (const QorSeedTile& seed : tileSpace_->SeedList())
         if (editorTileSet_->IndexOfName(seed.name) < 0) return false;
