@@ -13,7 +13,7 @@ QorAppEnvironment::~QorAppEnvironment() { Uninstall(); }
 
 void QorAppEnvironment::Uninstall() { scope_.reset(); }
 
-void QorAppEnvironment::Install(QorEngineSettings* settings, std::mutex* spaceMutex) {
+void QorAppEnvironment::Install(QorEngineSettings* settings, QorSpaceMutex* spaceMutex) {
     scope_.reset();
     scope_.emplace(QorEnvironment{.messages = this,
                                   .prompts = this,
@@ -52,8 +52,13 @@ void QorAppEnvironment::ShowMessageBox(const std::string& text, const std::strin
     long style = wxOK | IconStyle(icon);
     if (wxThread::IsMain()) {
         if (quietDepth_ > 0) return;
-        QorMessageBox(boxText, boxCaption, style, poster_.MessageBoxParent());
-        return;
+        // A failure met while the space mutex is held (a dimension switch
+        // that places the seed again) is shown once the mutex is free, as the
+        // simulation thread's are: the box's event loop paints the views.
+        if (!QorSpaceMutex::HeldByThisThread()) {
+            QorMessageBox(boxText, boxCaption, style, poster_.MessageBoxParent());
+            return;
+        }
     }
     QorMessagePoster* poster = &poster_;
     wxTheApp->CallAfter([poster, boxText, boxCaption, style]() {

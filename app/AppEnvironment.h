@@ -18,7 +18,7 @@ public:
     explicit QorAppEnvironment(QorMessagePoster& poster);
     ~QorAppEnvironment() override;
     // Installs this (with the settings and mutex given) as the engine's environment.
-    void Install(QorEngineSettings* settings, std::mutex* spaceMutex);
+    void Install(QorEngineSettings* settings, QorSpaceMutex* spaceMutex);
     // Takes it out again (before the settings it points to go away).
     void Uninstall();
 
@@ -26,8 +26,9 @@ public:
     void PostDebug(const std::string& text, bool append, bool raise) override;
     void PostEditor(const std::string& text, bool append, bool raise) override;
 
-    // From the simulation thread the box is shown later on the GUI thread,
-    // without waiting (the GUI may be waiting for the step to end).
+    // From the simulation thread, or while the space mutex is held, the box
+    // is shown later on the GUI thread, without waiting (the GUI may be
+    // waiting for the step to end, a paint for the mutex).
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override;
     QorAssemblyOutputChoice AskAssemblyOutputOptions() override;
 

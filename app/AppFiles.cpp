@@ -145,7 +145,7 @@ bool QorApp::NewTileSpace() {
     QorRunPause pause(RunControlIfAny());
     context_->assemblyFile = wxFileName("untitled.tdp");
     {
-        std::lock_guard<std::mutex> lock(spaceMutex_);
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
         tileSpace_ = std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2);
         tileSpace_->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
     }
@@ -191,8 +191,45 @@ bool QorApp::LoadTileSetIntoSimulator() {
 bool QorApp::LoadEditorTileSetIntoSimulator() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
+    if (!SeedFitsEditorTileSet()) return NewSystemFromEditorTileSet();
     if (!LoadTileSetIntoSimulator()) return false;
     RestoreSeedAssembly();
+    Changed(ShowSeedAssembly);
+    return true;
+}
+
+bool QorApp::SeedFitsEditorTileSet() {
+    // The run rebuilds the seed list at its first step, under the mutex.
+    std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+    for (const QorSeedTile& seed : tileSpace_->SeedList())
+        if (editorTileSet_->IndexOfName(seed.name) < 0) return false;
+    return true;
+}
+
+bool QorApp::NothingToAbandon() {
+    std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+    return tileSpace_->CurrentStep() == 0 || !context_->HasAssemblyFile();
+}
+
+bool QorApp::NewSystemFromEditorTileSet() {
+    ChangeBatch batch(*this);
+    QorRunPause pause(RunControlIfAny());
+    const wxString previous = context_->HasAssemblyFile() ? context_->assemblyFile.GetFullPath() : wxString();
+    // An empty space first, so that the switch of dimension places no seed.
+    NewTileSpace();
+    const int mode = TileSetIsThreeDimensional(*editorTileSet_) ? 1 : 0;
+    if (mode != context_->dimensionMode) {
+        if (simFrame_) SetDimensionMode(mode, true);
+        else context_->dimensionMode = mode;
+        editorTileSet_->Rebuild();
+    }
+    if (!LoadTileSetIntoSimulator()) return false;
+    PostOutputMessage(
+        wxString::Format("The seed of the tile assembly system does not fit this tile set, so a new untitled tile "
+                         "assembly system in %s was started with it%s.\n",
+                         mode == 1 ? "three dimensions" : "two dimensions",
+                         previous.empty() ? wxString() : wxString::Format("; '%s' is left as it was", previous)),
+        true, true);
     Changed(ShowSeedAssembly);
     return true;
 }
@@ -210,7 +247,7 @@ bool QorApp::SetTemperature(int value) {
     bool ok;
     {
         // A run may be going on (the temperature dialog does not stop it).
-        std::lock_guard<std::mutex> lock(spaceMutex_);
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
         ok = tileSpace_->ChangeTemperature(value);
     }
     Changed(ChangedTemperature);
@@ -251,30 +288,50 @@ wxString TileSetPathBeside(const wxString& assemblyPath) {
 
 bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     ChangeBatch batch(*this);
-    // The tile set goes beside the assembly, with only the extension changed.
-    const wxString tileSetPath = TileSetPathBeside(path);
-    if (wxFileName(tileSetPath).SameAs(wxFileName(path))) {
-        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': its tile set would be "
-                                       "written to the same file.\nPlease choose a name ending in \".tdp\".",
+    // A system under a tile set file's name would be read as a tile set, and
+    // its tile set, saved beside it, would be written to the same file.
+    const wxString tileSetBeside = TileSetPathBeside(path);
+    if (wxFileName(path).GetExt().Lower() == "tds" || wxFileName(tileSetBeside).SameAs(wxFileName(path))) {
+        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': that is the name of a tile "
+                                       "set file.\nPlease choose a name ending in \".tdp\".",
                                        path),
                       "Error saving tile assembly system", wxOK | wxICON_ERROR);
         return false;
     }
-    // The assembly names its tile set, so the tile set's new name is in place
-    // while the assembly is written; a cancel or a failure puts the old one back.
-    const wxFileName oldTileSet = context_->tileSetFile;
-    context_->tileSetFile = wxFileName(tileSetPath);
     bool cancelled = false;
-    if (!CheckWriteTarget(tileSetPath, {{Utf8(path), "the tile assembly file saved with it"}}, "tileset",
+    if (context_->HasTileSetFile()) {
+        // The tile set keeps its own file, which the assembly names (from its
+        // own folder): no copy of it starts a life of its own beside the
+        // assembly. Its unsaved changes go to that file, as its own save would.
+        const wxString tileSetPath = context_->tileSetFile.GetFullPath();
+        if (!WriteAssemblyFile(path, cancelled) || cancelled) return cancelled;
+        if (editorTileSet_->unsavedChanges && !WriteTileSet(tileSetPath, "tile set", "Error saving tile set", false))
+            return false;
+        PostOutputMessage(wxString::Format("Tile assembly system saved as '%s'; its tile set is '%s'.\n", path,
+                                           tileSetPath),
+                          true, false);
+        return true;
+    }
+    // A tile set without a file of its own goes beside the assembly, with
+    // only the extension changed. The assembly names its tile set, so the
+    // tile set's new name is in place while the assembly is written; a cancel
+    // or a failure puts the old one back.
+    const wxFileName oldTileSet = context_->tileSetFile;
+    context_->tileSetFile = wxFileName(tileSetBeside);
+    if (!CheckWriteTarget(tileSetBeside, {{Utf8(path), "the tile assembly file saved with it"}}, "tileset",
                           "Error saving tileset") ||
         !WriteAssemblyFile(path, cancelled) || cancelled) {
         context_->tileSetFile = oldTileSet;
         return cancelled;
     }
-    if (!WriteTileSet(tileSetPath, "tileset", "Error saving tileset", true)) {
+    if (!WriteTileSet(tileSetBeside, "tileset", "Error saving tileset", true)) {
         context_->tileSetFile = oldTileSet;
         return false;
     }
+    PostOutputMessage(wxString::Format("The tile set had no file of its own, so it was saved beside the tile "
+                                       "assembly system as '%s'.\n",
+                                       tileSetBeside),
+                      true, true);
     return true;
 }
 

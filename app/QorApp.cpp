@@ -184,7 +184,7 @@ void QorApp::SetDimensionMode(int mode, bool force) {
     context_->dimensionMode = mode;
     PostOutputMessage(wxString::Format("Setting dimension mode to %s\n", mode == 1 ? "3-D" : "2-D"), true, false);
     {
-        std::lock_guard<std::mutex> lock(spaceMutex_);
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
         tileSpace_->SetDimension(mode == 1 ? 3 : 2);
     }
     Changed(ChangedDimension | ChangedSpace);

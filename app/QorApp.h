@@ -54,7 +54,7 @@ public:
     QorTileTypeSetEx& EditorTileSet() { return *editorTileSet_; }
     QorTileSpace& TileSpace() { return *tileSpace_; }
     bool HasTileSpace() const { return tileSpace_ != nullptr; }
-    std::mutex& SpaceMutex() { return spaceMutex_; }
+    QorSpaceMutex& SpaceMutex() { return spaceMutex_; }
     wxFrame* SimulatorFrame() { return simFrame_; }
     wxFrame* EditorFrame() { return editorFrame_; }
     // The simulation run of the simulator frame (it exists while that frame does).
@@ -85,8 +85,19 @@ public:
     bool LoadTileSetIntoSimulator();
     // The editor's "Load tile set into simulator": pauses the run, copies the
     // editor's set into the tile space, resets the assembly to its seed and
-    // has the simulator show it afresh.
+    // has the simulator show it afresh. When the seed does not fit the set it
+    // starts a new system instead (NewSystemFromEditorTileSet).
     bool LoadEditorTileSetIntoSimulator();
+    // Whether every seed tile of the tile space names a tile type of the
+    // editor's tile set (an empty seed fits any set).
+    bool SeedFitsEditorTileSet();
+    // The editor's tile set in a new untitled tile space of the set's own
+    // dimension: what was grown from the assembly file in use no longer
+    // bears its name, so no save can land on that file. Says so in Output.
+    bool NewSystemFromEditorTileSet();
+    // Nothing is lost by replacing the tile space: it is at its seed, or has
+    // no assembly file.
+    bool NothingToAbandon();
     // The loads check their files in full before they replace anything: a
     // load that fails changes nothing, posts what failed to the Output pane
     // and keeps it in LastLoadReport().
@@ -101,8 +112,10 @@ public:
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
     bool SaveAssembly();
-    // Saves the tile set beside the assembly (the same name with the extension
-    // ".tds"); refuses a name whose two files would be the same file.
+    // Saves the assembly naming the tile set file in use (written first when
+    // the editor's set has unsaved changes); a tile set without a file yet is
+    // saved beside the assembly (the same name with the extension ".tds").
+    // Refuses a name with the extension ".tds".
     bool SaveTileAssemblySystemToFile(const wxString& path);
     bool SaveTileAssemblySystem();
     // Why a save other than the application's own may not write path (a file
@@ -185,7 +198,7 @@ private:
     // written (not after a cancel, which returns true with cancelled set).
     bool WriteAssemblyFile(const wxString& path, bool& cancelled);
 
-    std::mutex spaceMutex_;
+    QorSpaceMutex spaceMutex_;
     std::unique_ptr<QorAppEnvironment> environment_;
     std::unique_ptr<QorContext> context_;
     std::unique_ptr<QorTileTypeSetEx> editorTileSet_;

@@ -75,7 +75,7 @@ std::string QorSimulationRun::CheckBreakpoints() {
     if (!parts_.breakpoints || !parts_.breakpoints->AnyActive()) return std::string();
     // The tiles of the step just made; the space mutex keeps out the view's
     // own edits (frontier selection) while they are read.
-    std::lock_guard<std::mutex> lock(*parts_.spaceMutex);
+    std::lock_guard<QorSpaceMutex> lock(*parts_.spaceMutex);
     QorTileSpace& space = parts_.space();
     bool threeD = parts_.dimensionMode && parts_.dimensionMode->load() == 1;
     return parts_.breakpoints->Check(space, space.CurrentStep(), threeD);

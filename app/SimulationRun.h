@@ -8,6 +8,7 @@
 #include "Breakpoints.h"
 #include "IteratorThread.h"
 #include "RunControl.h"
+#include "SpaceMutex.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -33,7 +34,7 @@ public:
     // What the run works on; every pointer outlives the run.
     struct Parts {
         std::function<QorTileSpace&()> space;   // the current tile space (replaced between commands)
-        std::mutex* spaceMutex = nullptr;
+        QorSpaceMutex* spaceMutex = nullptr;
         BreakpointStore* breakpoints = nullptr;
         const std::atomic<bool>* asyncDisplay = nullptr;
         const std::atomic<int>* dimensionMode = nullptr;  // 1: three-dimensional

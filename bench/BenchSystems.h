@@ -28,7 +28,7 @@ public:
     std::string TileSetFileName() const override { return "sierpinski.tds"; }
 
     QorSfmtRandom random;
-    std::mutex mutex;
+    QorSpaceMutex mutex;
 
 private:
     QorEnvironmentScope scope_{

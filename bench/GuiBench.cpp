@@ -124,7 +124,7 @@ void ShowStatusBar(bool show) {
 }
 
 unsigned CurrentStep() {
-    std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
     return wxGetApp().TileSpace().CurrentStep();
 }
 
@@ -166,7 +166,7 @@ WindowRun FastForwardInWindow(int refreshItem, bool async, unsigned target) {
     SeedRandom(kSeed, false);
 
     QorTileSpace& space = wxGetApp().TileSpace();
-    std::mutex& mutex = wxGetApp().SpaceMutex();
+    QorSpaceMutex& mutex = wxGetApp().SpaceMutex();
     QorRunControl& control = Frame()->RunControl();
     std::atomic<bool> reached{false};
     Clock::time_point start, end;
@@ -184,7 +184,7 @@ WindowRun FastForwardInWindow(int refreshItem, bool async, unsigned target) {
         for (;;) {
             unsigned step;
             {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::lock_guard<QorSpaceMutex> lock(mutex);
                 step = space.CurrentStep();
             }
             auto now = Clock::now();

@@ -49,7 +49,7 @@ public:
         SetClientSize(800, 600);
     }
     QorTileSpace& TileSpace() override { return *space; }
-    std::mutex& SpaceMutex() override { return mutex; }
+    QorSpaceMutex& SpaceMutex() override { return mutex; }
     void RefreshStatusLine() override {}
     void ShowZoom(double) override {}
     void ShowLocationInTileTypeWindow(const Location&) override {}
@@ -59,7 +59,7 @@ public:
     void OnPaneClosed(int) override {}
 
     std::unique_ptr<QorTileSpace> space;
-    std::mutex mutex;
+    QorSpaceMutex mutex;
     Qor3DPanel* panel = nullptr;
 };
 

@@ -29,7 +29,7 @@ struct QorGrowServices {
     QorPlainSettings settings;
     QorSfmtRandom random;
     QorSignaturePictureLoader pictures;
-    std::mutex spaceMutex;
+    QorSpaceMutex spaceMutex;
 };
 
 // Concentrations take part when the options say so, or else when some tile

@@ -8,6 +8,7 @@
 #include "NotebookWin.h"
 #include "QorApp.h"
 #include "Questions.h"
+#include "ReLoadAssemblyDialog.h"
 #include "TileEditor.h"
 #include "TileImageExport.h"
 #include "TileTypeWin.h"
@@ -65,7 +66,20 @@ wxString QorEditorFrame::AskTileSetFile(const wxString& title, bool open) {
     const wxFileName& file = App().Context().tileSetFile;
     wxString directory = file.GetFullPath().empty() ? wxGetCwd() : file.GetPath(wxPATH_GET_VOLUME);
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
-    return Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdsWildcard, style);
+    const wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdsWildcard, style);
+    if (open || path.empty()) return path;
+    // A name typed without an extension gets the filter's, so that the tile
+    // set can be found and opened as one; a file of that name, which the
+    // dialog never offered as the choice, is replaced only after a question.
+    wxFileName chosen(path);
+    if (chosen.HasExt()) return path;
+    chosen.SetExt("tds");
+    if (chosen.FileExists() &&
+        QorMessageBox(wxString::Format("This file already exists:\n'%s'\nDo you want to replace it?",
+                                       chosen.GetFullPath()),
+                      "Confirm file replace", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return wxString();
+    return chosen.GetFullPath();
 }
 
 void QorEditorFrame::ShowLoadFailure(const wxString& first, const char* advice, const char* caption) {
@@ -143,6 +157,10 @@ void QorEditorFrame::OnLoadIntoSimulator(wxCommandEvent&) {
     if (QorMessageBox("Are you sure you want to replace the tile set in the\nsimulator and reset the current "
                       "assembly?",
                       "Confirm replace tile set and reset assembly", wxOK | wxCANCEL | wxCENTRE, this) != wxOK)
+        return;
+    // A seed that the set cannot place starts a new system, which abandons
+    // the assembly grown from the file in use: asked as for a new system.
+    if (!App().SeedFitsEditorTileSet() && !App().NothingToAbandon() && !QorReLoadAssemblyDialog::Confirm(this))
         return;
     App().LoadEditorTileSetIntoSimulator();
 }

@@ -206,7 +206,7 @@ void QorTileEditor::SelectUsedTileTypes(bool used) {
     std::set<std::string> unusedNames;
     std::vector<std::pair<std::string, std::string>> tileTypes;  // name and label, in the simulator's order
     {
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(App().SpaceMutex());
         QorTileSpace& space = App().TileSpace();
         QorTileTypeSet unused;
         space.TileTypesNotPlaced(space.CurrentStep(), unused);

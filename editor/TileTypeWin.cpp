@@ -222,7 +222,7 @@ void QorTileTypeWin::RefreshStrengthChoices() {
     int maximum = 2;
     QorApp& app = frame.App();
     if (app.HasTileSpace()) {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         maximum = app.TileSpace().Temperature();
         for (int32_t value : app.TileSpace().TemperatureProgram()) maximum = std::max(maximum, int(value));
     }

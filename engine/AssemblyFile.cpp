@@ -32,6 +32,7 @@ void QorTileSpace::ResetSpace(bool keepSeed) {
         programPosition_ = 0;
         tileSet_.ClearFitCache();
     }
+    seedTemperature_ = temperature_;
     SeedRandom(CurrentSeed(), false);
     PostOutputMessage("Reseting tile assembly space.\n", true);
     if (dimension_ == 3)

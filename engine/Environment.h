@@ -8,6 +8,7 @@
 #include "PictureLoader.h"
 #include "Prompts.h"
 #include "RandomSource.h"
+#include "SpaceMutex.h"
 
 #include <cstdint>
 #include <mutex>
@@ -19,7 +20,7 @@ struct QorEnvironment {
     QorEngineSettings* settings = nullptr;
     QorRandomSource* random = nullptr;
     QorPictureLoader* pictures = nullptr;
-    std::mutex* spaceMutex = nullptr;
+    QorSpaceMutex* spaceMutex = nullptr;
 };
 
 // Installs the environment; returns the previous one.

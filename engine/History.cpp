@@ -24,7 +24,7 @@ public:
     SpaceLock& operator=(const SpaceLock&) = delete;
 
 private:
-    std::mutex* mutex_;
+    QorSpaceMutex* mutex_;
 };
 }  // namespace
 
@@ -142,10 +142,21 @@ bool QorTileSpace::UndoOneStep() {
     SpaceLock lock;
     if (currentStep_ < 1) return false;
     replay_ = true;
-    ApplyTemperature(history_.Temperature(currentStep_));
     ApplyRecord(currentStep_, false);
     --currentStep_;
+    // The frontier is now the one of the step reached, made at the
+    // temperature in force there.
+    ApplyTemperature(TemperatureInForce(currentStep_));
     return true;
+}
+
+int32_t QorTileSpace::TemperatureInForce(uint32_t step) const {
+    // A step's record carries the temperature in force after it; gap records
+    // carry none, and the seed's record keeps the one it was made with, which
+    // a change at the seed does not touch.
+    for (; step > 0; --step)
+        if (const int32_t t = history_.Temperature(step); t >= 1) return t;
+    return seedTemperature_;
 }
 
 unsigned QorTileSpace::TileTypesNotPlaced(uint32_t lastStep, QorTileTypeSet& output) const {

@@ -26,6 +26,7 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
         history_.Resize(size_t(currentStep_) + 1);
         history_.ResetRecord(currentStep_, t);
     }
+    if (currentStep_ == 0) seedTemperature_ = t;
     PostOutputMessage(Format("Temperature value (tau) set to %d\n", t), true);
 
     if (t > old) {

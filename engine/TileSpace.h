@@ -217,6 +217,9 @@ private:
     void EnsureMemoryReserve();
     void ReleaseMemoryReserve();
     void ApplyTemperature(int32_t temperature);
+    // The temperature in force once the space is back at step (after its
+    // record): the latest one recorded up to it, at the seed the one set there.
+    int32_t TemperatureInForce(uint32_t step) const;
     // Replays the record of a step (forward) or takes it back: every cell to
     // its new (old) value, with the frontier and dead sets following.
     void ApplyRecord(uint32_t step, bool forward);
@@ -238,6 +241,9 @@ private:
     std::vector<QorSeedTile> seedList_;
     Location anchor_;
     int32_t temperature_ = 2;
+    // The temperature in force at step 0: set by a reset and by every change
+    // made at the seed.
+    int32_t seedTemperature_ = 2;
     std::vector<int32_t> program_;
     uint32_t programPosition_ = UINT32_MAX;
     QorCellStore cells_;

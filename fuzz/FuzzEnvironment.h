@@ -65,7 +65,7 @@ public:
     QorFuzzSettings settings;
     QorSfmtRandom random;
     QorNullPictureLoader pictures;
-    std::mutex spaceMutex;
+    QorSpaceMutex spaceMutex;
 
 private:
     QorEnvironmentScope scope_{{.messages = &sink,

@@ -114,7 +114,7 @@ void SaveAssemblyPicture(wxWindow* parent, QorApp& app, QorPanelBase* view) {
             stream.CopyTo(data.data(), data.size());
         }
     } else {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         layout = LayoutPlane(app.TileSpace(), 0, g_size);
         if (svg) {
             QorSvgCanvas canvas(layout.width, layout.height);

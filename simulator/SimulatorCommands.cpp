@@ -30,10 +30,7 @@ void ShowLoadFailure(QorApp& app, const wxString& first, const char* advice, con
 }
 }  // namespace
 
-bool QorSimulatorFrame::NothingToAbandon() {
-    std::lock_guard<std::mutex> lock(SpaceMutex());
-    return App().TileSpace().CurrentStep() == 0 || !App().Context().HasAssemblyFile();
-}
+bool QorSimulatorFrame::NothingToAbandon() { return App().NothingToAbandon(); }
 
 bool QorSimulatorFrame::ConfirmAbandon(bool withSeedChoice) {
     return withSeedChoice ? QorReLoadAssemblyDialogEx::Confirm(this) : QorReLoadAssemblyDialog::Confirm(this);
@@ -248,6 +245,13 @@ void QorSimulatorFrame::OnResetAssembly(wxCommandEvent&) {
 void QorSimulatorFrame::OnTileSetFromEditor(wxCommandEvent&) {
     if (!NothingToAbandon() && !ConfirmAbandon(true)) return;
     QorRunPause pause(&RunControl());
+    // A seed that the set cannot place: a new untitled system, so that no
+    // save lands on the files of the one in use.
+    if (!App().SeedFitsEditorTileSet()) {
+        App().NewSystemFromEditorTileSet();
+        AfterLoadRefresh();
+        return;
+    }
     App().LoadTileSetIntoSimulator();
     App().RestoreSeedAssembly();
     DoRefresh();
@@ -266,7 +270,7 @@ const QorTileType* QorSimulatorFrame::CurrentTileType() {
     if (!m_panel) return nullptr;
     Location location = m_panel->pinned.IsSet() ? m_panel->pinned : m_panel->mouseOver;
     if (!location.IsSet()) return nullptr;
-    std::lock_guard<std::mutex> lock(SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
     return App().TileSpace().TileAt(location);
 }
 
@@ -275,7 +279,7 @@ void QorSimulatorFrame::OnCopyTileType(wxCommandEvent&) {
     {
         const QorTileType* tileType = CurrentTileType();
         if (!tileType) return;
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         text = TileTypeToText(*tileType);
     }
     if (wxTheClipboard->Open()) {
@@ -291,7 +295,7 @@ void QorSimulatorFrame::OnHighlightInEditor(wxCommandEvent&) {
     {
         const QorTileType* tileType = CurrentTileType();
         if (!tileType) return;
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         name = wxString::FromUTF8(tileType->name);
     }
     editor->SelectTileTypeByName(name, true);

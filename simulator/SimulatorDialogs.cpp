@@ -68,7 +68,7 @@ void DeleteUserSettings(wxWindow* parent, QorContext& context) {
 void EnterTemperature(wxWindow* parent, QorApp& app) {
     wxString initial;
     {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         const std::vector<int32_t>& program = app.TileSpace().TemperatureProgram();
         if (program.empty()) {
             initial = wxString::Format("%d", int(app.TileSpace().Temperature()));
@@ -116,14 +116,24 @@ void EnterTemperature(wxWindow* parent, QorApp& app) {
         }
     }
     if (rejected) return;
+    // The tile space refuses a temperature below 1 (and a program skips such
+    // a value): said here, before anything changes, rather than not at all.
+    for (int32_t value : values) {
+        if (value >= 1) continue;
+        QorMessageBox(wxString::Format("Sorry, but '%s' is not a valid temperature value: a temperature (tau) must be "
+                                       "at least 1.\nNothing was changed.",
+                                       text),
+                      "Invalid temperature", kErrorBox, parent);
+        return;
+    }
 
     if (values.size() == 1) {
         app.SetTemperature(values.front());
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         app.TileSpace().SetTemperatureProgram({}, uint32_t(-1));
     } else {
         // The program applies its temperatures itself as the assembly grows.
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         app.TileSpace().SetTemperatureProgram(values, 0);
     }
 }
@@ -231,7 +241,7 @@ bool ChooseColour(wxWindow* parent, QorApp& app, int which) {
 
     // Painted tiles carry the default colours; they are painted again.
     {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         const QorTileTypeSet& set = app.TileSpace().TileSet();
         for (unsigned i = 0; i < set.TileTypeCount(); ++i) set.TileTypeAt(i).InvalidatePaintCache();
     }
@@ -245,7 +255,7 @@ bool ChooseColour(wxWindow* parent, QorApp& app, int which) {
 void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     Location low, high;
     {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         low = app.TileSpace().MinCorner();
         high = app.TileSpace().MaxCorner();
     }
@@ -309,7 +319,7 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     std::string text;
     int points = 0;
     {
-        std::lock_guard<std::mutex> lock(app.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
         QorTileSpace& space = app.TileSpace();
         const QorTileTypeSet& set = space.TileSet();
         const bool threeD = space.Dimension() == 3;

@@ -97,7 +97,7 @@ void QorSimulatorFrame::ShowRunStep(bool full, bool synchronous) {
 void QorSimulatorFrame::FollowGrowth() {
     Location newest;
     {
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         const QorTileSpace& space = App().TileSpace();
         const uint32_t step = space.CurrentStep();
         WalkChanges(
@@ -166,7 +166,7 @@ void QorSimulatorFrame::WriteStatusLine() {
     m_lastStatusWrite = wxGetLocalTimeMillis();
     wxStatusBar* status = GetStatusBar();
     if (!status || !App().HasTileSpace()) return;
-    std::unique_lock<std::mutex> lock(SpaceMutex(), std::try_to_lock);
+    std::unique_lock<QorSpaceMutex> lock(SpaceMutex(), std::try_to_lock);
     if (!lock.owns_lock()) {
         // A step is in progress (or this thread is painting): try again soon.
         if (!m_statusTimer.IsRunning()) m_statusTimer.StartOnce(1);
@@ -201,7 +201,7 @@ void QorSimulatorFrame::ScrollToSeed() {
     if (!m_panel) return;
     Location anchor;
     {
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         anchor = App().TileSpace().SeedAnchor();
     }
     m_panel->CenterOn(anchor);
@@ -221,7 +221,7 @@ void QorSimulatorFrame::ShowRestoredState() {
 // ---- QorViewHost ---------------------------------------------------------------------
 
 QorTileSpace& QorSimulatorFrame::TileSpace() { return App().TileSpace(); }
-std::mutex& QorSimulatorFrame::SpaceMutex() { return App().SpaceMutex(); }
+QorSpaceMutex& QorSimulatorFrame::SpaceMutex() { return App().SpaceMutex(); }
 
 void QorSimulatorFrame::ShowZoom(double zoom) {
     if (m_zoomField) m_zoomField->ChangeValue(wxString::Format("%.0f%s", zoom, "%"));

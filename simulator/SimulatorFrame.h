@@ -59,7 +59,7 @@ public:
 
     // QorViewHost
     QorTileSpace& TileSpace() override;
-    std::mutex& SpaceMutex() override;
+    QorSpaceMutex& SpaceMutex() override;
     void RefreshStatusLine() override { UpdateStatusLine(); }
     void ShowZoom(double zoom) override;
     void ShowLocationInTileTypeWindow(const Location& location) override;

@@ -79,7 +79,7 @@ void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
     int bit = id == ID_ShowLabels ? 1 : id == ID_ShowNames ? 2 : 4;
     context.simDisplayMask = context.simDisplayMask ^ bit;
     {
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         const QorTileTypeSet& set = App().TileSpace().TileSet();
         for (unsigned i = 0; i < set.TileTypeCount(); ++i) set.TileTypeAt(i).InvalidatePaintCache();
     }
@@ -98,7 +98,7 @@ void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
     if (mode != current) {
         unsigned step;
         {
-            std::lock_guard<std::mutex> lock(SpaceMutex());
+            std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
             step = App().TileSpace().CurrentStep();
         }
         if (step > 0 && !ConfirmAbandon(false)) {
@@ -154,7 +154,7 @@ void QorSimulatorFrame::OnZoomToFit(wxCommandEvent&) {
     QorBox tiles;
     Location anchor;
     {
-        std::lock_guard<std::mutex> lock(SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
         tiles = TileBoundsNow(App().TileSpace());
         anchor = App().TileSpace().SeedAnchor();
     }

@@ -97,7 +97,7 @@ void Qor3DCellValueWin::ShowLocation(int32_t x, int32_t y, int32_t z, bool keepF
     // pointer that is then selected).
     if (requested == shown && (keepFields || coordinateFields[0]->IsEnabled() == !disableFields)) return;
     if (dockHost) {
-        std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         shown = InBounds(dockHost->TileSpace(), requested) ? requested : Location::Unset();
     } else {
         shown = Location::Unset();
@@ -125,7 +125,7 @@ void Qor3DCellValueWin::Refill() {
     if (dockHost) {
         std::vector<std::string> names;
         {
-            std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
+            std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
             const QorTileTypeSet& set = dockHost->TileSpace().TileSet();
             if (NamesListed()) {
                 names.reserve(set.TileTypeCount());
@@ -150,7 +150,7 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
     bool hasTile = false, frontier = false, dead = false, threeDimensionalSpace = false;
     uint32_t step = 0;
     if (dockHost) {
-        std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         QorTileSpace& space = dockHost->TileSpace();
         threeDimensionalSpace = space.Dimension() == 3;
         // A reset may have shrunk the space since the location was chosen.
@@ -333,7 +333,7 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
     enum class Outcome { Done, AfterSeed, Invalid, Frontier, Unknown } outcome = Outcome::Done;
     const wxString text = tileList->GetValue();
     {
-        std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         QorTileSpace& space = dockHost->TileSpace();
         const std::string name = text.utf8_string();
         if (space.CurrentStep() > 0)

@@ -64,7 +64,7 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
     key.tileColour = QorColour::Rgb(tileColour.Red(), tileColour.Green(), tileColour.Blue());
     key.generation = generation_;
 
-    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     key.space = &space;
     key.step = space.CurrentStep();

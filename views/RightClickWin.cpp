@@ -31,7 +31,7 @@ void QorRightClickWin::Refill() {
     names.Add(kEmptyEntry);
     {
         QorViewHost& host = view->Host();
-        std::lock_guard<std::mutex> lock(host.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host.SpaceMutex());
         const QorTileTypeSet& tileSet = host.TileSpace().TileSet();
         for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i)
             names.Add(wxString::FromUTF8(tileSet.TileTypeAt(i).name));
@@ -44,7 +44,7 @@ void QorRightClickWin::Open(const Location& at, const wxPoint& pointer) {
     wxString current = kEmptyEntry;
     {
         QorViewHost& host = view->Host();
-        std::lock_guard<std::mutex> lock(host.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host.SpaceMutex());
         if (const QorTileType* tileType = host.TileSpace().TileAt(at)) current = wxString::FromUTF8(tileType->name);
     }
     int index = list->FindString(current, true);
@@ -100,7 +100,7 @@ void QorRightClickWin::Choose(int index) {
     QorViewHost& host = view->Host();
     bool boundsChanged = false;
     {
-        std::unique_lock<std::mutex> lock(host.SpaceMutex());
+        std::unique_lock<QorSpaceMutex> lock(host.SpaceMutex());
         QorTileSpace& space = host.TileSpace();
         if (space.CurrentStep() > 0) {
             lock.unlock();

@@ -93,7 +93,7 @@ void Qor3DCASpaceWin::ShowRowsOf(DisplayMode mode) {
 void Qor3DCASpaceWin::ShowBounds() {
     Location low, high;
     if (dockHost) {
-        std::lock_guard<std::mutex> lock(dockHost->SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         low = dockHost->TileSpace().MinCorner();
         high = dockHost->TileSpace().MaxCorner();
     }

@@ -95,7 +95,7 @@ void QorTileOverviewWin::CatchUp() {
 void QorTileOverviewWin::CopyChanges() {
     catchUpPending = false;
     // Only the copy holds the simulation thread up; drawing comes after.
-    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     CaptureBounds(space);
     const uint32_t current = space.CurrentStep();

@@ -213,7 +213,7 @@ void QorTilePanel::RedrawCells(const std::vector<std::pair<Location, bool>>& cel
     if (cells.empty()) return;
     wxClientDC dc(this);
     DoPrepareDC(dc);
-    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     for (const auto& [location, highlight] : cells) {
         CellContent content = ContentAt(space, location);
@@ -228,7 +228,7 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
     {
         wxClientDC dc(this);
         DoPrepareDC(dc);
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         QorTileSpace& space = host_.TileSpace();
         int count = !withNeighbours ? 1 : space.Dimension() == 3 ? 7 : 5;
         for (int k = 0; k < count; ++k) {
@@ -257,7 +257,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
         std::vector<wxRect> rects;
         const int s = tileSize;
         {
-            std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+            std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
             QorTileSpace& space = host_.TileSpace();
             CaptureBounds(space);
             if (RangeDiffersFromBounds()) {
@@ -319,7 +319,7 @@ void QorTilePanel::OnPaint(wxPaintEvent&) {
 }
 
 void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
-    std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+    std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     CaptureBounds(space);
     if (!isOverview && RangeDiffersFromBounds()) {
@@ -381,7 +381,7 @@ void QorTilePanel::ShowStep(bool full) {
     constexpr unsigned kMostStepsDrawn = 64;
     unsigned current;
     {
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         current = host_.TileSpace().CurrentStep();
     }
     std::vector<unsigned> steps = StepsToDraw(shownStep, current, kMostStepsDrawn);

@@ -16,7 +16,7 @@
 void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
     if (isOverview) return;
     {
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         CaptureBounds(host_.TileSpace());
     }
     ResizeCanvas(suppressRefresh);

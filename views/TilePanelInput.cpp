@@ -222,7 +222,7 @@ void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
 
     std::vector<Location> changed;
     {
-        std::lock_guard<std::mutex> lock(host_.SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         QorTileSpace& space = host_.TileSpace();
         auto inside = [&](const Location& l) {
             return l.z == 0 && l.x >= left && l.x <= right && l.y >= bottom && l.y <= top;

@@ -3,6 +3,7 @@
 #pragma once
 #include "Location.h"
 #include "Rotation3D.h"
+#include "SpaceMutex.h"
 
 #include <mutex>
 
@@ -15,7 +16,7 @@ public:
     // The current tile space (the application may replace it between commands).
     virtual QorTileSpace& TileSpace() = 0;
     // Guards the tile space against the simulation thread.
-    virtual std::mutex& SpaceMutex() = 0;
+    virtual QorSpaceMutex& SpaceMutex() = 0;
     // Rewrites the status line (step, tiles, frontier, temperature, mouse-over).
     virtual void RefreshStatusLine() = 0;
     // Shows the main view's zoom in the zoom field.

@@ -305,18 +305,75 @@ TEST_F(TemperatureTest, ReplayingOrUndoingAcrossATemperatureChangeMatchesAtTheRe
     ASSERT_EQ(space.CurrentStep(), 3u);
     EXPECT_TRUE(FitNames(At(2, 0)).empty());
 
-    // Undoing step 2 brings back its temperature, 1.
-    ASSERT_TRUE(space.UndoOneStep());
+    // Back at step 2 its temperature, 1, is in force again; back at step 1, 2.
     ASSERT_TRUE(space.UndoOneStep());
     EXPECT_EQ(space.Temperature(), 1);
     EXPECT_EQ(FitNames(At(2, 0)), std::vector<std::string>{"B"});
-
-    // Replaying step 3 brings back 2.
-    ASSERT_TRUE(space.AdvanceOneStep());
-    ASSERT_TRUE(space.AdvanceOneStep());
-    EXPECT_TRUE(space.IsReplay());
+    ASSERT_TRUE(space.UndoOneStep());
     EXPECT_EQ(space.Temperature(), 2);
     EXPECT_TRUE(FitNames(At(2, 0)).empty());
+
+    // Replaying step 2 brings back 1, step 3 brings back 2.
+    ASSERT_TRUE(space.AdvanceOneStep());
+    EXPECT_TRUE(space.IsReplay());
+    EXPECT_EQ(space.Temperature(), 1);
+    EXPECT_EQ(FitNames(At(2, 0)), std::vector<std::string>{"B"});
+    ASSERT_TRUE(space.AdvanceOneStep());
+    EXPECT_EQ(space.Temperature(), 2);
+    EXPECT_TRUE(FitNames(At(2, 0)).empty());
+}
+
+// A step back brings the temperature in force at the step it reaches, the
+// one that step's frontier was made with, however the temperature changed:
+// the temperature seen when growth first reached that step.
+TEST_F(TemperatureTest, AStepBackBringsTheTemperatureOfTheStepItReaches) {
+    // S A C grow east at tau 2 and stop; B caps A from the north at tau 1 only.
+    AddTypes({MakeTile("S", {{East, 2, "a"}}), MakeTile("A", {{West, 2, "a"}, {East, 2, "b"}, {North, 1, "n"}}),
+              MakeTile("C", {{West, 2, "b"}}), MakeTile("B", {{South, 1, "n"}})});
+    const struct {
+        const char* name;
+        const char* temperatureLine;
+        int stepsBefore;  // growth steps before the change by hand
+        int changeTo;     // the change by hand (0: none, the program's own changes)
+        int stepsAfter;   // growth steps after it
+    } cases[] = {
+        {"raised by hand (A and C melt)", "Temperature=2", 2, 3, 0},
+        {"lowered by hand", "Temperature=2", 2, 1, 1},
+        {"raised by hand at the seed", "Temperature=1", 0, 2, 2},
+        {"switched by the program", "Temperature=2;1", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSeed(std::string(c.temperatureLine) + "\nS 0 0\n");
+        std::vector<int32_t> seen{space.Temperature()};  // seen[step]
+        for (int i = 0; i < c.stepsBefore; ++i) {
+            ASSERT_TRUE(space.AdvanceOneStep());
+            seen.push_back(space.Temperature());
+        }
+        if (c.changeTo != 0) {
+            ASSERT_TRUE(space.ChangeTemperature(c.changeTo));
+            if (space.CurrentStep() == 0) seen[0] = space.Temperature();
+            else seen.push_back(space.Temperature());
+        }
+        for (int i = 0; i < c.stepsAfter; ++i) {
+            ASSERT_TRUE(space.AdvanceOneStep());
+            seen.push_back(space.Temperature());
+        }
+        if (c.changeTo == 0) {
+            while (space.AdvanceOneStep()) seen.push_back(space.Temperature());
+            ASSERT_EQ(seen, (std::vector<int32_t>{2, 2, 2, 1, 1}));
+        }
+        ASSERT_EQ(space.CurrentStep() + 1, seen.size());
+
+        for (uint32_t step = space.CurrentStep(); step > 0; --step) {
+            ASSERT_TRUE(space.UndoOneStep());
+            EXPECT_EQ(space.Temperature(), seen[step - 1]) << "back at step " << step - 1;
+        }
+        for (uint32_t step = 1; step < seen.size(); ++step) {
+            ASSERT_TRUE(space.AdvanceOneStep());
+            EXPECT_EQ(space.Temperature(), seen[step]) << "forward at step " << step;
+        }
+    }
 }
 
 // The frontier and dead marks of a space, with the cells behind them.

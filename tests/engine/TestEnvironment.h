@@ -97,7 +97,7 @@ public:
     QorPlainSettings settings;
     QorSfmtRandom random;
     QorFakePictureLoader pictures;
-    std::mutex spaceMutex;
+    QorSpaceMutex spaceMutex;
 
 private:
     QorEnvironmentScope scope_{{.messages = &sink,

@@ -151,7 +151,8 @@ TEST(QorTileSpaceHistory, StepBackOverATemperatureChangeRestoresTheRecordedTempe
     ASSERT_EQ(space.History().Temperature(1), 2);
     ASSERT_EQ(space.History().Temperature(3), 1);
 
-    const int32_t afterUndo[] = {1, 1, 2};  // undoing steps 3, 2, 1
+    // Back at steps 2, 1, 0: the temperature in force there.
+    const int32_t afterUndo[] = {1, 2, 2};
     for (int32_t expected : afterUndo) {
         ASSERT_TRUE(space.UndoOneStep());
         EXPECT_EQ(space.Temperature(), expected) << "at step " << space.CurrentStep();

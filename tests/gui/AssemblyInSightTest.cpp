@@ -23,7 +23,7 @@ protected:
     }
     void LoadExample(const wxString& name) { QorProgramTest::LoadExample(name, 200); }
     unsigned Step() {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         return wxGetApp().TileSpace().CurrentStep();
     }
     void GrowToTheEnd() {
@@ -144,7 +144,7 @@ TEST_F(AssemblyInSightTest, FollowGrowthKeepsTheNewestTileInSight) {
     PumpEvents(100);
     Location newest;
     {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         const QorTileSpace& space = wxGetApp().TileSpace();
         for (size_t i = 0; i < space.GroupCount(space.CurrentStep(), TileGroup); ++i)
             newest = space.GroupChangeAt(space.CurrentStep(), i, TileGroup)->At();
@@ -173,7 +173,7 @@ TEST_F(AssemblyInSightTest, ARestoredSystemShowsItsSeedInTheMiddle) {
     Start();
     Location anchor;
     {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         anchor = wxGetApp().TileSpace().SeedAnchor();
     }
     ASSERT_TRUE(anchor.IsSet());

@@ -169,7 +169,7 @@ TEST_F(EditorTest, SelectUsedAndUnusedTileTypesOfAGrownAssembly) {
     for (int i = 0; i < 3; ++i) App().TileSpace().AdvanceOneStep();
     std::set<std::string> placed;
     {
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(App().SpaceMutex());
         for (const QorPlacedTile& tile : TilesNow(App().TileSpace(), QorBox::Everything()))
             placed.insert(App().TileSpace().TileSet().TileTypeAt(size_t(tile.position)).name);
     }
@@ -198,7 +198,7 @@ TEST_F(EditorTest, SimulatorHighlightsTheTileTypeAndShowsOrHidesTheEditor) {
     auto* simulator = static_cast<QorSimulatorFrame*>(App().SimulatorFrame());
     Location seed;
     {
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(App().SpaceMutex());
         seed = App().TileSpace().SeedAnchor();
     }
     simulator->MainView()->pinned = seed;
@@ -300,7 +300,7 @@ TEST_F(EditorTest, AnEditedAndSavedTileSetGrowsTheSameAssembly) {
         App().RestoreSeedAssembly();
         // (A step takes the space mutex itself.)
         while (App().TileSpace().AdvanceOneStep()) {}
-        std::lock_guard<std::mutex> lock(App().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(App().SpaceMutex());
         std::vector<std::pair<Location, std::string>> cells;
         for (const QorPlacedTile& tile : TilesNow(App().TileSpace(), QorBox::Everything()))
             cells.emplace_back(tile.at, App().TileSpace().TileSet().TileTypeAt(size_t(tile.position)).name);

@@ -16,7 +16,7 @@ public:
     QorFakeViewHost() : wxFrame(nullptr, wxID_ANY, "test host", wxPoint(0, 0), wxSize(600, 500)) {}
 
     QorTileSpace& TileSpace() override { return *space; }
-    std::mutex& SpaceMutex() override { return mutex; }
+    QorSpaceMutex& SpaceMutex() override { return mutex; }
     void RefreshStatusLine() override { ++statusRefreshes; }
     void ShowZoom(double zoom) override { zoomsShown.push_back(zoom); }
     void ShowLocationInTileTypeWindow(const Location& location) override { locationsShown.push_back(location); }
@@ -29,7 +29,7 @@ public:
     void OnPaneClosed(int menuItemId) override { closedPanes.push_back(menuItemId); }
 
     std::unique_ptr<QorTileSpace> space = std::make_unique<QorTileSpace>(2);
-    std::mutex mutex;
+    QorSpaceMutex mutex;
     QorPanelBase* mainView = nullptr;
     int statusRefreshes = 0;
     int sideWindowRefreshes = 0;

@@ -153,14 +153,12 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
         {"an assembly onto a link", ID_SaveAssemblyAs, false, link, "is a symbolic link, not a regular file"},
         {"an assembly onto a folder", ID_SaveAssemblyAs, false, folder + "/folder", "is a folder, not a regular file"},
         {"an assembly onto a read-only file", ID_SaveAssemblyAs, false, readOnly, "read-only"},
-        {"a system whose tile set is a link", ID_SaveTileAssemblySystemAs, false, folder + "/linked.tdp",
-         "is a symbolic link"},
+        {"a system onto a link", ID_SaveTileAssemblySystemAs, false, link, "is a symbolic link, not a regular file"},
         {"the editor's tile set onto the assembly in use", ID_EdSaveTileSetAs, true, assembly,
          "is the tile assembly file in use"},
         {"points onto the tile set in use", ID_SavePoints, false, tileSet,
          "is the tile set file of the tile assembly system in use"},
     };
-    ASSERT_EQ(symlink(tileSet.utf8_str(), (folder + "/linked.tds").utf8_str()), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         questions.boxes.clear();

@@ -39,6 +39,9 @@ wxString ScratchFolder(const std::string& name) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // A modal question asked while the space mutex is held fails the test
+    // that asked it: the program would wait on itself there.
+    SetLockViolationHandler([](const std::string& what) { ADD_FAILURE() << what; });
     // Settings never go to the user's real store.
     wxString scratch = ScratchFolder("default-config");
     setenv("XDG_CONFIG_HOME", scratch.utf8_str(), 1);

@@ -83,7 +83,7 @@ TEST_F(RecentFilesTest, AnEntryAsksBeforeAbandoningSteps) {
     Load("counter.tdp");
     Command(ID_Forward);
     PumpEvents(500, [] {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         return wxGetApp().TileSpace().CurrentStep() > 0;
     });
     // "Confirm abandoning assembly?" answered Cancel: nothing changes.

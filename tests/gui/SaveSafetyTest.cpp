@@ -1,4 +1,5 @@
-// Saves that never replace what they should not: a system's tile set goes
+// Saves that never replace what they should not: a system names the tile set
+// file in use and leaves it where it is, a tile set without a file goes
 // beside its assembly with only the extension changed (and never onto the
 // assembly itself), a name typed without an extension gets ".tdp", an
 // existing file is replaced only after a Yes, and a cancelled save changes
@@ -43,6 +44,7 @@ protected:
         wxFFile file(path, "w");
         file.Write(text);
     }
+    wxString Output() { return frame->OutputText()->GetValue(); }
 };
 
 TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChanged) {
@@ -58,6 +60,10 @@ TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChange
     wxFileName::Mkdir(configHome + "/my.tdp.files");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        // The simulator's tile set in the editor, without a file of its own.
+        ASSERT_TRUE(wxGetApp().NewTileSet());
+        ASSERT_TRUE(wxGetApp().CopySimulatorTileSetIntoEditor());
+        ASSERT_FALSE(wxGetApp().Context().HasTileSetFile());
         questions.files.push_back(configHome + "/" + c.typed);
         AnswerOutputOptions(wxID_OK);
         Command(ID_SaveTileAssemblySystemAs);
@@ -67,7 +73,54 @@ TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChange
         EXPECT_TRUE(Text(tileSet).Contains("TILENAME"));
         EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), assembly);
         EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), tileSet);
+        PumpEvents(20);
+        EXPECT_TRUE(Output().Contains(wxString::Format(
+            "The tile set had no file of its own, so it was saved beside the tile assembly system as '%s'.\n", tileSet)))
+            << Output();
     }
+}
+
+// A system saved elsewhere names the tile set file in use, from its own
+// folder, and leaves that file as it is unless the editor's set has changes
+// not saved yet (then they go to that file): no copy of the tile set starts
+// a life of its own beside the assembly, and the editor stays on its file.
+TEST_F(SaveSafetyTest, ASystemSavedElsewhereNamesTheTileSetInUse) {
+    const wxString example = ExamplePath("counter.tds"), exampleText = Text(example);
+    wxFileName::Mkdir(configHome + "/other");
+    const wxString target = configHome + "/other/countersys.tdp";
+    questions.files.push_back(target);
+    AnswerOutputOptions(wxID_OK);
+    Command(ID_SaveTileAssemblySystemAs);
+    EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+    EXPECT_FALSE(wxFileExists(configHome + "/other/countersys.tds"));
+    EXPECT_EQ(Text(example), exampleText);
+    EXPECT_TRUE(wxFileName(wxGetApp().Context().tileSetFile).SameAs(wxFileName(example)));
+    EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), target);
+    wxFileName named(Text(target).BeforeFirst('\n'));
+    ASSERT_FALSE(named.IsAbsolute()) << Text(target);
+    named.MakeAbsolute(configHome + "/other");
+    EXPECT_TRUE(named.SameAs(wxFileName(example))) << named.GetFullPath();
+
+    // A tile set of the user's own with an unsaved change: the change goes to
+    // its file, which the system names.
+    const wxString own = configHome + "/mine.tds";
+    Write(own, exampleText);
+    ASSERT_TRUE(wxGetApp().LoadTileSetIntoEditor(own));
+    QorTileType added;
+    added.name = "added";
+    ASSERT_TRUE(wxGetApp().EditorTileSet().AddTileType(added, true));
+    wxGetApp().EditorTileSet().unsavedChanges = true;
+    questions.files.push_back(target);
+    questions.boxAnswers.push_back(wxYES);  // replace the system saved above
+    AnswerOutputOptions(wxID_OK);
+    Command(ID_SaveTileAssemblySystemAs);
+    EXPECT_EQ(questions.Captions(), std::vector<std::string>{"Confirm file replace"});
+    EXPECT_TRUE(Text(own).Contains("TILENAME added"));
+    EXPECT_FALSE(wxGetApp().EditorTileSet().unsavedChanges);
+    EXPECT_EQ(Text(target).BeforeFirst('\n'), "../mine.tds");
+    EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), own);
+    EXPECT_FALSE(wxFileExists(configHome + "/other/countersys.tds"));
+    EXPECT_EQ(Text(example), exampleText);
 }
 
 TEST_F(SaveSafetyTest, ASystemWhoseTwoFilesWouldBeOneIsRefused) {

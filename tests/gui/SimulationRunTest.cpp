@@ -41,7 +41,7 @@ protected:
     }
 
     QorTileSpace space{2};
-    std::mutex mutex;
+    QorSpaceMutex mutex;
     RecordingDisplay display;
     QorSimulationRun run;
 };

@@ -351,7 +351,7 @@ TEST_F(Simulator3DTest, FollowGrowthAndZoomToFitKeepTheAssemblyInSight) {
         PumpEvents(50);
         Location newest;
         {
-            std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+            std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
             const QorTileSpace& space = Space();
             for (size_t c = 0; c < space.GroupCount(space.CurrentStep(), TileGroup); ++c)
                 newest = space.GroupChangeAt(space.CurrentStep(), c, TileGroup)->At();

@@ -80,7 +80,7 @@ protected:
 TEST_F(SimulatorDialogsTest, OneTemperatureIsSetAndEmptiesTheProgram) {
     Start("tempprogram.tdp");
     {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         Space().SetTemperatureProgram({5, 6}, 1);
     }
     wxString initial;
@@ -112,22 +112,28 @@ TEST_F(SimulatorDialogsTest, SeveralTemperaturesBecomeTheProgramWithoutChangingT
     EXPECT_EQ(Space().Temperature(), before);
 }
 
-// The dialog takes 0 and -1 as one-value entries (no box, the program is
-// emptied); the tile space itself then refuses a temperature below 1.
-TEST_F(SimulatorDialogsTest, ZeroAndNegativeTemperaturesAreAcceptedByTheDialog) {
+// A temperature below 1, alone or in a program, is refused with the reason,
+// and nothing changes (the tile space would refuse it without a word).
+TEST_F(SimulatorDialogsTest, TemperaturesBelowOneAreRefusedWithTheReason) {
     Start();
-    int before = Space().Temperature();
-    for (const char* text : {"0", "-1"}) {
+    const int before = Space().Temperature();
+    for (const char* text : {"0", "-1", "2;0;3"}) {
         SCOPED_TRACE(text);
         {
-            std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+            std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
             Space().SetTemperatureProgram({7, 8}, 1);
         }
+        questions.boxes.clear();
         AnswerTemperature(text);
         Command(ID_SetTemperature);
-        EXPECT_TRUE(questions.boxes.empty());
-        EXPECT_TRUE(Space().TemperatureProgram().empty());
-        EXPECT_EQ(Space().ProgramPosition(), uint32_t(-1));
+        ASSERT_EQ(questions.Captions(), std::vector<std::string>{"Invalid temperature"});
+        EXPECT_EQ(questions.boxes[0].text,
+                  wxString::Format("Sorry, but '%s' is not a valid temperature value: a temperature (tau) must be at "
+                                   "least 1.\nNothing was changed.",
+                                   text));
+        EXPECT_TRUE(questions.boxes[0].style & wxICON_ERROR);
+        EXPECT_EQ(Space().TemperatureProgram(), (std::vector<int32_t>{7, 8}));
+        EXPECT_EQ(Space().ProgramPosition(), 1u);
         EXPECT_EQ(Space().Temperature(), before);
     }
 }
@@ -135,7 +141,7 @@ TEST_F(SimulatorDialogsTest, ZeroAndNegativeTemperaturesAreAcceptedByTheDialog) 
 TEST_F(SimulatorDialogsTest, InvalidTemperatureTextsChangeNothingWithOneBoxPerBadPiece) {
     Start();
     {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         Space().SetTemperatureProgram({7, 8}, 1);
     }
     int before = Space().Temperature();

@@ -27,7 +27,7 @@ protected:
     wxString Output() { return frame->OutputText()->GetValue(); }
     QorTileSpace& Space() { return wxGetApp().TileSpace(); }
     unsigned Step() {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         return Space().CurrentStep();
     }
     wxString StoreText() {
@@ -377,7 +377,8 @@ TEST_F(SimulatorFrameTest, CommandsWithoutFilesReportWhatIsMissing) {
     EXPECT_EQ(questions.boxes.back().caption, "Error loading tile assembly");
 }
 
-TEST_F(SimulatorFrameTest, SaveTileAssemblySystemAsWritesBothFilesAndLoadsBack) {
+// The system names the example's tile set, which stays where it is.
+TEST_F(SimulatorFrameTest, SaveTileAssemblySystemAsNamesTheTileSetInUseAndLoadsBack) {
     Start();
     LoadExample("counter.tdp");
     Command(ID_Forward);
@@ -394,18 +395,20 @@ TEST_F(SimulatorFrameTest, SaveTileAssemblySystemAsWritesBothFilesAndLoadsBack) 
     });
     Command(ID_SaveTileAssemblySystemAs);
     EXPECT_TRUE(questions.boxes.empty());
-    EXPECT_TRUE(wxFileExists(configHome + "/copy.tds"));
+    EXPECT_FALSE(wxFileExists(configHome + "/copy.tds"));
     EXPECT_TRUE(frame->GetTitle().StartsWith("Vel Qor Simulation Window: copy.tdp ("));
     wxTextFile saved(target);
     ASSERT_TRUE(saved.Open());
-    EXPECT_EQ(saved.GetFirstLine(), "copy.tds");
+    wxFileName named(saved.GetFirstLine());
+    named.MakeAbsolute(configHome);
+    EXPECT_TRUE(named.SameAs(wxFileName(ExamplePath("counter.tds")))) << saved.GetFirstLine();
     int tiles = Space().TileCount();
     EXPECT_EQ(int(saved.GetLineCount()), tiles + 2);
 
     questions.dialogs.push_back([](wxDialog&) { return wxID_OK; });  // confirm abandoning
     questions.files.push_back(target);
     Command(ID_LoadTileAssemblySystem);
-    EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullName(), "copy.tds");
+    EXPECT_TRUE(wxGetApp().Context().tileSetFile.SameAs(wxFileName(ExamplePath("counter.tds"))));
     EXPECT_EQ(Space().TileCount(), tiles);
 }
 

@@ -25,7 +25,7 @@ protected:
         PumpEvents(100);
     }
     int Tiles() {
-        std::lock_guard<std::mutex> lock(wxGetApp().SpaceMutex());
+        std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
         return wxGetApp().TileSpace().TileCount();
     }
 };

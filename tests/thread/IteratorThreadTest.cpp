@@ -159,7 +159,7 @@ protected:
     }
 
     unsigned Step() {
-        std::lock_guard<std::mutex> lock(spaceMutex);
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex);
         return space.CurrentStep();
     }
     // Answers refreshes until the mode is Stop and nothing is queued.
@@ -193,7 +193,7 @@ protected:
     wxInitializer toolkit;
     LockedSink sink;
     QorSfmtRandom random;
-    std::mutex spaceMutex;
+    QorSpaceMutex spaceMutex;
     QorEnvironment previous;
     QorTileSpace space{2};
     FakeFrame frame;
@@ -220,7 +220,7 @@ TEST_F(IteratorThreadTest, ACommandGivenDuringASingleStepIsKept) {
     control.Command(RunForward);
     ASSERT_TRUE(RunUntilStopped());
     EXPECT_GT(Step(), 100u);
-    std::lock_guard<std::mutex> lock(spaceMutex);
+    std::lock_guard<QorSpaceMutex> lock(spaceMutex);
     EXPECT_TRUE(space.Frontier().Empty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(IteratorThreadTest, FastForwardRedrawsAtMultiplesOfTheIntervalUntilGrowth
     unsigned end = Step();
     EXPECT_GT(end, 100u);
     {
-        std::lock_guard<std::mutex> lock(spaceMutex);
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex);
         EXPECT_TRUE(space.Frontier().Empty());
     }
     std::vector<unsigned> steps = DrawnSteps();
