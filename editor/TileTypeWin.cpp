@@ -101,7 +101,7 @@ void QorTileTypeWin::BuildControls() {
     glues->Add(new wxStaticText(this, wxID_ANY, "   Label"));
     for (int side = 0; side < glueRows; ++side) {
         glues->Add(new wxStaticText(this, wxID_ANY, kSideCaptions[side]), 0, wxALIGN_CENTER_VERTICAL);
-        strengths[size_t(side)] = new wxChoice(this, id);
+        strengths[size_t(side)] = new QorStrengthField(this, id);
         glues->Add(strengths[size_t(side)], 0, wxALIGN_CENTER_VERTICAL);
         glueLabels[size_t(side)] = new wxComboBox(this, id, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
         glues->Add(glueLabels[size_t(side)], 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
@@ -183,9 +183,7 @@ void QorTileTypeWin::ShowTileType(int index, bool force) {
     labelList->ChangeValue(wxString::FromUTF8(t.label));
     for (int side = 0; side < glueRows; ++side) {
         const Glue& glue = t.glues[size_t(side)];
-        wxChoice* choice = strengths[size_t(side)];
-        choice->SetSelection(glue.strength >= 0 && unsigned(glue.strength) < choice->GetCount() ? glue.strength
-                                                                                               : wxNOT_FOUND);
+        strengths[size_t(side)]->SetStrength(glue.strength);
         if (!aids) FillList(glueLabels[size_t(side)], {}, glue.label);
         glueLabels[size_t(side)]->ChangeValue(wxString::FromUTF8(glue.label));
     }
@@ -233,12 +231,12 @@ void QorTileTypeWin::RefreshStrengthChoices() {
             maximum = std::max(maximum, int(t.glues[size_t(side)].strength));
     }
     strengthChoices.clear();
-    for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
+    if (maximum <= QorStrengthField::kLargestChoice)
+        for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
     for (int side = 0; side < glueRows; ++side) {
-        wxChoice* choice = strengths[size_t(side)];
-        choice->Set(strengthChoices);
-        int strength = workingCopy ? workingCopy->glues[size_t(side)].strength : -1;
-        choice->SetSelection(strength >= 0 && strength <= maximum ? strength : wxNOT_FOUND);
+        QorStrengthField* field = strengths[size_t(side)];
+        field->SetChoices(maximum, strengthChoices);
+        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : -1);
     }
 }
 
@@ -272,7 +270,7 @@ QorTileType QorTileTypeWin::ReadControls() {
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
         Glue& glue = t.glues[size_t(side)];
-        glue.strength = strengths[size_t(side)]->GetSelection();
+        glue.strength = strengths[size_t(side)]->GetStrength();
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
         if (side >= Up && glue.strength > 0) t.dimension = 3;
     }

@@ -40,9 +40,9 @@ TEST_F(EditorTest, ApplyRefusesATakenNameAndKeepsThePositionOfARename) {
 TEST_F(EditorTest, ApplyWarnsAboutAnEquivalentTileTypeAndKeepsTheChange) {
     LoadTileSet(SmallSet());
     Click(1);  // b: South 1:x; give it c's glues
-    Window()->StrengthChoice(South)->SetSelection(2);
+    Window()->StrengthField(South)->Choice()->SetSelection(2);
     Window()->GlueLabelList(South)->SetValue("y");
-    Window()->StrengthChoice(West)->SetSelection(2);
+    Window()->StrengthField(West)->Choice()->SetSelection(2);
     Window()->GlueLabelList(West)->SetValue("y");
     Window()->OnControlChanged();
     wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
@@ -70,7 +70,39 @@ TEST_F(EditorTest, StrengthChoicesConcentrationAndTheConcentrationRow) {
     App().SetTemperature(5);
     PumpEvents(20);
     EXPECT_EQ(Window()->StrengthChoices().size(), 6u);
-    EXPECT_EQ(Window()->StrengthChoice(North)->GetSelection(), 1);  // still a's strength
+    EXPECT_EQ(Window()->StrengthField(North)->GetStrength(), 1);  // still a's strength
+}
+
+TEST_F(EditorTest, AStrengthBeyondTheLargestChoiceIsEditedInANumberField) {
+    // Temperature 2; the East glue of a sets the largest strength.
+    struct Case {
+        int strength;
+        bool choice;
+    } cases[] = {{QorStrengthField::kLargestChoice, true},
+                 {QorStrengthField::kLargestChoice + 1, false},
+                 {50000000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        LoadTileSet(TileBlock("a", "", {1, c.strength, 0, 0}, {"n", "e", "", ""}) +
+                    TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+        Window()->ShowTileType(0, true);
+        Window()->EnableEditing(true);
+        QorStrengthField* east = Window()->StrengthField(East);
+        EXPECT_EQ(east->IsChoice(), c.choice);
+        EXPECT_EQ(Window()->StrengthField(North)->IsChoice(), c.choice);
+        EXPECT_EQ(east->GetStrength(), c.strength);
+        EXPECT_EQ(Window()->StrengthChoices().size(), c.choice ? size_t(c.strength) + 1 : 0u);
+    }
+    // Typed strengths are read as whole numbers; anything else is none.
+    Window()->StrengthField(North)->NumberField()->SetValue("70");
+    EXPECT_EQ(Window()->WorkingCopy()->glues[North].strength, 70);
+    Window()->StrengthField(South)->NumberField()->SetValue("7x");
+    EXPECT_EQ(Window()->WorkingCopy()->glues[South].strength, -1);
+    Window()->StrengthField(South)->NumberField()->SetValue("3");
+    Window()->Apply();
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].strength, 70);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 50000000);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, 3);
 }
 
 TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {
