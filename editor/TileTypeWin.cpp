@@ -4,6 +4,7 @@
 #include "EditorIds.h"
 #include "QorApp.h"
 #include "Questions.h"
+#include "ShortText.h"
 #include "TileEditor.h"
 #include "TilePainter.h"
 #include "TileSetChange.h"
@@ -175,10 +176,14 @@ void QorTileTypeWin::ShowTileType(int index, bool force) {
     const QorTileType& t = *workingCopy;
     const bool aids = frame.App().Context().enhancementsEnabled == 1;
     if (!aids) {
-        wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : wxString::FromUTF8(t.name);
+        wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : QorShortText(t.name);
         nameField->SetMinSize(wxSize(nameField->GetTextExtent(sizing).x + 10, -1));
     }
-    nameField->ChangeValue(wxString::FromUTF8(t.name));
+    // A name too long to show is shown shortened and cannot be edited; it
+    // stays as it is.
+    longName = QorIsShortened(t.name) ? t.name : std::string();
+    nameField->ChangeValue(QorShortText(t.name));
+    nameField->SetEditable(longName.empty());
     if (!aids) FillList(labelList, {}, t.label);
     labelList->ChangeValue(wxString::FromUTF8(t.label));
     for (int side = 0; side < glueRows; ++side) {
@@ -266,7 +271,7 @@ void QorTileTypeWin::UpdateConcentrationRow() {
 
 QorTileType QorTileTypeWin::ReadControls() {
     QorTileType t(2);
-    t.name = nameField->GetValue().utf8_string();
+    t.name = longName.empty() ? nameField->GetValue().utf8_string() : longName;
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
         Glue& glue = t.glues[size_t(side)];
@@ -325,7 +330,7 @@ void QorTileTypeWin::ChooseImage() {
 void QorTileTypeWin::Apply() {
     QorTileTypeSetEx& set = frame.App().EditorTileSet();
     if (!workingCopy || shownIndex < 0 || unsigned(shownIndex) >= set.TileTypeCount()) return;
-    wxString name = nameField->GetValue();
+    wxString name = longName.empty() ? nameField->GetValue() : wxString::FromUTF8(longName);
     if (name.empty()) {
         // A tile type without a name would be dropped when the set is read again.
         QorMessageBox("A tile type needs a name.  Please enter a unique name.", "Invalid tile name",

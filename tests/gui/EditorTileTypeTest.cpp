@@ -3,6 +3,7 @@
 // (formats, pixels as the painter draws them, names that would leave the
 // folder, failures).
 #include "EditorTestSupport.h"
+#include "ShortText.h"
 #include "TileImageExport.h"
 #include "TilePainter.h"
 
@@ -103,6 +104,26 @@ TEST_F(EditorTest, AStrengthBeyondTheLargestChoiceIsEditedInANumberField) {
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].strength, 70);
     EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 50000000);
     EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, 3);
+}
+
+TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
+    const std::string longName = "L" + std::string(100000, 'n') + "end";
+    LoadTileSet(TileBlock(longName, "", {1, 0, 0, 0}, {"n", "", "", ""}) +
+                TileBlock("b", "", {0, 0, 1, 0}, {"", "", "n", ""}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), QorShortText(longName));
+    EXPECT_FALSE(Window()->NameField()->IsEditable());
+    EXPECT_TRUE(Window()->WorkingCopy()->name == longName);
+    // Other edits keep the whole name.
+    Window()->GlueLabelList(North)->SetValue("m");
+    Window()->Apply();
+    EXPECT_TRUE(Set().TileTypeAt(0).name == longName);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
+    // A short name is shown whole and can be edited.
+    Window()->ShowTileType(1, true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), "b");
+    EXPECT_TRUE(Window()->NameField()->IsEditable());
 }
 
 TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {
