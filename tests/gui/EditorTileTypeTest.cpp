@@ -147,10 +147,11 @@ protected:
         return bitmap.ConvertToImage();
     }
     // Runs the export command with the dialog answered: folder, format item.
-    void Export(const wxString& target, int item) {
-        questions.dialogs.push_back([target, item](wxDialog& dialog) {
+    void Export(const wxString& target, int item, int size = 0) {
+        questions.dialogs.push_back([target, item, size](wxDialog& dialog) {
             auto& images = static_cast<QorTileImageDialog&>(dialog);
             images.PathField()->SetValue(target);
+            if (size > 0) images.SizeField()->SetValue(size);
             images.TypeRadio()->SetSelection(item);
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             images.ProcessWindowEvent(ok);
@@ -198,6 +199,15 @@ TEST_F(EditorExportTest, EveryFormatWritesOneFilePerTileTypeAsThePainterDrawsIt)
     wxString svg;
     wxFFile(folder + "/svg/b.svg").ReadAll(&svg);
     EXPECT_TRUE(svg.Contains("<svg") && svg.Contains("width=\"100"));
+
+    // The size the dialog's text speaks of is chosen there.
+    Export(folder + "/small", 6, 40);
+    wxImage small(folder + "/small/a.png");
+    ASSERT_TRUE(small.IsOk());
+    EXPECT_EQ(small.GetSize(), wxSize(40, 40));
+    Export(folder + "/svg200", 9, 200);
+    wxFFile(folder + "/svg200/b.svg").ReadAll(&svg);
+    EXPECT_TRUE(svg.Contains("viewBox=\"0 0 200 200\""));
 }
 
 TEST_F(EditorExportTest, NamesThatWouldLeaveTheFolderAreRefusedAndNothingIsWrittenOutside) {
