@@ -46,6 +46,13 @@ protected:
         PumpEvents(200);
     }
     double Zoom() { return frame->MainView()->GetZoom(); }
+    // The pointer leaves the screen's corner free of frames, so that it
+    // moves no later test's mouse-over.
+    void TearDown() override {
+        input.MouseMove(wxPoint(1279, 1023));
+        PumpEvents(50);
+        QorProgramTest::TearDown();
+    }
     static bool Selects(wxTextEntry* text) {
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
