@@ -1,11 +1,13 @@
 #include "QorApp.h"
 
 #include "AppEnvironment.h"
+#include "FramePlacement.h"
 #include "MessageEvents.h"
 #include "Questions.h"
 #include "Resources.h"
 #include "ShippedFiles.h"
 
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -60,13 +62,15 @@ bool QorApp::OnInit() {
     NewTileSet();
     NewTileSpace();
     context_->LoadSettings();
+    // Side by side on a first start; every frame wholly on the screen.
+    QorPlaceFramesOnScreen(context_->simPlacement, context_->editorPlacement, wxDisplay().GetClientArea());
 
     CreateSimulatorFrame();
     wxFrame* frame = simFrame_;
     if (!frame) return false;
     if (context_->useEditor) ShowEditorFrame();
 
-    frame->Show(true);
+    QorShowAtPlacement(frame, context_->simPlacement);
     SetTopWindow(frame);
     frame->Refresh();
     frame->Update();
@@ -236,6 +240,6 @@ bool QorApp::ShowEditorFrame() {
     WindowPlacement& placement = context_->editorPlacement;
     if (placement.maximized) frame->Maximize(true);
     placement.frame = frame;
-    frame->Show(true);
+    QorShowAtPlacement(frame, placement);
     return true;
 }

@@ -53,6 +53,7 @@ wxColour QorContext::ReadColour(const wxString& key, const wxString& fallback) {
 }
 
 void QorContext::ReadPlacement(WindowPlacement& p) {
+    p.stored = HasEntry(p.prefix + "LocX");
     p.x = int(ReadLong(p.prefix + "LocX", p.x));
     p.y = int(ReadLong(p.prefix + "LocY", p.y));
     p.width = int(ReadLong(p.prefix + "SizeX", p.width));

@@ -28,6 +28,7 @@ struct WindowPlacement {
     // frame keeps it up to date, because a maximized frame that is restored
     // reports its normal size only later (on GTK).
     wxRect normalRect;
+    bool stored = false;  // read from the settings, not the default
 };
 
 class QorContext : public wxFileConfig, public QorEngineSettings {

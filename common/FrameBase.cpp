@@ -8,6 +8,37 @@
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
+#include <wx/menu.h>
+
+#include <memory>
+
+namespace {
+// The enabled menu item whose accelerator is the key, or null.
+wxMenuItem* ItemWithAccelerator(wxMenu* menu, int key, int modifiers) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (wxMenuItem* found = ItemWithAccelerator(sub, key, modifiers)) return found;
+            continue;
+        }
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!accel || !item->IsEnabled()) continue;
+        const int flags = accel->GetFlags() & (wxACCEL_ALT | wxACCEL_CTRL | wxACCEL_SHIFT);
+        if (flags == modifiers && accel->GetKeyCode() == key) return item;
+    }
+    return nullptr;
+}
+
+// Whether the window with the keyboard needs the key itself.
+bool KeyBelongsToWindow(const wxKeyEvent& event) {
+    auto* entry = dynamic_cast<wxTextEntry*>(event.GetEventObject());
+    if (!entry) return false;
+    if (entry->IsEditable()) return true;  // the user types there
+    // Copying what the user selected in a read-only text.
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    return from != to && event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'C';
+}
+}  // namespace
 
 QorFrameBase::QorFrameBase(QorApp& app, wxWindowID id, const wxString& title, const wxPoint& position,
                            const wxSize& size)
@@ -21,11 +52,29 @@ QorFrameBase::QorFrameBase(QorApp& app, wxWindowID id, const wxString& title, co
     }
     wxString book = QorFindHelpBook();
     if (!book.empty()) m_helpBookLoaded = m_help.AddBook(wxFileName(book));
+    Bind(wxEVT_CHAR_HOOK, &QorFrameBase::OnCharHook, this);
     Bind(QOR_EVT_OUTPUT_MESSAGE, &QorFrameBase::OnOutputMessage, this);
     Bind(QOR_EVT_DEBUG_MESSAGE, &QorFrameBase::OnDebugMessage, this);
 }
 
 QorFrameBase::~QorFrameBase() = default;
+
+void QorFrameBase::OnCharHook(wxKeyEvent& event) {
+    if (OnFrameKey(event) || RunMenuAccelerator(event)) return;
+    event.Skip();
+}
+
+bool QorFrameBase::RunMenuAccelerator(const wxKeyEvent& event) {
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar || KeyBelongsToWindow(event)) return false;
+    const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        if (!bar->IsEnabledTop(i)) continue;
+        if (wxMenuItem* item = ItemWithAccelerator(bar->GetMenu(i), event.GetKeyCode(), modifiers))
+            return ProcessCommand(item->GetId());
+    }
+    return false;
+}
 
 void QorFrameBase::ShowMessage(wxTextCtrl* text, int page, const wxThreadEvent& event) {
     int flags = event.GetInt();

@@ -25,7 +25,20 @@ public:
     // Whether the help book was found and added.
     bool HasHelpBook() const { return m_helpBookLoaded; }
 
+    // Runs the menu command whose accelerator the key is, unless the window
+    // with the keyboard needs the key itself (a text field the user types in,
+    // or Ctrl-C in a read-only text with a selection). True when a command ran.
+    bool RunMenuAccelerator(const wxKeyEvent& event);
+
 protected:
+    // Keys the frame takes before any of its windows and before the menu
+    // accelerators; true when the key was used.
+    virtual bool OnFrameKey(wxKeyEvent&) { return false; }
+    // Every key reaches the frame first (the toolkit would hand it to the
+    // window with the keyboard, and a read-only text takes Ctrl-A for
+    // itself): the frame's own keys, then the menu accelerators, then the
+    // window.
+    void OnCharHook(wxKeyEvent& event);
     void OnOutputMessage(wxThreadEvent& event);
     void OnDebugMessage(wxThreadEvent& event);
     void ShowMessage(wxTextCtrl* text, int page, const wxThreadEvent& event);

@@ -150,7 +150,7 @@ void QorEditorFrame::OnSaveAs(wxCommandEvent&) {
 void QorEditorFrame::OnSaveImages(wxCommandEvent&) {
     QorTileImageDialog dialog(this);
     if (Questions().ShowModal(dialog) != wxID_OK) return;
-    ExportTileImages(App(), this, dialog.OutputPath(), dialog.ImageType(), dialog.Extension());
+    ExportTileImages(App(), this, dialog.OutputPath(), dialog.ImageType(), dialog.Extension(), dialog.ImageSize());
 }
 
 void QorEditorFrame::OnLoadIntoSimulator(wxCommandEvent&) {

@@ -191,6 +191,9 @@ void QorTileEditor::FindBindingTiles(int side) {
     ClearSelection();
     for (int index : FindTilesBindingTo(Set(), sources, side)) AddToSelection(index);
     App().PostEditorMessage(wxString::Format("Found %d tiles that can bind\n", int(selection.size())), true, false);
+    // What was found may lie outside the visible rows: the grid scrolls to
+    // the first result and the definition pane shows it.
+    if (!selection.empty()) ScrollToTileType(selection.front());
     Refresh();
 }
 

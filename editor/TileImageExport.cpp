@@ -57,8 +57,8 @@ bool SaveXbm(const wxImage& image, const wxString& path, const wxString& name) {
     return file.Write(text) && file.Close();
 }
 
-// The picture of a tile type as the editor's grid draws it.
-wxImage TileImage(const QorTileType& tileType, int mask) {
+// The picture of a tile type as the editor's grid draws it, `size` pixels square.
+wxImage TileImage(const QorTileType& tileType, int mask, int size) {
     wxBitmap bitmap(TileUnitSize, TileUnitSize);
     {
         wxMemoryDC dc(bitmap);
@@ -67,7 +67,9 @@ wxImage TileImage(const QorTileType& tileType, int mask) {
         dc.Clear();
         DrawTile(tileType, &dc, 0, 0, TileUnitSize, mask);
     }
-    return bitmap.ConvertToImage();
+    wxImage image = bitmap.ConvertToImage();
+    if (image.IsOk() && size != TileUnitSize) image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    return image;
 }
 
 // Whether a tile type's name stays inside the folder as a file name.
@@ -98,6 +100,13 @@ QorTileImageDialog::QorTileImageDialog(wxWindow* parent)
     typeRadio = new wxRadioBox(this, wxID_ANY, "Image type", wxDefaultPosition, wxDefaultSize, labels, 3,
                                wxRA_SPECIFY_ROWS);
     top->Add(typeRadio, 0, wxEXPAND | wxALL, 10);
+    // The size the text speaks of: the side of each image.
+    auto* size = new wxBoxSizer(wxHORIZONTAL);
+    size->Add(new wxStaticText(this, wxID_ANY, "Image size (pixels, square): "), 0, wxALIGN_CENTER_VERTICAL);
+    sizeField = new wxSpinCtrl(this, wxID_ANY, "100", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 16, 1000,
+                               imageSize);
+    size->Add(sizeField, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(size, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 10);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
@@ -120,13 +129,14 @@ void QorTileImageDialog::OnOk(wxCommandEvent&) {
     const Format& format = kFormats[item >= 0 && item < kFormatCount ? item : 0];
     imageType = format.type;
     extension = format.extension;
+    imageSize = sizeField->GetValue();
     // Shown modally by the toolkit, or driven by a test without a modal loop.
     if (IsModal()) EndModal(wxID_OK);
     else SetReturnCode(wxID_OK);
 }
 
 bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int imageType,
-                      const wxString& extension) {
+                      const wxString& extension, int size) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PCX)) wxInitAllImageHandlers();
     // Failures are reported here, not by the toolkit's own error boxes.
     wxLogNull quiet;
@@ -166,15 +176,18 @@ bool ExportTileImages(QorApp& app, wxWindow* parent, const wxString& folder, int
         if (imageType == QorSvgImageType) {
             bool written;
             {
-                wxSVGFileDC dc(path, TileUnitSize, TileUnitSize);
+                wxSVGFileDC dc(path, size, size);
                 written = dc.IsOk();
-                if (written) DrawTileDirect(tileType, dc, 0, 0, mask);
+                if (written) {
+                    dc.SetUserScale(double(size) / TileUnitSize, double(size) / TileUnitSize);
+                    DrawTileDirect(tileType, dc, 0, 0, mask);
+                }
             }
             if (!written || !wxFileName::FileExists(path))
                 fail(wxString::Format("Failed to save image of tiletype '%s' to file '%s'\n", name, path));
             continue;
         }
-        wxImage image = TileImage(tileType, mask);
+        wxImage image = TileImage(tileType, mask, size);
         if (!image.IsOk()) {
             fail(wxString::Format("Failed to get image of tiletype '%s'\n", name));
             continue;

@@ -4,6 +4,7 @@
 #include "EditorIds.h"
 #include "QorApp.h"
 #include "Questions.h"
+#include "ShortText.h"
 #include "TileEditor.h"
 #include "TilePainter.h"
 #include "TileSetChange.h"
@@ -101,7 +102,7 @@ void QorTileTypeWin::BuildControls() {
     glues->Add(new wxStaticText(this, wxID_ANY, "   Label"));
     for (int side = 0; side < glueRows; ++side) {
         glues->Add(new wxStaticText(this, wxID_ANY, kSideCaptions[side]), 0, wxALIGN_CENTER_VERTICAL);
-        strengths[size_t(side)] = new wxChoice(this, id);
+        strengths[size_t(side)] = new QorStrengthField(this, id);
         glues->Add(strengths[size_t(side)], 0, wxALIGN_CENTER_VERTICAL);
         glueLabels[size_t(side)] = new wxComboBox(this, id, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
         glues->Add(glueLabels[size_t(side)], 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
@@ -175,17 +176,19 @@ void QorTileTypeWin::ShowTileType(int index, bool force) {
     const QorTileType& t = *workingCopy;
     const bool aids = frame.App().Context().enhancementsEnabled == 1;
     if (!aids) {
-        wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : wxString::FromUTF8(t.name);
+        wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : QorShortText(t.name);
         nameField->SetMinSize(wxSize(nameField->GetTextExtent(sizing).x + 10, -1));
     }
-    nameField->ChangeValue(wxString::FromUTF8(t.name));
+    // A name too long to show is shown shortened and cannot be edited; it
+    // stays as it is.
+    longName = QorIsShortened(t.name) ? t.name : std::string();
+    nameField->ChangeValue(QorShortText(t.name));
+    nameField->SetEditable(longName.empty());
     if (!aids) FillList(labelList, {}, t.label);
     labelList->ChangeValue(wxString::FromUTF8(t.label));
     for (int side = 0; side < glueRows; ++side) {
         const Glue& glue = t.glues[size_t(side)];
-        wxChoice* choice = strengths[size_t(side)];
-        choice->SetSelection(glue.strength >= 0 && unsigned(glue.strength) < choice->GetCount() ? glue.strength
-                                                                                               : wxNOT_FOUND);
+        strengths[size_t(side)]->SetStrength(glue.strength);
         if (!aids) FillList(glueLabels[size_t(side)], {}, glue.label);
         glueLabels[size_t(side)]->ChangeValue(wxString::FromUTF8(glue.label));
     }
@@ -233,12 +236,12 @@ void QorTileTypeWin::RefreshStrengthChoices() {
             maximum = std::max(maximum, int(t.glues[size_t(side)].strength));
     }
     strengthChoices.clear();
-    for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
+    if (maximum <= QorStrengthField::kLargestChoice)
+        for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
     for (int side = 0; side < glueRows; ++side) {
-        wxChoice* choice = strengths[size_t(side)];
-        choice->Set(strengthChoices);
-        int strength = workingCopy ? workingCopy->glues[size_t(side)].strength : -1;
-        choice->SetSelection(strength >= 0 && strength <= maximum ? strength : wxNOT_FOUND);
+        QorStrengthField* field = strengths[size_t(side)];
+        field->SetChoices(maximum, strengthChoices);
+        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : -1);
     }
 }
 
@@ -268,11 +271,11 @@ void QorTileTypeWin::UpdateConcentrationRow() {
 
 QorTileType QorTileTypeWin::ReadControls() {
     QorTileType t(2);
-    t.name = nameField->GetValue().utf8_string();
+    t.name = longName.empty() ? nameField->GetValue().utf8_string() : longName;
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
         Glue& glue = t.glues[size_t(side)];
-        glue.strength = strengths[size_t(side)]->GetSelection();
+        glue.strength = strengths[size_t(side)]->GetStrength();
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
         if (side >= Up && glue.strength > 0) t.dimension = 3;
     }
@@ -327,7 +330,7 @@ void QorTileTypeWin::ChooseImage() {
 void QorTileTypeWin::Apply() {
     QorTileTypeSetEx& set = frame.App().EditorTileSet();
     if (!workingCopy || shownIndex < 0 || unsigned(shownIndex) >= set.TileTypeCount()) return;
-    wxString name = nameField->GetValue();
+    wxString name = longName.empty() ? nameField->GetValue() : wxString::FromUTF8(longName);
     if (name.empty()) {
         // A tile type without a name would be dropped when the set is read again.
         QorMessageBox("A tile type needs a name.  Please enter a unique name.", "Invalid tile name",

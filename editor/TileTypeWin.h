@@ -5,6 +5,7 @@
 // of the editor's undo history; "Cancel" shows the stored one again.
 #pragma once
 #include "DockableWin.h"
+#include "StrengthField.h"
 #include "TileType.h"
 
 #include <wx/button.h>
@@ -50,7 +51,7 @@ public:
     const wxArrayString& StrengthChoices() const { return strengthChoices; }
     wxTextCtrl* NameField() const { return nameField; }
     wxComboBox* LabelList() const { return labelList; }
-    wxChoice* StrengthChoice(int side) const { return strengths[size_t(side)]; }
+    QorStrengthField* StrengthField(int side) const { return strengths[size_t(side)]; }
     wxComboBox* GlueLabelList(int side) const { return glueLabels[size_t(side)]; }
     wxTextCtrl* ConcentrationField() const { return concentrationField; }
     bool ConcentrationRowShown() const { return concentrationField->IsShown(); }
@@ -77,15 +78,16 @@ private:
     std::optional<QorTileType> workingCopy;
     bool loading = false;
     wxString imagePath;
+    std::string longName;  // the shown tile type's name while it is too long to show whole
     QorPicturePtr imagePicture;  // the picture of imagePath
     wxSize netSize{180, 240};
-    wxArrayString strengthChoices;
+    wxArrayString strengthChoices;  // empty while the strengths are too many for a choice
     int glueRows = 4;
 
     wxBoxSizer* topSizer = nullptr;
     wxTextCtrl* nameField = nullptr;
     wxComboBox* labelList = nullptr;
-    std::array<wxChoice*, 6> strengths{};
+    std::array<QorStrengthField*, 6> strengths{};
     std::array<wxComboBox*, 6> glueLabels{};
     wxStaticText* concentrationLabel = nullptr;
     wxTextCtrl* concentrationField = nullptr;

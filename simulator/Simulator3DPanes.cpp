@@ -10,16 +10,20 @@
 #include "QorApp.h"
 #include "SimulatorIds.h"
 #include "SpaceWin.h"
+
+#include <algorithm>
 #include "View3DControls.h"
 
 void QorSimulatorFrame::CreateSpaceWindow() {
     m_spaceWin = new Qor3DCASpaceWin(this, *this);
+    // On the right: below the "Tile Type" pane on the left it cut that
+    // pane's glue rows off.
     m_auiManager.AddPane(m_spaceWin, wxAuiPaneInfo()
                                          .Name("spaceWin")
                                          .Caption("Space Configuration")
-                                         .Left()
+                                         .Right()
                                          .Row(0)
-                                         .BestSize(150, 500)
+                                         .BestSize(std::max(150, FromDIP(180)), 500)
                                          .CloseButton(true)
                                          .CaptionVisible(true));
     m_spaceWin->SetDisplayMode(DisplayMode::EntireSpace);
@@ -29,10 +33,15 @@ void QorSimulatorFrame::CreateSpaceWindow() {
 
 void QorSimulatorFrame::CreateAxesWindow() {
     m_axesWin = new Qor3DAxesWin(this, *this, wxSize(200, 200));
+    // Docked beside the overview: floating, it covered the model and the
+    // Messages pane. It can be floated from its caption.
     m_auiManager.AddPane(m_axesWin, wxAuiPaneInfo()
                                         .Name("axesWin")
                                         .Caption("Axes")
-                                        .Float()
+                                        .Bottom()
+                                        .Row(2)
+                                        .Position(2)
+                                        .BestSize(150, 150)
                                         .FloatingPosition(500, 500)
                                         .FloatingSize(120, 120)
                                         .MinSize(70, 70)

@@ -137,7 +137,7 @@ private:
     void OnZoomEnter(wxCommandEvent& event);
     void OnZoomToFit(wxCommandEvent& event);
     // The run and zoom keys, whatever window of the frame has the keyboard.
-    void OnCharHook(wxKeyEvent& event);
+    bool OnFrameKey(wxKeyEvent& event) override;
     // Follow growth: the newest tile of the current step into view.
     void FollowGrowth();
     void OnSelectFrontier(wxCommandEvent& event);

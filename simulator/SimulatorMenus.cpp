@@ -266,7 +266,6 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomToFit, this, ID_ZoomToFit);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { App().Context().followGrowth = event.IsChecked(); },
          ID_FollowGrowth);
-    Bind(wxEVT_CHAR_HOOK, &QorSimulatorFrame::OnCharHook, this);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomOut, this, ID_ZoomOut);
     Bind(wxEVT_TEXT_ENTER, &QorSimulatorFrame::OnZoomEnter, this, ID_ZoomField);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnSelectFrontier, this, ID_SelectFrontier);

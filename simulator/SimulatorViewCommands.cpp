@@ -167,7 +167,7 @@ void QorSimulatorFrame::OnZoomToFit(wxCommandEvent&) {
     ShowZoom(m_panel->GetZoom());
 }
 
-void QorSimulatorFrame::OnCharHook(wxKeyEvent& event) {
+bool QorSimulatorFrame::OnFrameKey(wxKeyEvent& event) {
     // Text fields would take these keys for themselves (Ctrl-Right moves a
     // text cursor): the frame handles them before any of its windows does.
     // The run keys with Ctrl alone (Ctrl-Shift-arrows still select text);
@@ -194,7 +194,7 @@ void QorSimulatorFrame::OnCharHook(wxKeyEvent& event) {
         wxCommandEvent command(wxEVT_MENU, in ? ID_ZoomIn : ID_ZoomOut);
         command.SetEventObject(this);
         ProcessWindowEvent(command);
-        return;
+        return true;
     }
     for (const auto& entry : kKeys) {
         if (event.GetKeyCode() != entry.key) continue;
@@ -202,9 +202,9 @@ void QorSimulatorFrame::OnCharHook(wxKeyEvent& event) {
         wxCommandEvent command(wxEVT_MENU, entry.command);
         command.SetEventObject(this);
         ProcessWindowEvent(command);
-        return;
+        return true;
     }
-    event.Skip();
+    return false;
 }
 
 void QorSimulatorFrame::OnZoomEnter(wxCommandEvent&) {

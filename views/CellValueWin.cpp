@@ -1,5 +1,7 @@
 #include "CellValueWin.h"
 
+#include "ShortText.h"
+
 #include "QorContext.h"
 #include "Questions.h"
 #include "TilePainter.h"
@@ -135,8 +137,12 @@ void Qor3DCellValueWin::Refill() {
         }
         // Character-code order: std::string compares bytes as unsigned.
         std::sort(names.begin(), names.end());
-        for (const auto& name : names) items.Add(wxString::FromUTF8(name));
+        for (const auto& name : names) items.Add(QorShortText(name));
+        listedNames = std::move(names);
+    } else {
+        listedNames.clear();
     }
+    firstNameEntry = unsigned(items.size() - listedNames.size());
     tileList->Set(items);
 
     const bool threeDimensional = ThreeDimensionalMode();
@@ -172,22 +178,28 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
     ShowUpDownRows(threeDimensional && threeDimensionalSpace);
 
     const bool namesListed = NamesListed();
-    if (!namesListed && clearUnlistedNames) tileList->Clear();
+    if (!namesListed && clearUnlistedNames) {
+        tileList->Clear();
+        listedNames.clear();
+        firstNameEntry = 0;
+    }
     pictureContent = PictureContent::Background;
     if (hasTile) {
-        wxString name = wxString::FromUTF8(pictureTile.name);
-        int index = tileList->FindString(name, true);
-        if (index == wxNOT_FOUND && !namesListed) index = tileList->Append(name);
+        int index = ListIndexOf(pictureTile.name);
+        if (index == wxNOT_FOUND && !namesListed) {
+            index = tileList->Append(QorShortText(pictureTile.name));
+            listedNames.push_back(pictureTile.name);
+        }
         if (index != wxNOT_FOUND)
             tileList->SetSelection(index);
         else
-            tileList->ChangeValue(name);
+            tileList->ChangeValue(QorShortText(pictureTile.name));
 
-        rows[int(QorCellRow::Label)]->SetLabelText("Label: " + wxString::FromUTF8(pictureTile.label));
+        rows[int(QorCellRow::Label)]->SetLabelText("Label: " + QorShortText(pictureTile.label));
         for (int d = 0; d < 6; ++d) {
             const Glue& glue = pictureTile.glues[d];
             rows[int(QorCellRow::North) + d]->SetLabelText(
-                wxString::Format(kGlueRowFormats[d], glue.strength, wxString::FromUTF8(glue.label)));
+                wxString::Format(kGlueRowFormats[d], glue.strength, QorShortText(glue.label)));
         }
         rows[int(QorCellRow::Concentration)]->SetLabelText(
             wxString::Format("Concentration: %d", pictureTile.concentration));
@@ -332,10 +344,10 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
     // mutex, so that no step can run between the check and the edit.
     enum class Outcome { Done, AfterSeed, Invalid, Frontier, Unknown } outcome = Outcome::Done;
     const wxString text = tileList->GetValue();
+    const std::string name = ChosenName();
     {
         std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         QorTileSpace& space = dockHost->TileSpace();
-        const std::string name = text.utf8_string();
         if (space.CurrentStep() > 0)
             outcome = Outcome::AfterSeed;
         else if (!shown.IsSet())
@@ -363,7 +375,8 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
                       wxOK | wxICON_ERROR, this);
         return;
     case Outcome::Unknown:
-        QorMessageBox(wxString::Format("Error:  No tile type named '%s' exists in the current tile set", text),
+        QorMessageBox(wxString::Format("Error:  No tile type named '%s' exists in the current tile set",
+                                       QorShortText(name)),
                       "Error adding tile", wxOK | wxICON_ERROR, this);
         return;
     case Outcome::Done:
@@ -372,6 +385,21 @@ void Qor3DCellValueWin::OnApply(wxCommandEvent&) {
     RedrawMainView();
     Display(true);
     dockHost->RefreshStatusLine();
+}
+
+int Qor3DCellValueWin::ListIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < listedNames.size(); ++i)
+        if (listedNames[i] == name) return int(firstNameEntry + i);
+    return wxNOT_FOUND;
+}
+
+std::string Qor3DCellValueWin::ChosenName() const {
+    const int index = tileList->GetSelection();
+    const size_t at = size_t(index) - firstNameEntry;
+    if (index != wxNOT_FOUND && unsigned(index) >= firstNameEntry && at < listedNames.size() &&
+        tileList->GetString(unsigned(index)) == tileList->GetValue())
+        return listedNames[at];
+    return tileList->GetValue().utf8_string();
 }
 
 void Qor3DCellValueWin::RedrawMainView() {

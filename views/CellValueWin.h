@@ -3,6 +3,8 @@
 // to change the location's content while the assembly is in its seed state.
 // It serves both the two-dimensional and the three-dimensional mode.
 #pragma once
+#include <string>
+#include <vector>
 #include "DockableWin.h"
 #include "Location.h"
 #include "TileType.h"
@@ -88,6 +90,15 @@ private:
     wxStaticText* coordinateCaption;
     std::array<wxTextCtrl*, 3> coordinateFields;
     wxComboBox* tileList;
+    // The full names of the list's tile type entries (after the three cell
+    // kinds), which the list shows shortened when long.
+    std::vector<std::string> listedNames;
+    unsigned firstNameEntry = 0;  // the list entry of listedNames[0]
+    // The list entry of a tile type name, or wxNOT_FOUND.
+    int ListIndexOf(const std::string& name) const;
+    // The name the list's value stands for: the full name of the selected
+    // entry, or the text typed.
+    std::string ChosenName() const;
     wxWindow* picture;
     std::array<wxStaticText*, QorCellRowCount> rows;
     wxButton* applyButton;

@@ -21,6 +21,7 @@ void QorOverviewRaster::DropAfter(uint32_t step) {
 
 void QorOverviewRaster::Clear() {
     changes_.clear();
+    tiles_ = Extent();
     Invalidate();
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 #include "ChunkedVector.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -50,7 +51,22 @@ public:
     using Filter = std::function<bool(int32_t x, int32_t y, int32_t z)>;
 
     // Keeps a change; it is drawn by the next Render.
-    void Append(const Change& change) { changes_.push_back(change); }
+    void Append(const Change& change) {
+        changes_.push_back(change);
+        if (change.value >= 0) {
+            tiles_.minX = std::min(tiles_.minX, change.x);
+            tiles_.maxX = std::max(tiles_.maxX, change.x);
+            tiles_.minY = std::min(tiles_.minY, change.y);
+            tiles_.maxY = std::max(tiles_.maxY, change.y);
+        }
+    }
+    // The box (in x and y) of every cell a kept change put a tile in; empty
+    // (minX > maxX) before the first.
+    struct Extent {
+        int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+        bool Empty() const { return minX > maxX; }
+    };
+    const Extent& TileExtent() const { return tiles_; }
     // Forgets the changes of the steps after step (a move backwards).
     void DropAfter(uint32_t step);
     // Forgets every change (another assembly).
@@ -79,6 +95,7 @@ private:
     void Plot(const Change& change, const Colours& colours);
 
     QorChunkedVector<Change> changes_;
+    Extent tiles_;
     std::vector<uint8_t> pixels_;
     Geometry geometry_;
     Colours colours_;

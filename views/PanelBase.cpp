@@ -2,12 +2,18 @@
 
 #include "ViewHost.h"
 
+#include <wx/popupwin.h>
+
 QorPanelBase::QorPanelBase(wxWindow* parent, QorViewHost& host, wxWindowID id, const wxString& name)
     : QorPanelBase(parent, host, id, wxDefaultPosition, wxDefaultSize, name) {}
 
 QorPanelBase::QorPanelBase(wxWindow* parent, QorViewHost& host, wxWindowID id, const wxPoint& position,
                            const wxSize& size, const wxString& name)
     : wxScrolledWindow(parent, id, position, size, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS, name), host_(host) {}
+
+bool QorPanelBase::IsClientAreaChild(const wxWindow* child) const {
+    return !dynamic_cast<const wxPopupWindow*>(child) && wxScrolledWindow::IsClientAreaChild(child);
+}
 
 void QorPanelBase::HandleMouse(wxMouseEvent& event) { event.Skip(); }
 

@@ -23,6 +23,10 @@ public:
                  const wxString& name);
 
     virtual void HandleMouse(wxMouseEvent& event);
+    // A pop-up window the view owns (the 2-D view's list of tile types) is no
+    // part of its client area: the toolkit would otherwise count it as a child
+    // that takes the keyboard and never let the view itself have it.
+    bool IsClientAreaChild(const wxWindow* child) const override;
     virtual wxString MouseOverText() const;
     // Range: the box between the two corners; Neighbourhood: first is the
     // centre; EntireSpace: the whole space (the corners follow its bounds).

@@ -1,12 +1,14 @@
 #include "RightClickWin.h"
 
 #include "Questions.h"
+#include "ShortText.h"
 #include "TilePanel.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
 
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -27,28 +29,33 @@ QorRightClickWin::QorRightClickWin(QorTilePanel* owner)
 }
 
 void QorRightClickWin::Refill() {
-    wxArrayString names;
-    names.Add(kEmptyEntry);
+    names.clear();
     {
         QorViewHost& host = view->Host();
         std::lock_guard<QorSpaceMutex> lock(host.SpaceMutex());
         const QorTileTypeSet& tileSet = host.TileSpace().TileSet();
-        for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i)
-            names.Add(wxString::FromUTF8(tileSet.TileTypeAt(i).name));
+        names.reserve(tileSet.TileTypeCount());
+        for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i) names.push_back(tileSet.TileTypeAt(i).name);
     }
-    list->Set(names);
+    // Long names are shown shortened; the entries stand for names[index - 1].
+    wxArrayString entries;
+    entries.Add(kEmptyEntry);
+    for (const std::string& name : names) entries.Add(QorShortText(name));
+    list->Set(entries);
 }
 
 void QorRightClickWin::Open(const Location& at, const wxPoint& pointer) {
     location = at;
-    wxString current = kEmptyEntry;
+    int index = 0;
     {
         QorViewHost& host = view->Host();
         std::lock_guard<QorSpaceMutex> lock(host.SpaceMutex());
-        if (const QorTileType* tileType = host.TileSpace().TileAt(at)) current = wxString::FromUTF8(tileType->name);
+        if (const QorTileType* tileType = host.TileSpace().TileAt(at)) {
+            auto found = std::find(names.begin(), names.end(), tileType->name);
+            if (found != names.end()) index = int(found - names.begin()) + 1;
+        }
     }
-    int index = list->FindString(current, true);
-    list->SetSelection(index == wxNOT_FOUND ? 0 : index);
+    list->SetSelection(index);
 
     // At the pointer, moved left (up) by its own width (height) when it would
     // pass the view's right (bottom) edge and there is room.
@@ -96,7 +103,7 @@ void QorRightClickWin::Dismiss() {
 
 void QorRightClickWin::Choose(int index) {
     Hide();
-    if (index < 0 || index >= int(list->GetCount()) || location.AnyUnset()) return;
+    if (index < 0 || index > int(names.size()) || location.AnyUnset()) return;
     QorViewHost& host = view->Host();
     bool boundsChanged = false;
     {
@@ -113,7 +120,7 @@ void QorRightClickWin::Choose(int index) {
         space.RemoveTile(location);
         if (index > 0) {
             // A copy: the look-up's reference belongs to the set that AddTile reads.
-            QorTileType tileType = space.TileSet().TileTypeByName(std::string(list->GetString(index).utf8_str()));
+            QorTileType tileType = space.TileSet().TileTypeByName(names[size_t(index) - 1]);
             space.AddTile(location, tileType);
         }
         boundsChanged = min != space.MinCorner() || max != space.MaxCorner();

@@ -11,6 +11,9 @@
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
 
+#include <string>
+#include <vector>
+
 class QorTilePanel;
 
 class QorRightClickWin : public wxPopupWindow {
@@ -36,6 +39,7 @@ private:
 
     QorTilePanel* view;
     wxListBox* list;
+    std::vector<std::string> names;  // the tile types listed after "<empty>", in set order
     Location location;
     bool keyboardMove = false;  // a selection change made by an arrow key
 };

@@ -27,21 +27,41 @@ QorTileOverviewWin::QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorT
 
 void QorTileOverviewWin::ApplyScale(wxDC& dc) {
     wxSize client = GetClientSize();
-    int mainWidth = rangeSource->CanvasWidth(), mainHeight = rangeSource->CanvasHeight();
-    if (mainWidth <= 0 || mainHeight <= 0) return;
-    dc.SetUserScale(double(client.x) / mainWidth, double(client.y) / mainHeight);
+    const wxRect shown = ShownCanvasRect();
+    if (shown.width <= 0 || shown.height <= 0) return;
+    dc.SetUserScale(double(client.x) / shown.width, double(client.y) / shown.height);
+    dc.SetLogicalOrigin(shown.x, shown.y);
+}
+
+wxRect QorTileOverviewWin::ShownCanvasRect() const {
+    const wxRect canvas(0, 0, rangeSource->CanvasWidth(), rangeSource->CanvasHeight());
+    const QorOverviewRaster::Extent& tiles = raster.TileExtent();
+    if (tiles.Empty() || !spaceMin.IsSet() || tileSize <= 0) return canvas;
+    // Canvas pixel 0 is the space's smallest x and largest y.
+    const int64_t s = tileSize;
+    const int64_t left = (int64_t(tiles.minX) - 1 - spaceMin.x) * s;
+    const int64_t top = (int64_t(spaceMax.y) - tiles.maxY - 1) * s;
+    const int64_t right = (int64_t(tiles.maxX) + 2 - spaceMin.x) * s;
+    const int64_t bottom = (int64_t(spaceMax.y) - tiles.minY + 2) * s;
+    wxRect shown(int(std::max<int64_t>(left, 0)), int(std::max<int64_t>(top, 0)), 0, 0);
+    shown.width = int(std::min<int64_t>(right, canvas.width)) - shown.x;
+    shown.height = int(std::min<int64_t>(bottom, canvas.height)) - shown.y;
+    return shown.width > 0 && shown.height > 0 ? shown : canvas;
 }
 
 wxRect QorTileOverviewWin::ViewportFrame() const {
     if (rangeSource == this) return wxRect();
     wxSize client = GetClientSize();
+    const wxRect shown = ShownCanvasRect();
     int64_t mainWidth = rangeSource->CanvasWidth(), mainHeight = rangeSource->CanvasHeight();
     wxSize mainClient = rangeSource->GetClientSize();
-    if (mainWidth <= 0 || mainHeight <= 0) return wxRect();
+    if (mainWidth <= 0 || mainHeight <= 0 || shown.width <= 0 || shown.height <= 0) return wxRect();
     if (mainClient.x >= mainWidth && mainClient.y >= mainHeight) return wxRect();
     wxPoint start = rangeSource->GetViewStart();
-    return wxRect(int(client.x * start.x / mainWidth), int(client.y * start.y / mainHeight),
-                  int(client.x * int64_t(mainClient.x) / mainWidth), int(client.y * int64_t(mainClient.y) / mainHeight));
+    return wxRect(int(client.x * int64_t(start.x - shown.x) / shown.width),
+                  int(client.y * int64_t(start.y - shown.y) / shown.height),
+                  int(client.x * int64_t(mainClient.x) / shown.width),
+                  int(client.y * int64_t(mainClient.y) / shown.height));
 }
 
 void QorTileOverviewWin::DrawViewportFrame(wxDC& dc, bool force) {
@@ -132,15 +152,15 @@ void QorTileOverviewWin::CopyChanges() {
 void QorTileOverviewWin::RenderTo(wxDC& dc, const wxRegion&) {
     if (catchUpPending || !copied) CopyChanges();
     const wxSize client = GetClientSize();
-    const int mainWidth = rangeSource->CanvasWidth(), mainHeight = rangeSource->CanvasHeight();
+    const wxRect shown = ShownCanvasRect();
     QorOverviewRaster::Geometry geometry;
     geometry.width = std::max(1, client.x);
     geometry.height = std::max(1, client.y);
-    if (spaceMin.IsSet() && mainWidth > 0 && mainHeight > 0) {
-        geometry.minX = spaceMin.x;
-        geometry.maxY = spaceMax.y;
-        geometry.pixelsPerCellX = double(tileSize) * client.x / mainWidth;
-        geometry.pixelsPerCellY = double(tileSize) * client.y / mainHeight;
+    if (spaceMin.IsSet() && shown.width > 0 && shown.height > 0 && tileSize > 0) {
+        geometry.minX = spaceMin.x + shown.x / tileSize;
+        geometry.maxY = spaceMax.y - shown.y / tileSize;
+        geometry.pixelsPerCellX = double(tileSize) * client.x / shown.width;
+        geometry.pixelsPerCellY = double(tileSize) * client.y / shown.height;
     } else {
         geometry.pixelsPerCellX = geometry.pixelsPerCellY = 0;  // nothing to show yet
     }
@@ -169,9 +189,10 @@ void QorTileOverviewWin::HandleMouse(wxMouseEvent& event) {
         // Centre the main view on the canvas point under the pointer.
         wxSize client = GetClientSize();
         wxSize mainClient = rangeSource->GetClientSize();
+        const wxRect shown = ShownCanvasRect();
         if (client.x > 0 && client.y > 0) {
-            double x = double(rangeSource->CanvasWidth()) * event.GetX() / client.x;
-            double y = double(rangeSource->CanvasHeight()) * event.GetY() / client.y;
+            double x = shown.x + double(shown.width) * event.GetX() / client.x;
+            double y = shown.y + double(shown.height) * event.GetY() / client.y;
             rangeSource->ScrollToPixel(int(std::lround(x - mainClient.x / 2.0)),
                                        int(std::lround(y - mainClient.y / 2.0)));
         }

@@ -50,6 +50,11 @@ public:
     void CatchUp();
     // The frame in overview pixels; empty when the main view shows its whole canvas.
     wxRect ViewportFrame() const;
+    // The part of the main view's canvas the overview shows, in canvas
+    // pixels: the box of the tiles placed so far with a cell around it, so
+    // that the assembly fills the overview however large the space has
+    // grown; the whole canvas before the first tile.
+    wxRect ShownCanvasRect() const;
 
 private:
     // What CatchUp and Invalidate asked for, under the space mutex: the

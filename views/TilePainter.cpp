@@ -1,5 +1,7 @@
 #include "TilePainter.h"
 
+#include "ShortText.h"
+
 #include "Environment.h"
 #include "QorContext.h"
 #include "WxPicture.h"
@@ -103,7 +105,7 @@ void DrawGlueMarks(wxDC& dc, TileDrawCache& cache, const Glue& glue, int side, b
     cache.pen.SetStyle(glue.strength > 0 ? wxPENSTYLE_SOLID : wxPENSTYLE_DOT);
     dc.SetPen(cache.pen);
     wxCoord w = 0, h = 0;
-    wxString label = wxString::FromUTF8(glue.label);
+    wxString label = QorShortText(glue.label);
     if (labels) dc.GetTextExtent(label, &w, &h);
     // Insets of the first, second (strength 2 or more) and third (3 or more) line.
     static constexpr int kInsets[3] = {2, 7, 4};
@@ -150,13 +152,14 @@ void DrawFaceText(wxDC& dc, const QorTileType& tileType, TileDrawCache& cache, i
     wxCoord w = 0, h = 0;
     if (mask & DisplayLabel) {
         dc.SetFont(labelFont);
-        wxString label = wxString::FromUTF8(tileType.label);
+        wxString label = QorShortText(tileType.label);
         dc.GetTextExtent(label, &w, &h);
         dc.DrawText(label, x + 50 - w / 2, y + 40);
     }
     dc.SetFont(Fonts().name);
     if (mask & DisplayName) {
-        wxString name = wxString::FromUTF8(tileType.name);
+        // A long name is cut short: the face shows its middle part anyway.
+        wxString name = QorShortText(tileType.name);
         dc.GetTextExtent(name, &w, &h);
         dc.DrawText(name, x + 50 - w / 2, y + 57);
     }

@@ -5,6 +5,7 @@
 #include "FakeViewHost.h"
 #include "GuiTestSupport.h"
 #include "NotebookWin.h"
+#include "ShortText.h"
 #include "TilePanel.h"
 
 #include <wx/dcmemory.h>
@@ -102,6 +103,54 @@ TEST_F(TileTypeWindowTest, ListsMarkersThenNamesInCharacterCodeOrderUnlessNamesA
     window->ShowLocation(1, 0, 0);
     EXPECT_TRUE(ListItems(window->TileTypeList()).empty());
     EXPECT_EQ(window->TileTypeList()->GetValue(), "<frontier>");
+}
+
+TEST(ShortTextTest, LongTextKeepsItsEndsAndWholeCharacters) {
+    auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string e = "\xc3\xa9";  // a two-byte character
+    const int limit = int(kShownTextLimit);
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"seed", "seed"},
+        {repeat("x", limit), repeat("x", limit)},
+        // 57 characters and the ellipsis: 29 from the start, 28 from the end.
+        {"a" + repeat("x", limit) + "z", "a" + repeat("x", 28) + "..." + repeat("x", 27) + "z"},
+        {repeat(e, limit), repeat(e, limit)},
+        {repeat(e, limit + 1), repeat(e, 29) + "..." + repeat(e, 28)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QorShortText(c.text).utf8_string(), c.shown);
+        EXPECT_EQ(QorIsShortened(c.text), c.shown != c.text);
+    }
+}
+
+TEST_F(TileTypeWindowTest, ALongNameIsListedShortenedAndStillPlacesItsTileType) {
+    const std::string longName = "L" + std::string(100000, 'n') + "end";
+    const std::string longLabel(5000, 'b');
+    host->space->TileSet().AddTileType(MakeTileType(longName, longLabel, {{1, "n1"}}), true);
+    host->space->AddTile(Location(2, 2, 0), host->space->TileSet().TileTypeByName(longName));
+    window->Refill();
+    const std::vector<std::string> items = ListItems(window->TileTypeList());
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_EQ(items[4], QorShortText(longName).utf8_string());  // after "Arm", before "Zed"
+    EXPECT_EQ(wxString::FromUTF8(items[4]).length(), kShownTextLimit);
+
+    window->ShowLocation(2, 2, 0);
+    EXPECT_EQ(window->TileTypeList()->GetSelection(), 4);
+    EXPECT_EQ(window->RowText(QorCellRow::Label), "Label: " + QorShortText(longLabel));
+    // Applying the shown entry elsewhere places the tile type of the full name.
+    window->ShowLocation(4, 4, 0);
+    window->TileTypeList()->SetSelection(4);
+    Click(window, Qor3DCellValueWin::ApplyId);
+    EXPECT_TRUE(questions.boxes.empty());
+    EXPECT_TRUE(TileNameAt(4, 4) == longName);  // (not printed: 100 000 characters)
 }
 
 TEST_F(TileTypeWindowTest, DescribesTheTileAtALocation) {

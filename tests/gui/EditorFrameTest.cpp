@@ -274,7 +274,7 @@ TEST_F(EditorTest, ThreeDimensionalModeRebuildsTheWindowAndTheGrid) {
     ASSERT_NE(editor->GetMenuBar()->FindItem(ID_GridFind), nullptr);
     // A strength of 1 on the Up side makes the applied tile type three-dimensional.
     Click(0);
-    Window()->StrengthChoice(Up)->SetSelection(1);
+    Window()->StrengthField(Up)->Choice()->SetSelection(1);
     Window()->OnControlChanged();
     Window()->Apply();
     EXPECT_EQ(Set().TileTypeAt(0).dimension, 3);

@@ -267,6 +267,24 @@ TEST_F(EditorTest, RotationTurnsGluesAndUndoRestoresThem) {
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "x");
 }
 
+TEST_F(EditorTest, BindingSearchScrollsToWhatItFoundAndShowsIt) {
+    // Forty tile types; only the last binds to the first's East glue.
+    std::string text = TileBlock("first", "", {0, 1, 0, 0}, {"", "far", "", ""});
+    for (int i = 1; i < 39; ++i) text += TileBlock("t" + std::to_string(i), "", {0, 0, 0, 0}, {"", "", "", ""});
+    text += TileBlock("last", "", {0, 0, 0, 1}, {"", "", "", "far"});
+    LoadTileSet(text);
+    ASSERT_EQ(Set().TileTypeCount(), 40u);
+    grid->Scroll(0, 0);
+    grid->AddToSelection(0);
+    Editor(ID_GridBindEast);
+    ASSERT_EQ(grid->Selection(), std::vector<int>{39});
+    // The found cell lies in the visible part of the grid.
+    const wxPoint cell = grid->CalcScrolledPosition(grid->Grid().Origin(39));
+    const wxSize client = grid->GetClientSize();
+    EXPECT_TRUE(cell.y >= 0 && cell.y + grid->Grid().cellHeight <= client.y) << cell.y << " of " << client.y;
+    EXPECT_EQ(Window()->ShownIndex(), 39);
+}
+
 TEST_F(EditorTest, DeleteAsksAndRemovesExactlyTheBindingSearchResult) {
     LoadTileSet(SmallSet() + TileBlock("d", "D", {0, 0, 1, 0}, {"", "", "x", ""}));
     grid->AddToSelection(0);

@@ -36,6 +36,8 @@ protected:
         ASSERT_NE(editor, nullptr);
         grid = editor->TileEditor();
         ASSERT_NE(grid, nullptr);
+        // Room for several grid columns, whatever the first start's placement.
+        editor->SetSize(700, 700);
         PumpEvents(100);
     }
 

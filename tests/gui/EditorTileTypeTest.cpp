@@ -3,6 +3,7 @@
 // (formats, pixels as the painter draws them, names that would leave the
 // folder, failures).
 #include "EditorTestSupport.h"
+#include "ShortText.h"
 #include "TileImageExport.h"
 #include "TilePainter.h"
 
@@ -40,9 +41,9 @@ TEST_F(EditorTest, ApplyRefusesATakenNameAndKeepsThePositionOfARename) {
 TEST_F(EditorTest, ApplyWarnsAboutAnEquivalentTileTypeAndKeepsTheChange) {
     LoadTileSet(SmallSet());
     Click(1);  // b: South 1:x; give it c's glues
-    Window()->StrengthChoice(South)->SetSelection(2);
+    Window()->StrengthField(South)->Choice()->SetSelection(2);
     Window()->GlueLabelList(South)->SetValue("y");
-    Window()->StrengthChoice(West)->SetSelection(2);
+    Window()->StrengthField(West)->Choice()->SetSelection(2);
     Window()->GlueLabelList(West)->SetValue("y");
     Window()->OnControlChanged();
     wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
@@ -70,7 +71,59 @@ TEST_F(EditorTest, StrengthChoicesConcentrationAndTheConcentrationRow) {
     App().SetTemperature(5);
     PumpEvents(20);
     EXPECT_EQ(Window()->StrengthChoices().size(), 6u);
-    EXPECT_EQ(Window()->StrengthChoice(North)->GetSelection(), 1);  // still a's strength
+    EXPECT_EQ(Window()->StrengthField(North)->GetStrength(), 1);  // still a's strength
+}
+
+TEST_F(EditorTest, AStrengthBeyondTheLargestChoiceIsEditedInANumberField) {
+    // Temperature 2; the East glue of a sets the largest strength.
+    struct Case {
+        int strength;
+        bool choice;
+    } cases[] = {{QorStrengthField::kLargestChoice, true},
+                 {QorStrengthField::kLargestChoice + 1, false},
+                 {50000000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        LoadTileSet(TileBlock("a", "", {1, c.strength, 0, 0}, {"n", "e", "", ""}) +
+                    TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+        Window()->ShowTileType(0, true);
+        Window()->EnableEditing(true);
+        QorStrengthField* east = Window()->StrengthField(East);
+        EXPECT_EQ(east->IsChoice(), c.choice);
+        EXPECT_EQ(Window()->StrengthField(North)->IsChoice(), c.choice);
+        EXPECT_EQ(east->GetStrength(), c.strength);
+        EXPECT_EQ(Window()->StrengthChoices().size(), c.choice ? size_t(c.strength) + 1 : 0u);
+    }
+    // Typed strengths are read as whole numbers; anything else is none.
+    Window()->StrengthField(North)->NumberField()->SetValue("70");
+    EXPECT_EQ(Window()->WorkingCopy()->glues[North].strength, 70);
+    Window()->StrengthField(South)->NumberField()->SetValue("7x");
+    EXPECT_EQ(Window()->WorkingCopy()->glues[South].strength, -1);
+    Window()->StrengthField(South)->NumberField()->SetValue("3");
+    Window()->Apply();
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].strength, 70);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 50000000);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, 3);
+}
+
+TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
+    const std::string longName = "L" + std::string(100000, 'n') + "end";
+    LoadTileSet(TileBlock(longName, "", {1, 0, 0, 0}, {"n", "", "", ""}) +
+                TileBlock("b", "", {0, 0, 1, 0}, {"", "", "n", ""}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), QorShortText(longName));
+    EXPECT_FALSE(Window()->NameField()->IsEditable());
+    EXPECT_TRUE(Window()->WorkingCopy()->name == longName);
+    // Other edits keep the whole name.
+    Window()->GlueLabelList(North)->SetValue("m");
+    Window()->Apply();
+    EXPECT_TRUE(Set().TileTypeAt(0).name == longName);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
+    // A short name is shown whole and can be edited.
+    Window()->ShowTileType(1, true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), "b");
+    EXPECT_TRUE(Window()->NameField()->IsEditable());
 }
 
 TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {
@@ -94,10 +147,11 @@ protected:
         return bitmap.ConvertToImage();
     }
     // Runs the export command with the dialog answered: folder, format item.
-    void Export(const wxString& target, int item) {
-        questions.dialogs.push_back([target, item](wxDialog& dialog) {
+    void Export(const wxString& target, int item, int size = 0) {
+        questions.dialogs.push_back([target, item, size](wxDialog& dialog) {
             auto& images = static_cast<QorTileImageDialog&>(dialog);
             images.PathField()->SetValue(target);
+            if (size > 0) images.SizeField()->SetValue(size);
             images.TypeRadio()->SetSelection(item);
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             images.ProcessWindowEvent(ok);
@@ -145,6 +199,15 @@ TEST_F(EditorExportTest, EveryFormatWritesOneFilePerTileTypeAsThePainterDrawsIt)
     wxString svg;
     wxFFile(folder + "/svg/b.svg").ReadAll(&svg);
     EXPECT_TRUE(svg.Contains("<svg") && svg.Contains("width=\"100"));
+
+    // The size the dialog's text speaks of is chosen there.
+    Export(folder + "/small", 6, 40);
+    wxImage small(folder + "/small/a.png");
+    ASSERT_TRUE(small.IsOk());
+    EXPECT_EQ(small.GetSize(), wxSize(40, 40));
+    Export(folder + "/svg200", 9, 200);
+    wxFFile(folder + "/svg200/b.svg").ReadAll(&svg);
+    EXPECT_TRUE(svg.Contains("viewBox=\"0 0 200 200\""));
 }
 
 TEST_F(EditorExportTest, NamesThatWouldLeaveTheFolderAreRefusedAndNothingIsWrittenOutside) {

@@ -233,7 +233,7 @@ TEST_F(Simulator3DTest, PanesOfThreeDimensionalModeAndTheirMenuItems) {
     wxAuiPaneInfo& spacePane = frame->AuiManager().GetPane(space);
     EXPECT_EQ(spacePane.name, "spaceWin");
     EXPECT_EQ(spacePane.caption, "Space Configuration");
-    EXPECT_EQ(spacePane.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(spacePane.dock_direction, wxAUI_DOCK_RIGHT);
     EXPECT_EQ(space->BoundText(0, false), "-5");
     EXPECT_EQ(space->BoundText(2, true), "10");
     EXPECT_TRUE(space->ModeButton(DisplayMode::EntireSpace)->GetValue());
@@ -242,8 +242,20 @@ TEST_F(Simulator3DTest, PanesOfThreeDimensionalModeAndTheirMenuItems) {
     wxAuiPaneInfo& axesPane = frame->AuiManager().GetPane(frame->AxesWindow());
     EXPECT_EQ(axesPane.name, "axesWin");
     EXPECT_EQ(axesPane.caption, "Axes");
-    EXPECT_TRUE(axesPane.IsFloating());
-    EXPECT_EQ(axesPane.floating_pos, wxPoint(500, 500));
+    EXPECT_TRUE(axesPane.IsDocked());
+    EXPECT_EQ(axesPane.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(axesPane.floating_pos, wxPoint(500, 500));  // where it goes when floated
+    // The panes are usable: the axes cover neither the messages nor the
+    // model, and the "Tile Type" pane shows its glue rows and buttons whole.
+    PumpEvents(200);
+    const wxRect axes = frame->AxesWindow()->GetScreenRect();
+    EXPECT_FALSE(axes.Intersects(frame->OutputText()->GetParent()->GetScreenRect()));
+    EXPECT_FALSE(axes.Intersects(frame->MainView()->GetScreenRect()));
+    Qor3DCellValueWin* tileType = frame->TileTypeWindow();
+    wxWindow* center = tileType->FindWindow(Qor3DCellValueWin::CenterId);
+    ASSERT_NE(center, nullptr);
+    EXPECT_LE(center->GetRect().GetBottom(), tileType->GetClientSize().y);
+    EXPECT_TRUE(tileType->RowShown(QorCellRow::Down));
     EXPECT_EQ(axesPane.min_size, wxSize(70, 70));
     EXPECT_EQ(axesPane.max_size, wxSize(300, 300));
     EXPECT_EQ(frame->AxesWindow()->Canvas()->View(), View());
@@ -283,6 +295,9 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     Grow();
     Qor3DPanel* view = View();
     ASSERT_NE(view, nullptr);
+    // Hide the pane first (the view takes its room): selecting shows it again.
+    Command(ID_ShowTileTypeWin);
+    ASSERT_FALSE(frame->AuiManager().GetPane(frame->TileTypeWindow()).IsShown());
     PumpEvents(200);
     Qor3DCanvas& canvas = *view->Canvas();
     // The cube in the middle of the block's front (the layer nearest the eye).
@@ -291,13 +306,14 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     float centre[3];
     scene.CellCentre(Location(2, 2, 4), centre);
     const double front[3] = {centre[0], centre[1], centre[2] + 1};
-    double window[2];
-    ASSERT_TRUE(canvas.Camera(scene).Project(front, window));
-    const wxPoint at(int(window[0]), canvas.GetClientSize().y - 1 - int(window[1]));
+    // Where that cube is on the canvas as it is now laid out.
+    auto cubeAt = [&] {
+        double window[2] = {0, 0};
+        EXPECT_TRUE(canvas.Camera(scene).Project(front, window));
+        return wxPoint(int(window[0]), canvas.GetClientSize().y - 1 - int(window[1]));
+    };
+    wxPoint at = cubeAt();
 
-    // Hide the pane first: selecting shows it again.
-    Command(ID_ShowTileTypeWin);
-    ASSERT_FALSE(frame->AuiManager().GetPane(frame->TileTypeWindow()).IsShown());
     canvas.PickAt(at, Qor3DCanvas::PickMode::Select);
     Qor3DCellValueWin* window3 = frame->TileTypeWindow();
     EXPECT_TRUE(frame->AuiManager().GetPane(window3).IsShown());
@@ -313,7 +329,9 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     EXPECT_EQ(Status(4), "X:2      Y:2      Z:4   ");
 
     // A press on it clears the selection; the window then follows the pointer
-    // with its fields enabled.
+    // with its fields enabled. (The pane came back and narrowed the view.)
+    PumpEvents(200);
+    at = cubeAt();
     canvas.PickAt(at, Qor3DCanvas::PickMode::Press);
     EXPECT_TRUE(view->pinned.AnyUnset());
     canvas.Render(true);

@@ -3,11 +3,13 @@
 // through the Control commands, the status line, the Output pane, and the
 // settings written (or not) at exit.
 #include "Environment.h"
+#include "FramePlacement.h"
 #include "ProgramTestSupport.h"
 #include "ReLoadAssemblyDialog.h"
 #include "SimulatorIds.h"
 #include "TilePanel.h"
 
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
@@ -46,6 +48,33 @@ protected:
     }
 };
 
+TEST(FramePlacementTest, FirstStartSideBySideAndStoredPlacementsMovedOntoTheScreen) {
+    const wxRect screen(0, 0, 1280, 1024);
+    struct Case {
+        const char* name;
+        bool stored;
+        wxRect simulatorBefore, editorBefore, simulatorAfter, editorAfter;
+    } cases[] = {
+        {"first start", false, {20, 20, 700, 700}, {320, 20, 700, 700}, {0, 0, 760, 984}, {760, 0, 520, 984}},
+        {"stored, on the screen", true, {20, 20, 700, 700}, {720, 20, 500, 700}, {20, 20, 700, 700},
+         {720, 20, 500, 700}},
+        {"stored on a larger screen", true, {1500, -40, 800, 1200}, {-300, 900, 2000, 700}, {480, 0, 800, 1024},
+         {0, 324, 1280, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto placement = [&](const wxRect& r) {
+            WindowPlacement p;
+            p.x = r.x, p.y = r.y, p.width = r.width, p.height = r.height, p.stored = c.stored;
+            return p;
+        };
+        WindowPlacement simulator = placement(c.simulatorBefore), editor = placement(c.editorBefore);
+        QorPlaceFramesOnScreen(simulator, editor, screen);
+        EXPECT_EQ(wxRect(simulator.x, simulator.y, simulator.width, simulator.height), c.simulatorAfter);
+        EXPECT_EQ(wxRect(editor.x, editor.y, editor.width, editor.height), c.editorAfter);
+    }
+}
+
 TEST_F(SimulatorFrameTest, FirstStartOnAnEmptyStoreHasEveryDefault) {
     Start();
     QorContext& context = wxGetApp().Context();
@@ -61,11 +90,17 @@ TEST_F(SimulatorFrameTest, FirstStartOnAnEmptyStoreHasEveryDefault) {
     EXPECT_TRUE(context.useEditor);
     EXPECT_FALSE(context.debugMsgs);
     EXPECT_FALSE(context.maximizeTileAdditions);  // absent key reads as false
-    EXPECT_EQ(context.simPlacement.x, 20);
-    EXPECT_EQ(context.simPlacement.width, 1000);
-    EXPECT_EQ(context.simPlacement.height, 760);
+    // The two frames side by side, both wholly on the screen.
+    const wxRect screen = wxDisplay().GetClientArea();
+    const wxRect simulator(context.simPlacement.x, context.simPlacement.y, context.simPlacement.width,
+                           context.simPlacement.height);
+    const wxRect editor(context.editorPlacement.x, context.editorPlacement.y, context.editorPlacement.width,
+                        context.editorPlacement.height);
+    EXPECT_TRUE(screen.Contains(simulator) && screen.Contains(editor));
+    EXPECT_FALSE(simulator.Intersects(editor));
+    EXPECT_GE(simulator.width, 760);
+    EXPECT_GE(editor.width, 520);
     EXPECT_TRUE(context.followGrowth);
-    EXPECT_EQ(context.editorPlacement.x, 320);
     EXPECT_EQ(frame->GetId(), 2215);
     EXPECT_EQ(frame->GetTitle().BeforeFirst('('), "Vel Qor Simulation Window: untitled.tdp ");
     EXPECT_EQ(Status(0), "Simulation steps: 0");

@@ -4,6 +4,8 @@
 #include "TileOverviewWin.h"
 #include "TilePanelTestSupport.h"
 
+#include <wx/utils.h>
+
 #include <vector>
 
 namespace {
@@ -48,6 +50,9 @@ TEST_F(TileOverviewTest, KeepsUpWithFullAndStepRefreshesOfTheMainView) {
             for (int i = 0; i < 3; ++i) ASSERT_TRUE(space().AdvanceOneStep());
             panel->ShowStep(full);
         }
+        // New tiles widen the part shown; the overview redraws to the new
+        // scale at most twice a second.
+        wxMilliSleep(600);
         EXPECT_TRUE(SameAsRebuilt(overview));
         EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
     }
@@ -100,19 +105,38 @@ TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
     EXPECT_EQ(PixelAt(scaled, wxPoint(client.x * 45 / 100, client.y * 55 / 100)), wxColour(0, 160, 0));
 
     panel->SetZoom(300, Location(), false);
+    panel->CenterOn(Location(4, 4, 0));  // the frame lies over the part the overview shows
     EXPECT_EQ(overview->TileSize(), 300);
     EXPECT_FALSE(overview->ViewportFrame().IsEmpty());
     EXPECT_GT(blackPixels(), 0);
 
-    // A click in the overview centres the main view on that point of the canvas.
+    // A click in the overview centres the main view on that point of the
+    // part it shows: the tile's cell (900 to 1800 by 1200 to 2100 canvas
+    // pixels: the cells (3, 5) to (5, 3)), whose middle is (4, 4)'s.
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(wxPoint(client.x / 2, client.y / 2));
     up.SetEventObject(overview);
     overview->ProcessWindowEvent(up);
     wxSize mainClient = panel->GetClientSize();
     wxPoint start = panel->GetViewStart();
-    EXPECT_NEAR(start.x + mainClient.x / 2, 1500, 2);
-    EXPECT_NEAR(start.y + mainClient.y / 2, 1500, 2);
+    EXPECT_NEAR(start.x + mainClient.x / 2, 1350, 2);
+    EXPECT_NEAR(start.y + mainClient.y / 2, 1650, 2);
+}
+
+// However large the space has grown, the overview shows the assembly with a
+// cell around it, filling its window (a small assembly in a large space was
+// a dot in a corner).
+TEST_F(TileOverviewTest, TheAssemblyFillsTheOverviewInALargeSpace) {
+    space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
+    ASSERT_TRUE(space().AddTile(Location(15, 15, 0), space().TileSet().TileTypeAt(0)));
+    panel->SetZoom(10, Location(), false);
+    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(90, 90));
+    const wxImage picture = Picture(overview);
+    const wxSize client = overview->GetClientSize();
+    // The tile's cell is the middle third.
+    EXPECT_EQ(PixelAt(picture, wxPoint(client.x / 2, client.y / 2)), wxColour(0, 160, 0));
+    EXPECT_EQ(PixelAt(picture, wxPoint(client.x * 35 / 100, client.y * 65 / 100)), wxColour(0, 160, 0));
+    EXPECT_NE(PixelAt(picture, wxPoint(client.x / 10, client.y / 10)), wxColour(0, 160, 0));
 }
 
 TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {

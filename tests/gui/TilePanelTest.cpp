@@ -3,6 +3,7 @@
 // right-click list, rectangle selection of frontier locations, and
 // incremental drawing against full paints.
 #include "RightClickWin.h"
+#include "ShortText.h"
 #include "TilePanel.h"
 #include "TilePanelTestSupport.h"
 
@@ -266,6 +267,29 @@ TEST_F(TilePanelTest, RightClickListEditsTheSeedAtStepZeroOnly) {
     context.enhancementsEnabled = 0;
     rightClick();
     EXPECT_FALSE(popup->IsShown());
+}
+
+TEST_F(TilePanelTest, TheRightClickListShowsALongNameShortenedAndPlacesItsTileType) {
+    const std::string longName = "L" + std::string(100000, 'n') + "end";
+    space().TileSet().AddTileType(SquareTile(longName, 0, 0, 160), false);
+    context.enhancementsEnabled = 1;
+    panel->SetZoom(30, Location(), false);
+    panel->RefillRightClickList();
+    QorRightClickWin* popup = panel->RightClickWindow();
+    ASSERT_EQ(popup->List()->GetCount(), 4u);
+    const wxString shown = popup->List()->GetString(3);
+    EXPECT_EQ(shown.length(), kShownTextLimit);
+    EXPECT_TRUE(shown.StartsWith("Lnnn") && shown.EndsWith("nnend") && shown.Contains("..."));
+
+    const Location at(3, 3, 0);
+    Mouse(wxEVT_MOTION, Middle(at));
+    Mouse(wxEVT_RIGHT_DOWN, Middle(at), false, true);
+    popup->Choose(3);
+    ASSERT_NE(space().TileAt(at), nullptr);
+    EXPECT_TRUE(space().TileAt(at)->name == longName);
+    Mouse(wxEVT_RIGHT_DOWN, Middle(at), false, true);
+    EXPECT_EQ(popup->List()->GetSelection(), 3);  // what is there
+    popup->Dismiss();
 }
 
 TEST_F(TilePanelTest, RectangleSelectionSwitchesOnlyEnclosedFrontierCells) {
