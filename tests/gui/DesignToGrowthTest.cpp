@@ -120,7 +120,10 @@ TEST_F(DesignToGrowthTest, ATileSetWhoseSeedDoesNotFitStartsANewUntitledSystem) 
         ASSERT_TRUE(Set().AddTileType(more, true));
         App().EditorTileSet().unsavedChanges = true;
         questions.boxes.clear();
+        // Were an assembly written, its output options would be answered OK.
+        questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); });
         Simulator(ID_SaveTileAssemblySystem);
+        questions.dialogs.clear();
         EXPECT_EQ(Text(ExamplePath("cube3d.tdp")), cubeSystem);
         EXPECT_EQ(Text(ExamplePath("cube3d.tds")), cubeSet);
         EXPECT_TRUE(Text(line).Contains("TILENAME L3")) << Text(line);
