@@ -215,14 +215,17 @@ bool QorApp::NewSystemFromEditorTileSet() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
     const wxString previous = context_->HasAssemblyFile() ? context_->assemblyFile.GetFullPath() : wxString();
-    // An empty space first, so that the switch of dimension places no seed.
-    NewTileSpace();
+    // The tile set's dimension first, so that the new empty space is made in
+    // it (and the switch places no seed of the old space).
     const int mode = TileSetIsThreeDimensional(*editorTileSet_) ? 1 : 0;
-    if (mode != context_->dimensionMode) {
-        if (simFrame_) SetDimensionMode(mode, true);
-        else context_->dimensionMode = mode;
+    const bool switched = mode != context_->dimensionMode;
+    if (switched) {
+        context_->dimensionMode = mode;
         editorTileSet_->Rebuild();
     }
+    NewTileSpace();
+    // The frames hear of the switch (the space is in that dimension already).
+    if (switched && simFrame_) SetDimensionMode(mode, true);
     if (!LoadTileSetIntoSimulator()) return false;
     PostOutputMessage(
         wxString::Format("The seed of the tile assembly system does not fit this tile set, so a new untitled tile "
@@ -286,6 +289,14 @@ wxString TileSetPathBeside(const wxString& assemblyPath) {
     return tileSet.GetFullPath();
 }
 
+bool QorApp::TileSetHasItsFile() const {
+    return context_->HasTileSetFile() && context_->tileSetFile.FileExists();
+}
+
+wxString QorApp::TileSetWrittenBeside(const wxString& path) const {
+    return TileSetHasItsFile() ? wxString() : TileSetPathBeside(path);
+}
+
 bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     ChangeBatch batch(*this);
     // A system under a tile set file's name would be read as a tile set, and
@@ -298,26 +309,68 @@ bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
                       "Error saving tile assembly system", wxOK | wxICON_ERROR);
         return false;
     }
-    bool cancelled = false;
-    if (context_->HasTileSetFile()) {
-        // The tile set keeps its own file, which the assembly names (from its
-        // own folder): no copy of it starts a life of its own beside the
-        // assembly. Its unsaved changes go to that file, as its own save would.
-        const wxString tileSetPath = context_->tileSetFile.GetFullPath();
-        if (!WriteAssemblyFile(path, cancelled) || cancelled) return cancelled;
-        if (editorTileSet_->unsavedChanges && !WriteTileSet(tileSetPath, "tile set", "Error saving tile set", false))
-            return false;
-        PostOutputMessage(wxString::Format("Tile assembly system saved as '%s'; its tile set is '%s'.\n", path,
-                                           tileSetPath),
-                          true, false);
-        return true;
+    if (!TileSetHasItsFile()) {
+        const wxString gone = context_->HasTileSetFile() ? context_->tileSetFile.GetFullPath() : wxString();
+        return SaveSystemWithTileSetBeside(
+            path, gone.empty()
+                      ? wxString::Format("The tile set had no file of its own, so it was saved beside the tile "
+                                         "assembly system as '%s'.\n",
+                                         tileSetBeside)
+                      : wxString::Format("The tile set file '%s' no longer exists, so the tile set was saved beside "
+                                         "the tile assembly system as '%s'.\n",
+                                         gone, tileSetBeside));
     }
-    // A tile set without a file of its own goes beside the assembly, with
-    // only the extension changed. The assembly names its tile set, so the
-    // tile set's new name is in place while the assembly is written; a cancel
-    // or a failure puts the old one back.
+    // The tile set keeps its own file, which the assembly names (from its
+    // own folder): no copy of it starts a life of its own beside the
+    // assembly. That file was not named by this save: its unsaved changes go
+    // there only after a Yes; No saves the set beside the assembly instead.
+    if (!editorTileSet_->unsavedChanges) return SaveSystemNamingTileSetFile(path, false);
+    const wxString tileSetPath = context_->tileSetFile.GetFullPath();
+    const int answer =
+        QorMessageBox(wxString::Format("The tile set has unsaved changes. Save them to '%s'?\n(No saves the tile set "
+                                       "beside the tile assembly system as '%s'.)",
+                                       tileSetPath, tileSetBeside),
+                      "Save tile assembly system", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxYES) return SaveSystemNamingTileSetFile(path, true);
+    // Cancel saves nothing; so does No when the file beside is the tile set's
+    // own file, or one the user does not want replaced.
+    if (answer != wxNO || wxFileName(tileSetBeside).SameAs(context_->tileSetFile)) return true;
+    if (wxFileName::FileExists(tileSetBeside) &&
+        QorMessageBox(wxString::Format("This file already exists:\n'%s'\nDo you want to replace it?", tileSetBeside),
+                      "Confirm file replace", wxYES_NO | wxICON_QUESTION) != wxYES)
+        return true;
+    return SaveSystemWithTileSetBeside(
+        path, wxString::Format("The tile set's changes were saved beside the tile assembly system as '%s', which the "
+                               "editor now edits; '%s' is left as it was.\n",
+                               tileSetBeside, tileSetPath));
+}
+
+bool QorApp::SaveSystemNamingTileSetFile(const wxString& path, bool writeTileSet) {
+    const wxString tileSetPath = context_->tileSetFile.GetFullPath();
+    // The tile set file is checked before the assembly is written, so that a
+    // refused tile set file leaves no half of a save.
+    if (writeTileSet &&
+        !CheckWriteTarget(tileSetPath, {{Utf8(path), "the tile assembly file saved with it"}}, "tile set",
+                          "Error saving tile set"))
+        return false;
+    bool cancelled = false;
+    if (!WriteAssemblyFile(path, cancelled) || cancelled) return cancelled;
+    if (writeTileSet && !WriteTileSet(tileSetPath, "tile set", "Error saving tile set", false)) return false;
+    PostOutputMessage(wxString::Format("Tile assembly system saved as '%s'; its tile set is '%s'.\n", path,
+                                       tileSetPath),
+                      true, false);
+    return true;
+}
+
+bool QorApp::SaveSystemWithTileSetBeside(const wxString& path, const wxString& said) {
+    // The tile set goes beside the assembly, with only the extension
+    // changed. The assembly names its tile set, so the tile set's new name is
+    // in place while the assembly is written; a cancel or a failure puts the
+    // old one back.
+    const wxString tileSetBeside = TileSetPathBeside(path);
     const wxFileName oldTileSet = context_->tileSetFile;
     context_->tileSetFile = wxFileName(tileSetBeside);
+    bool cancelled = false;
     if (!CheckWriteTarget(tileSetBeside, {{Utf8(path), "the tile assembly file saved with it"}}, "tileset",
                           "Error saving tileset") ||
         !WriteAssemblyFile(path, cancelled) || cancelled) {
@@ -328,11 +381,16 @@ bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
         context_->tileSetFile = oldTileSet;
         return false;
     }
-    PostOutputMessage(wxString::Format("The tile set had no file of its own, so it was saved beside the tile "
-                                       "assembly system as '%s'.\n",
-                                       tileSetBeside),
-                      true, true);
+    PostOutputMessage(said, true, true);
     return true;
+}
+
+bool QorApp::SaveTileAssemblySystemInPlace() {
+    ChangeBatch batch(*this);
+    // The system's own two files: the tile set is written to its file when
+    // it has changes not saved yet (or its file is gone).
+    return SaveSystemNamingTileSetFile(context_->assemblyFile.GetFullPath(),
+                                       editorTileSet_->unsavedChanges || !TileSetHasItsFile());
 }
 
 bool QorApp::SaveTileAssemblySystem() { return SaveTileSet() && SaveAssembly(); }

@@ -96,8 +96,12 @@ public:
     // bears its name, so no save can land on that file. Says so in Output.
     bool NewSystemFromEditorTileSet();
     // Nothing is lost by replacing the tile space: it is at its seed, or has
-    // no assembly file.
+    // no assembly file. Asked with the run paused (PauseRun), so that no step
+    // is added after the answer.
     bool NothingToAbandon();
+    // Stops the run and waits for the step in progress while it lives (no
+    // pause without a simulation thread).
+    std::unique_ptr<QorRunPause> PauseRun() { return std::make_unique<QorRunPause>(RunControlIfAny()); }
     // The loads check their files in full before they replace anything: a
     // load that fails changes nothing, posts what failed to the Output pane
     // and keeps it in LastLoadReport().
@@ -112,11 +116,20 @@ public:
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
     bool SaveAssembly();
-    // Saves the assembly naming the tile set file in use (written first when
-    // the editor's set has unsaved changes); a tile set without a file yet is
-    // saved beside the assembly (the same name with the extension ".tds").
-    // Refuses a name with the extension ".tds".
+    // "Save tile assembly system as": saves the assembly naming the tile set
+    // file in use. Unsaved changes of a tile set that has a file of its own
+    // are written there only after a Yes (No: the set goes beside the
+    // assembly instead; Cancel: nothing is saved). A tile set without a file
+    // (or whose file is gone) is saved beside the assembly (the same name with
+    // the extension ".tds"). Refuses a name with the extension ".tds".
     bool SaveTileAssemblySystemToFile(const wxString& path);
+    // The tile set file that saving the system as `path` writes without a
+    // question of its own: the file beside it when the set has no file (or
+    // its file is gone); empty otherwise.
+    wxString TileSetWrittenBeside(const wxString& path) const;
+    // "Save tile assembly system" in place: the tile set to its own file and
+    // the assembly to the assembly file in use.
+    bool SaveTileAssemblySystemInPlace();
     bool SaveTileAssemblySystem();
     // Why a save other than the application's own may not write path (a file
     // in use, not a regular file, not writable), as a sentence; empty when it
@@ -194,6 +207,14 @@ private:
     // Both files of a system checked; false after LoadFailed.
     bool CheckSystemFiles(const wxString& tileSetPath, const wxString& assemblyPath);
     QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
+    // The tile set has a file of its own that still exists.
+    bool TileSetHasItsFile() const;
+    // The two halves of a system save: the assembly naming the tile set file
+    // in use (written too when writeTileSet), or the tile set saved beside
+    // the assembly, which becomes its file (`said` goes to Output once it is
+    // written). Both check the tile set's file before writing the assembly.
+    bool SaveSystemNamingTileSetFile(const wxString& path, bool writeTileSet);
+    bool SaveSystemWithTileSetBeside(const wxString& path, const wxString& said);
     // Writes the assembly file; it becomes the assembly file only when
     // written (not after a cancel, which returns true with cancelled set).
     bool WriteAssemblyFile(const wxString& path, bool& cancelled);

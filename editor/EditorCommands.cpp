@@ -68,12 +68,13 @@ wxString QorEditorFrame::AskTileSetFile(const wxString& title, bool open) {
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
     const wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdsWildcard, style);
     if (open || path.empty()) return path;
-    // A name typed without an extension gets the filter's, so that the tile
-    // set can be found and opened as one; a file of that name, which the
-    // dialog never offered as the choice, is replaced only after a question.
+    // A name typed without the extension ".tds" (in any case) gets it, so
+    // that the tile set can be found and opened as one ("line.v2" becomes
+    // "line.v2.tds"); a file of that name, which the dialog never offered as
+    // the choice, is replaced only after a question.
     wxFileName chosen(path);
-    if (chosen.HasExt()) return path;
-    chosen.SetExt("tds");
+    if (chosen.GetExt().Lower() == "tds") return path;
+    chosen.SetFullName(chosen.GetFullName() + ".tds");
     if (chosen.FileExists() &&
         QorMessageBox(wxString::Format("This file already exists:\n'%s'\nDo you want to replace it?",
                                        chosen.GetFullPath()),
@@ -159,7 +160,9 @@ void QorEditorFrame::OnLoadIntoSimulator(wxCommandEvent&) {
                       "Confirm replace tile set and reset assembly", wxOK | wxCANCEL | wxCENTRE, this) != wxOK)
         return;
     // A seed that the set cannot place starts a new system, which abandons
-    // the assembly grown from the file in use: asked as for a new system.
+    // the assembly grown from the file in use: asked as for a new system,
+    // with the run paused first so that no step is grown after the answer.
+    auto pause = App().PauseRun();
     if (!App().SeedFitsEditorTileSet() && !App().NothingToAbandon() && !QorReLoadAssemblyDialog::Confirm(this))
         return;
     App().LoadEditorTileSetIntoSimulator();

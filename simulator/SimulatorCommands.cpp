@@ -50,8 +50,9 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     if (!chosen.HasExt()) chosen.SetExt("tdp");
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
-    const wxString tileSet = TileSetPathBeside(chosen.GetFullPath());
-    if (withTileSet && wxFileName::FileExists(tileSet)) existing.Add(tileSet);
+    // Only a tile set file this save will write is listed (the app says which).
+    const wxString tileSet = withTileSet ? App().TileSetWrittenBeside(chosen.GetFullPath()) : wxString();
+    if (!tileSet.empty() && wxFileName::FileExists(tileSet)) existing.Add(tileSet);
     if (!existing.empty() &&
         QorMessageBox(wxString::Format("%s already exist%s:\n'%s'\nDo you want to replace %s?",
                                        existing.size() == 1 ? "This file" : "These files",
@@ -155,7 +156,7 @@ void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
     QorRunPause pause(&RunControl());
     if (context.HasAssemblyFile() && context.HasTileSetFile()) {
         wxString path = context.assemblyFile.GetFullPath();
-        if (!App().SaveTileAssemblySystemToFile(path))
+        if (!App().SaveTileAssemblySystemInPlace())
             QorMessageBox(wxString::Format("There has been an error saving the tile assembly system to file:\n'%s'.\n"
                                            "Please check to make sure the file exists and permissions allow this.",
                                            path),

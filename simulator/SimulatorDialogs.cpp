@@ -120,9 +120,9 @@ void EnterTemperature(wxWindow* parent, QorApp& app) {
     // a value): said here, before anything changes, rather than not at all.
     for (int32_t value : values) {
         if (value >= 1) continue;
-        QorMessageBox(wxString::Format("Sorry, but '%s' is not a valid temperature value: a temperature (tau) must be "
+        QorMessageBox(wxString::Format("Sorry, but '%d' is not a valid temperature value: a temperature (tau) must be "
                                        "at least 1.\nNothing was changed.",
-                                       text),
+                                       int(value)),
                       "Invalid temperature", kErrorBox, parent);
         return;
     }

@@ -65,6 +65,13 @@ TEST_F(DesignToGrowthTest, ATileSetWhoseSeedDoesNotFitStartsANewUntitledSystem) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         ASSERT_NO_FATAL_FAILURE(CubeAndANewLine());
+        // The new set saved to a file the user chose: the system's save below
+        // writes it (and would have written cube3d's files with it).
+        const wxString line = folder + "/line.tds";
+        questions.files.push_back(line);
+        Editor(ID_EdSaveTileSetAs);
+        ASSERT_EQ(App().Context().tileSetFile.GetFullPath(), line);
+        questions.boxes.clear();
         const size_t cubeTypes = App().TileSpace().TileSet().TileTypeCount();
         wxWindow* target = c.inEditor ? static_cast<wxWindow*>(editor) : App().SimulatorFrame();
 
@@ -105,11 +112,21 @@ TEST_F(DesignToGrowthTest, ATileSetWhoseSeedDoesNotFitStartsANewUntitledSystem) 
                              ExamplePath("cube3d.tdp"))))
             << SimulatorOutput();
 
-        // A save can no longer reach cube3d's files.
+        // A save can no longer reach cube3d's files: Ctrl-S writes the tile
+        // set's change to the file the user chose, and the untitled system
+        // has no file to write.
+        QorTileType more;
+        more.name = "L3";
+        ASSERT_TRUE(Set().AddTileType(more, true));
+        App().EditorTileSet().unsavedChanges = true;
         questions.boxes.clear();
+        // Were an assembly written, its output options would be answered OK.
+        questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); });
         Simulator(ID_SaveTileAssemblySystem);
+        questions.dialogs.clear();
         EXPECT_EQ(Text(ExamplePath("cube3d.tdp")), cubeSystem);
         EXPECT_EQ(Text(ExamplePath("cube3d.tds")), cubeSet);
+        EXPECT_TRUE(Text(line).Contains("TILENAME L3")) << Text(line);
         EXPECT_FALSE(questions.boxes.empty());
     }
 }
@@ -121,7 +138,9 @@ TEST_F(DesignToGrowthTest, TheEditorsSavesGiveANameWithoutExtensionTds) {
         const char* saved;
     } cases[] = {
         {"line", "line.tds"},
-        {"line.v2.tds", "line.v2.tds"},  // a name with an extension stays as typed
+        {"line.v2", "line.v2.tds"},      // another extension: ".tds" is added
+        {"line.v2.tds", "line.v2.tds"},  // a name ending in ".tds" stays as typed
+        {"Upper.TDS", "Upper.TDS"},      // in any case
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -134,6 +134,9 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
     const wxString tileSetText = Text(tileSet), assemblyText = Text(assembly);
     const wxString link = folder + "/link.tdp", readOnly = folder + "/locked.tdp", points = folder + "/points.txt";
     ASSERT_EQ(symlink(assembly.utf8_str(), link.utf8_str()), 0);
+    // The editor's saves add ".tds" to any other name, so its link is a .tds.
+    const wxString tileSetLink = folder + "/link.tds";
+    ASSERT_EQ(symlink(tileSet.utf8_str(), tileSetLink.utf8_str()), 0);
     Write(readOnly, "kept");
     chmod(readOnly.utf8_str(), 0444);
     wxFileName::Mkdir(folder + "/folder.tdp");
@@ -154,8 +157,8 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
         {"an assembly onto a folder", ID_SaveAssemblyAs, false, folder + "/folder", "is a folder, not a regular file"},
         {"an assembly onto a read-only file", ID_SaveAssemblyAs, false, readOnly, "read-only"},
         {"a system onto a link", ID_SaveTileAssemblySystemAs, false, link, "is a symbolic link, not a regular file"},
-        {"the editor's tile set onto the assembly in use", ID_EdSaveTileSetAs, true, assembly,
-         "is the tile assembly file in use"},
+        {"the editor's tile set onto a link", ID_EdSaveTileSetAs, true, tileSetLink,
+         "is a symbolic link, not a regular file"},
         {"points onto the tile set in use", ID_SavePoints, false, tileSet,
          "is the tile set file of the tile assembly system in use"},
     };
@@ -182,6 +185,7 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
         EXPECT_EQ(Text(readOnly), "kept");
         struct stat st {};
         EXPECT_TRUE(lstat(link.utf8_str(), &st) == 0 && S_ISLNK(st.st_mode));
+        EXPECT_TRUE(lstat(tileSetLink.utf8_str(), &st) == 0 && S_ISLNK(st.st_mode));
         EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), assembly);
         EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), tileSet);
     }

@@ -1,5 +1,6 @@
 // Saves that never replace what they should not: a system names the tile set
-// file in use and leaves it where it is, a tile set without a file goes
+// file in use and leaves it where it is (its unsaved changes go there only
+// after a question), a tile set without a file goes
 // beside its assembly with only the extension changed (and never onto the
 // assembly itself), a name typed without an extension gets ".tdp", an
 // existing file is replaced only after a Yes, and a cancelled save changes
@@ -8,7 +9,10 @@
 #include "SimulatorIds.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/radiobox.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,7 +38,9 @@ protected:
             return answer;
         });
     }
+    // The file's text; empty (without the toolkit's error box) when it is missing.
     static wxString Text(const wxString& path) {
+        wxLogNull quiet;
         wxString text;
         wxFFile file(path);
         if (file.IsOpened()) file.ReadAll(&text);
@@ -81,18 +87,19 @@ TEST_F(SaveSafetyTest, TheTileSetGoesBesideTheAssemblyWithOnlyItsExtensionChange
 }
 
 // A system saved elsewhere names the tile set file in use, from its own
-// folder, and leaves that file as it is unless the editor's set has changes
-// not saved yet (then they go to that file): no copy of the tile set starts
-// a life of its own beside the assembly, and the editor stays on its file.
+// folder, and leaves that file as it is: no copy of the tile set starts a
+// life of its own beside the assembly, and the editor stays on its file. The
+// replace question lists only files the save writes.
 TEST_F(SaveSafetyTest, ASystemSavedElsewhereNamesTheTileSetInUse) {
     const wxString example = ExamplePath("counter.tds"), exampleText = Text(example);
     wxFileName::Mkdir(configHome + "/other");
-    const wxString target = configHome + "/other/countersys.tdp";
+    const wxString target = configHome + "/other/countersys.tdp", beside = configHome + "/other/countersys.tds";
+    Write(beside, "unrelated");
     questions.files.push_back(target);
     AnswerOutputOptions(wxID_OK);
     Command(ID_SaveTileAssemblySystemAs);
     EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
-    EXPECT_FALSE(wxFileExists(configHome + "/other/countersys.tds"));
+    EXPECT_EQ(Text(beside), "unrelated");
     EXPECT_EQ(Text(example), exampleText);
     EXPECT_TRUE(wxFileName(wxGetApp().Context().tileSetFile).SameAs(wxFileName(example)));
     EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), target);
@@ -100,27 +107,118 @@ TEST_F(SaveSafetyTest, ASystemSavedElsewhereNamesTheTileSetInUse) {
     ASSERT_FALSE(named.IsAbsolute()) << Text(target);
     named.MakeAbsolute(configHome + "/other");
     EXPECT_TRUE(named.SameAs(wxFileName(example))) << named.GetFullPath();
+}
 
-    // A tile set of the user's own with an unsaved change: the change goes to
-    // its file, which the system names.
-    const wxString own = configHome + "/mine.tds";
-    Write(own, exampleText);
+// A tile set of the user's own with an unsaved change, saved with a system
+// elsewhere: its file, which this save did not name, is written only after a
+// Yes; No puts the set beside the system (and the editor on that file);
+// Cancel saves nothing.
+TEST_F(SaveSafetyTest, UnsavedChangesGoToTheTileSetsFileOnlyAfterAYes) {
+    const wxString exampleText = Text(ExamplePath("counter.tds"));
+    const struct {
+        const char* what;
+        int answer;
+        const char* besideBefore;  // the file beside the system before (nullptr: none)
+        int replaceAnswer;         // the answer to replacing it (0: not asked)
+        bool ownWritten, besideWritten, systemWritten;
+    } cases[] = {
+        {"yes", wxYES, nullptr, 0, true, false, true},
+        {"no", wxNO, nullptr, 0, false, true, true},
+        {"no, replacing the file beside", wxNO, "old", wxYES, false, true, true},
+        {"no, keeping the file beside", wxNO, "old", wxNO, false, false, false},
+        {"cancel", wxCANCEL, nullptr, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString dir = configHome + "/" + wxString(c.what).Left(2) + wxString::Format("%d", int(&c - cases));
+        wxFileName::Mkdir(dir + "/other", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const wxString own = dir + "/mine.tds", target = dir + "/other/sys.tdp", beside = dir + "/other/sys.tds";
+        Write(own, exampleText);
+        if (c.besideBefore) Write(beside, c.besideBefore);
+        ASSERT_TRUE(wxGetApp().LoadTileSetIntoEditor(own));
+        QorTileType added;
+        added.name = "added";
+        ASSERT_TRUE(wxGetApp().EditorTileSet().AddTileType(added, true));
+        wxGetApp().EditorTileSet().unsavedChanges = true;
+        questions.boxes.clear();
+        questions.files.push_back(target);
+        questions.boxAnswers.push_back(c.answer);
+        if (c.replaceAnswer) questions.boxAnswers.push_back(c.replaceAnswer);
+        AnswerOutputOptions(wxID_OK);
+        Command(ID_SaveTileAssemblySystemAs);
+        std::vector<std::string> captions{"Save tile assembly system"};
+        if (c.replaceAnswer) captions.push_back("Confirm file replace");
+        ASSERT_EQ(questions.Captions(), captions);
+        EXPECT_TRUE(questions.boxes[0].text.StartsWith(
+            wxString::Format("The tile set has unsaved changes. Save them to '%s'?", own)))
+            << questions.boxes[0].text;
+        EXPECT_EQ(Text(own).Contains("TILENAME added"), c.ownWritten);
+        EXPECT_EQ(Text(beside).Contains("TILENAME added"), c.besideWritten);
+        if (c.besideBefore && !c.besideWritten) EXPECT_EQ(Text(beside), c.besideBefore);
+        if (!c.besideBefore && !c.besideWritten) EXPECT_FALSE(wxFileExists(beside));
+        EXPECT_EQ(wxFileExists(target), c.systemWritten);
+        EXPECT_EQ(wxGetApp().EditorTileSet().unsavedChanges, !c.ownWritten && !c.besideWritten);
+        // The editor edits the file written; the system names it.
+        const wxString edited = c.besideWritten ? beside : own;
+        EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), edited);
+        if (c.systemWritten) {
+            EXPECT_EQ(Text(target).BeforeFirst('\n'), c.besideWritten ? "sys.tds" : "../mine.tds");
+            EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), target);
+        } else {
+            EXPECT_NE(wxGetApp().Context().assemblyFile.GetFullPath(), target);
+        }
+        if (c.besideWritten) {
+            PumpEvents(20);
+            EXPECT_TRUE(Output().Contains(wxString::Format(
+                "The tile set's changes were saved beside the tile assembly system as '%s', which the editor now "
+                "edits; '%s' is left as it was.\n",
+                beside, own)))
+                << Output();
+        }
+    }
+    EXPECT_EQ(Text(ExamplePath("counter.tds")), exampleText);
+}
+
+// A tile set file that may not be written is found before the assembly is:
+// a Yes that cannot write the set leaves no half of a save.
+TEST_F(SaveSafetyTest, ATileSetFileThatMayNotBeWrittenStopsTheSaveBeforeTheSystem) {
+    const wxString own = configHome + "/mine.tds", target = configHome + "/sys.tdp";
+    Write(own, Text(ExamplePath("counter.tds")));
     ASSERT_TRUE(wxGetApp().LoadTileSetIntoEditor(own));
-    QorTileType added;
-    added.name = "added";
-    ASSERT_TRUE(wxGetApp().EditorTileSet().AddTileType(added, true));
     wxGetApp().EditorTileSet().unsavedChanges = true;
+    ASSERT_EQ(chmod(own.utf8_str(), 0444), 0);
     questions.files.push_back(target);
-    questions.boxAnswers.push_back(wxYES);  // replace the system saved above
+    questions.boxAnswers.push_back(wxYES);
     AnswerOutputOptions(wxID_OK);
     Command(ID_SaveTileAssemblySystemAs);
-    EXPECT_EQ(questions.Captions(), std::vector<std::string>{"Confirm file replace"});
-    EXPECT_TRUE(Text(own).Contains("TILENAME added"));
-    EXPECT_FALSE(wxGetApp().EditorTileSet().unsavedChanges);
-    EXPECT_EQ(Text(target).BeforeFirst('\n'), "../mine.tds");
-    EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), own);
-    EXPECT_FALSE(wxFileExists(configHome + "/other/countersys.tds"));
-    EXPECT_EQ(Text(example), exampleText);
+    const std::vector<std::string> captions = questions.Captions();
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Save tile assembly system");
+    EXPECT_EQ(captions[1], "Error saving tile set");
+    EXPECT_FALSE(wxFileExists(target));
+    EXPECT_TRUE(wxGetApp().EditorTileSet().unsavedChanges);
+}
+
+// A tile set whose file is gone is saved beside the system, as one that
+// never had a file, and Output says so.
+TEST_F(SaveSafetyTest, ATileSetWhoseFileIsGoneGoesBesideTheSystem) {
+    const wxString own = configHome + "/mine.tds", target = configHome + "/sys.tdp", beside = configHome + "/sys.tds";
+    Write(own, Text(ExamplePath("counter.tds")));
+    ASSERT_TRUE(wxGetApp().LoadTileSetIntoEditor(own));
+    ASSERT_TRUE(wxRemoveFile(own));
+    questions.files.push_back(target);
+    AnswerOutputOptions(wxID_OK);
+    Command(ID_SaveTileAssemblySystemAs);
+    EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+    EXPECT_TRUE(Text(beside).Contains("TILENAME"));
+    EXPECT_EQ(Text(target).BeforeFirst('\n'), "sys.tds");
+    EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), beside);
+    EXPECT_FALSE(wxFileExists(own));
+    PumpEvents(20);
+    EXPECT_TRUE(Output().Contains(wxString::Format("The tile set file '%s' no longer exists, so the tile set was saved "
+                                                   "beside the tile assembly system as '%s'.\n",
+                                                   own, beside)))
+        << Output();
 }
 
 TEST_F(SaveSafetyTest, ASystemWhoseTwoFilesWouldBeOneIsRefused) {

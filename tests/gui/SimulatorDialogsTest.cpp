@@ -117,7 +117,13 @@ TEST_F(SimulatorDialogsTest, SeveralTemperaturesBecomeTheProgramWithoutChangingT
 TEST_F(SimulatorDialogsTest, TemperaturesBelowOneAreRefusedWithTheReason) {
     Start();
     const int before = Space().Temperature();
-    for (const char* text : {"0", "-1", "2;0;3"}) {
+    // The box quotes the value refused, not the whole text.
+    const struct {
+        const char* text;
+        const char* refused;
+    } cases[] = {{"0", "0"}, {"-1", "-1"}, {"2;0;3", "0"}, {"4;-2", "-2"}};
+    for (const auto& c : cases) {
+        const char* text = c.text;
         SCOPED_TRACE(text);
         {
             std::lock_guard<QorSpaceMutex> lock(wxGetApp().SpaceMutex());
@@ -130,7 +136,7 @@ TEST_F(SimulatorDialogsTest, TemperaturesBelowOneAreRefusedWithTheReason) {
         EXPECT_EQ(questions.boxes[0].text,
                   wxString::Format("Sorry, but '%s' is not a valid temperature value: a temperature (tau) must be at "
                                    "least 1.\nNothing was changed.",
-                                   text));
+                                   c.refused));
         EXPECT_TRUE(questions.boxes[0].style & wxICON_ERROR);
         EXPECT_EQ(Space().TemperatureProgram(), (std::vector<int32_t>{7, 8}));
         EXPECT_EQ(Space().ProgramPosition(), 1u);
