@@ -238,11 +238,14 @@ void QorTileTypeWin::RefreshStrengthChoices() {
     strengthChoices.clear();
     if (maximum <= QorStrengthField::kLargestChoice)
         for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
+    const bool wasChoice = strengths[0]->IsChoice();
     for (int side = 0; side < glueRows; ++side) {
         QorStrengthField* field = strengths[size_t(side)];
         field->SetChoices(maximum, strengthChoices);
-        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : -1);
+        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
     }
+    // A choice and a number field differ in size.
+    if (strengths[0]->IsChoice() != wasChoice) FitPane();
 }
 
 void QorTileTypeWin::RefreshLists() {
@@ -275,7 +278,9 @@ QorTileType QorTileTypeWin::ReadControls() {
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
         Glue& glue = t.glues[size_t(side)];
-        glue.strength = strengths[size_t(side)]->GetStrength();
+        // An unreadable strength keeps the one before (Apply refuses it).
+        glue.strength = strengths[size_t(side)]->GetStrength().value_or(
+            workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
         if (side >= Up && glue.strength > 0) t.dimension = 3;
     }
@@ -335,6 +340,13 @@ void QorTileTypeWin::Apply() {
         // A tile type without a name would be dropped when the set is read again.
         QorMessageBox("A tile type needs a name.  Please enter a unique name.", "Invalid tile name",
                       wxOK | wxICON_ERROR, this);
+        return;
+    }
+    for (int side = 0; side < glueRows; ++side) {
+        if (strengths[size_t(side)]->GetStrength()) continue;
+        QorMessageBox(wxString::Format("The %s glue's strength is not a whole number.  Please enter one.",
+                                       wxString(kSideCaptions[side]).BeforeLast(':')),
+                      "Invalid strength", wxOK | wxICON_ERROR, this);
         return;
     }
     const QorTileType& stored = set.TileTypeAt(size_t(shownIndex));

@@ -94,16 +94,63 @@ TEST_F(EditorTest, AStrengthBeyondTheLargestChoiceIsEditedInANumberField) {
         EXPECT_EQ(east->GetStrength(), c.strength);
         EXPECT_EQ(Window()->StrengthChoices().size(), c.choice ? size_t(c.strength) + 1 : 0u);
     }
-    // Typed strengths are read as whole numbers; anything else is none.
+    // Typed strengths are read as whole numbers.
     Window()->StrengthField(North)->NumberField()->SetValue("70");
     EXPECT_EQ(Window()->WorkingCopy()->glues[North].strength, 70);
-    Window()->StrengthField(South)->NumberField()->SetValue("7x");
-    EXPECT_EQ(Window()->WorkingCopy()->glues[South].strength, -1);
     Window()->StrengthField(South)->NumberField()->SetValue("3");
     Window()->Apply();
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].strength, 70);
     EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 50000000);
     EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, 3);
+}
+
+TEST_F(EditorTest, ANumberFieldShowsEveryStrengthAndApplyRefusesAnUnreadableOne) {
+    // The West glue holds -3; East's 65 makes the strengths number fields.
+    LoadTileSet(TileBlock("a", "", {1, 65, 0, -3}, {"n", "e", "", "w"}) +
+                TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    ASSERT_FALSE(Window()->StrengthField(West)->IsChoice());
+    EXPECT_EQ(Window()->StrengthField(West)->NumberField()->GetValue(), "-3");
+    struct Case {
+        const char* typed;  // into the South field
+        int stored;         // South's strength after Apply; -1: refused
+    } cases[] = {{"", -1}, {"-3", -3}, {"7x", -1}, {" 70", 70}, {"2 ", 2}, {"99999999999", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window()->ShowTileType(0, true);
+        const size_t boxes = questions.boxes.size();
+        const bool unsaved = Set().unsavedChanges;
+        const int before = Set().TileTypeAt(0).glues[South].strength;
+        Window()->StrengthField(South)->NumberField()->SetValue(c.typed);
+        Window()->Apply();
+        EXPECT_EQ(Set().TileTypeAt(0).glues[West].strength, -3);
+        if (c.stored == -1) {
+            ASSERT_EQ(questions.boxes.size(), boxes + 1);
+            EXPECT_EQ(questions.boxes.back().caption, "Invalid strength");
+            EXPECT_EQ(questions.boxes.back().text,
+                      "The South glue's strength is not a whole number.  Please enter one.");
+            EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, before);
+            EXPECT_EQ(Set().unsavedChanges, unsaved);
+        } else {
+            EXPECT_EQ(questions.boxes.size(), boxes);
+            EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, c.stored);
+            EXPECT_EQ(Window()->StrengthField(South)->NumberField()->GetValue(), wxString::Format("%d", c.stored));
+        }
+    }
+    // A set whose largest strength is 3 brings the choices back; -3 stays.
+    LoadTileSet(TileBlock("a", "", {1, 3, 0, -3}, {"n", "e", "", "w"}) +
+                TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    EXPECT_TRUE(Window()->StrengthField(West)->IsChoice());
+    EXPECT_EQ(Window()->StrengthField(East)->GetStrength(), 3);
+    EXPECT_EQ(Window()->StrengthField(West)->GetStrength(), -3);
+    Window()->GlueLabelList(North)->SetValue("m");
+    Window()->Apply();
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
+    EXPECT_EQ(Set().TileTypeAt(0).glues[West].strength, -3);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 3);
 }
 
 TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
