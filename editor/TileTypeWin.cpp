@@ -20,6 +20,9 @@
 #include <cstdlib>
 
 namespace {
+// The longest name (in bytes) the name field lets the user edit.
+constexpr size_t kLongestEditableName = 4096;
+
 const char* const kSideCaptions[6] = {"North:", "East:", "South:", "West:", "Up:", "Down:"};
 
 wxColour ToWx(const QorColour& colour) { return wxColour(colour.red, colour.green, colour.blue); }
@@ -179,10 +182,10 @@ void QorTileTypeWin::ShowTileType(int index, bool force) {
         wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : QorShortText(t.name);
         nameField->SetMinSize(wxSize(nameField->GetTextExtent(sizing).x + 10, -1));
     }
-    // A name too long to show is shown shortened and cannot be edited; it
-    // stays as it is.
-    longName = QorIsShortened(t.name) ? t.name : std::string();
-    nameField->ChangeValue(QorShortText(t.name));
+    // A name too long to edit in the field is shown shortened and cannot be
+    // edited; it stays as it is.
+    longName = t.name.size() > kLongestEditableName ? t.name : std::string();
+    nameField->ChangeValue(longName.empty() ? wxString::FromUTF8(t.name) : QorShortText(t.name));
     nameField->SetEditable(longName.empty());
     if (!aids) FillList(labelList, {}, t.label);
     labelList->ChangeValue(wxString::FromUTF8(t.label));

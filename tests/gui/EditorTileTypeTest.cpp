@@ -167,9 +167,17 @@ TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
     Window()->Apply();
     EXPECT_TRUE(Set().TileTypeAt(0).name == longName);
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
-    // A short name is shown whole and can be edited.
+    // A shorter name is shown whole and can be edited, even when lists
+    // show it shortened.
     Window()->ShowTileType(1, true);
     EXPECT_EQ(Window()->NameField()->GetValue(), "b");
+    EXPECT_TRUE(Window()->NameField()->IsEditable());
+    const std::string name100 = std::string(50, 'x') + std::string(50, 'y');
+    Window()->NameField()->SetValue(wxString::FromUTF8(name100));
+    Window()->Apply();
+    ASSERT_TRUE(Set().TileTypeAt(1).name == name100);
+    Window()->ShowTileType(1, true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), wxString::FromUTF8(name100));
     EXPECT_TRUE(Window()->NameField()->IsEditable());
 }
 

@@ -10,8 +10,10 @@
 #include "PanelBase.h"
 #include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
+#include "TileEditor.h"
 #include "TileTypeWin.h"
 
+#include <wx/ffile.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -145,6 +147,43 @@ TEST_F(KeyboardTest, TheEditorsAcceleratorsRunFromItsMessagesButNotWhileTypingAN
     name->SetInsertionPoint(0);
     Press(WXK_DELETE);
     EXPECT_EQ(name->GetValue(), "yped");
+}
+
+TEST_F(KeyboardTest, EditingKeysInAReadOnlyNameChangeNoTileTypes) {
+    Start(true);
+    auto* editor = static_cast<QorEditorFrame*>(wxGetApp().EditorFrame());
+    // Two tile types, the first with a name too long to edit.
+    const std::string longName(5000, 'n');
+    std::string text;
+    for (const std::string& name : {longName, std::string("b")})
+        text += "TILENAME " + name + "\nNORTHBIND 1\nNORTHLABEL x\nCREATE\n\n";
+    const wxString path = configHome + "/long.tds";
+    wxFFile file(path, "w");
+    file.Write(wxString::FromUTF8(text));
+    file.Close();
+    questions.files.push_back(path);
+    SendMenuCommand(editor, ID_EdLoadTileSet);
+    PumpEvents(200);
+    const QorTileTypeSetEx& set = wxGetApp().EditorTileSet();
+    ASSERT_EQ(set.TileTypeCount(), 2u);
+    editor->TileEditor()->SelectTileTypeByName("b", true);
+    editor->TileTypeWindow()->ShowTileType(0, true);
+    editor->TileTypeWindow()->EnableEditing(true);
+    wxTextCtrl* name = editor->TileTypeWindow()->NameField();
+    ASSERT_FALSE(name->IsEditable());
+    ClickIn(name);
+    ASSERT_EQ(wxWindow::FindFocus(), name);
+    const struct {
+        const char* key;
+        int code, modifiers;
+    } keys[] = {{"Del", WXK_DELETE, wxMOD_NONE}, {"Ctrl-X", 'X', wxMOD_CONTROL}, {"Ctrl-V", 'V', wxMOD_CONTROL}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        Press(k.code, k.modifiers);
+        ASSERT_EQ(set.TileTypeCount(), 2u);
+        EXPECT_EQ(set.TileTypeAt(1).name, "b");
+    }
+    EXPECT_TRUE(set.TileTypeAt(0).name == longName);
 }
 
 }  // namespace
