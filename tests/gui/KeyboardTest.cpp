@@ -13,6 +13,7 @@
 #include "TileEditor.h"
 #include "TileTypeWin.h"
 
+#include <wx/clipbrd.h>
 #include <wx/ffile.h>
 #include <wx/uiaction.h>
 
@@ -59,6 +60,19 @@ protected:
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
         return from != to;
+    }
+
+    static wxString Clipboard() {
+        wxTextDataObject data;
+        if (!wxTheClipboard->Open()) return "(no clipboard)";
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        return data.GetText();
+    }
+    static void SetClipboard(const wxString& text) {
+        if (!wxTheClipboard->Open()) return;
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
     }
 
     wxUIActionSimulator input;
@@ -122,13 +136,22 @@ TEST_F(KeyboardTest, ATextFieldKeepsTheKeysItNeedsAndPassesTheOthersOn) {
     Press('L', wxMOD_CONTROL);  // the field has no use for it
     EXPECT_EQ(questions.fileTitles, std::vector<wxString>{kLoadTitle});
 
-    // Ctrl-C copies what the user selected in the read-only Output pane.
+    // Ctrl-C copies what the user selected in the read-only Output pane,
+    // not the pinned tile's type as the menu's "Copy current tile type".
+    frame->MainView()->pinned = Location(0, 0, 0);  // the seed tile
+    Command(ID_CopyTileType);
+    const wxString tileTypeText = Clipboard();
+    ASSERT_TRUE(tileTypeText.Contains("TILENAME"));
+    SetClipboard("before");
     ClickIn(frame->OutputText());
-    frame->OutputText()->SetSelection(0, 5);
-    const size_t boxes = questions.boxes.size();
+    wxTextCtrl* output = frame->OutputText();
+    ASSERT_GT(output->GetLastPosition(), 5);
+    output->SetSelection(0, 5);
+    const wxString selected = output->GetStringSelection();
+    ASSERT_EQ(selected.length(), 5u);
     Press('C', wxMOD_CONTROL);
-    EXPECT_EQ(questions.boxes.size(), boxes);
-    EXPECT_TRUE(Selects(frame->OutputText()));
+    EXPECT_EQ(Clipboard(), selected);
+    EXPECT_TRUE(Selects(output));
 }
 
 TEST_F(KeyboardTest, TheEditorsAcceleratorsRunFromItsMessagesButNotWhileTypingAName) {
