@@ -181,6 +181,46 @@ TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
     EXPECT_TRUE(Window()->NameField()->IsEditable());
 }
 
+// The label lists hold the first 1000 labels, long ones shortened; choosing
+// a shortened entry gives the whole label, and any label can still be typed.
+TEST_F(EditorTest, LabelListsAreBoundedAndShowLongLabelsShortened) {
+    const std::string longLabel = "G" + std::string(5000, 'g') + "end";
+    const std::string longName = "N" + std::string(5000, 'n') + "end";
+    std::string text = TileBlock(longName, "", {1, 0, 0, 0}, {longLabel.c_str(), "", "", ""});
+    for (int i = 0; i < 1200; ++i)
+        text += TileBlock("t" + std::to_string(i), "L" + std::to_string(i), {0, 0, 1, 0}, {"", "", "s", ""});
+    LoadTileSet(text);
+    ASSERT_EQ(Set().TileTypeCount(), 1201u);
+    App().Context().enhancementsEnabled = 1;
+    Window()->RefreshLists();
+    EXPECT_EQ(Window()->LabelList()->GetCount(), 1000u);
+    wxComboBox* north = Window()->GlueLabelList(North);
+    const int entry = north->FindString(QorShortText(longLabel), true);
+    ASSERT_NE(entry, wxNOT_FOUND);
+    for (unsigned i = 0; i < north->GetCount(); ++i) EXPECT_LE(north->GetString(i).length(), kShownTextLimit);
+
+    Window()->ShowTileType(1, true);
+    Window()->EnableEditing(true);
+    north->SetSelection(entry);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, north->GetId());
+    chosen.SetEventObject(north);
+    chosen.SetInt(entry);
+    north->ProcessWindowEvent(chosen);
+    EXPECT_TRUE(Window()->WorkingCopy()->glues[North].label == longLabel);
+    // The glues of the first tile type: Apply warns about it, by a short name.
+    Window()->StrengthField(North)->Choice()->SetSelection(1);
+    Window()->StrengthField(South)->Choice()->SetSelection(0);
+    Window()->GlueLabelList(South)->SetValue("");
+    Window()->LabelList()->SetValue("L1100");  // beyond the list
+    Window()->Apply();
+    EXPECT_TRUE(Set().TileTypeAt(1).glues[North].label == longLabel);
+    EXPECT_EQ(Set().TileTypeAt(1).label, "L1100");
+    // The warning about an equivalent tile type names it shortened.
+    ASSERT_FALSE(questions.boxes.empty());
+    EXPECT_EQ(questions.boxes.back().caption, "Equivalent tiletype already exists");
+    EXPECT_TRUE(questions.boxes.back().text.StartsWith("The tile type named '" + QorShortText(longName) + "' is"));
+}
+
 TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {
     Editor(ID_EdShowGlues);
     EXPECT_EQ(App().Context().editorDisplayMask, 15 ^ 4);
