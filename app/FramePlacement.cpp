@@ -11,9 +11,14 @@
 
 namespace {
 // The simulator's width: its toolbar and status line need 760 pixels (its
-// smallest size); the editor's definition pane and two grid columns fit in
-// the rest of a 1280-pixel screen.
+// smallest size, which the frame keeps however little room there is); the
+// editor's definition pane and two grid columns fit in the rest of a
+// 1280-pixel screen.
 constexpr int kSimulatorWidth = 760;
+// The narrowest editor beside the simulator; with less room the editor opens
+// over it, moved down and right by kCascade.
+constexpr int kSmallestEditorWidth = 400;
+constexpr int kCascade = 40;
 // Room for the title bar and borders the window manager adds.
 constexpr int kDecoration = 40;
 
@@ -28,16 +33,23 @@ void FitInto(WindowPlacement& placement, const wxRect& area) {
 void QorPlaceFramesOnScreen(WindowPlacement& simulator, WindowPlacement& editor, const wxRect& workArea) {
     if (workArea.width <= 0 || workArea.height <= 0) return;
     if (!simulator.stored && !editor.stored) {
-        const int simulatorWidth = std::min(kSimulatorWidth, workArea.width / 2 + workArea.width / 8);
+        const int simulatorWidth = std::min(kSimulatorWidth, workArea.width);
         const int height = std::max(workArea.height / 2, workArea.height - kDecoration);
         simulator.x = workArea.x;
         simulator.y = workArea.y;
         simulator.width = simulatorWidth;
         simulator.height = height;
-        editor.x = workArea.x + simulatorWidth;
-        editor.y = workArea.y;
-        editor.width = workArea.width - simulatorWidth;
-        editor.height = height;
+        if (workArea.width - simulatorWidth >= kSmallestEditorWidth) {
+            editor.x = workArea.x + simulatorWidth;
+            editor.y = workArea.y;
+            editor.width = workArea.width - simulatorWidth;
+            editor.height = height;
+        } else {
+            editor.x = workArea.x + kCascade;
+            editor.y = workArea.y + kCascade;
+            editor.width = std::max(1, workArea.width - kCascade);
+            editor.height = std::max(1, height - kCascade);
+        }
     }
     FitInto(simulator, workArea);
     FitInto(editor, workArea);

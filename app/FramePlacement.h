@@ -1,6 +1,7 @@
 // Where the two main frames open: side by side, the simulator on the left
 // and the editor beside it, filling the screen's work area while no
-// placement is stored; and every placement moved and cut so that the whole
+// placement is stored (on a screen too narrow for both, the editor opens over
+// the simulator, moved down and right); and every placement moved and cut so that the whole
 // frame is on the screen (a stored one may come from a larger screen).
 #pragma once
 #include <wx/gdicmn.h>

@@ -9,6 +9,7 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <memory>
 
@@ -28,11 +29,27 @@ wxMenuItem* ItemWithAccelerator(wxMenu* menu, int key, int modifiers) {
     return nullptr;
 }
 
+// Whether the key edits text: deletes, cuts or pastes.
+bool EditsText(const wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    switch (event.GetModifiers()) {
+        case wxMOD_NONE: return key == WXK_DELETE || key == WXK_BACK;
+        case wxMOD_CONTROL: return key == 'X' || key == 'V';
+        case wxMOD_SHIFT: return key == WXK_DELETE || key == WXK_INSERT;
+        default: return false;
+    }
+}
+
 // Whether the window with the keyboard needs the key itself.
 bool KeyBelongsToWindow(const wxKeyEvent& event) {
     auto* entry = dynamic_cast<wxTextEntry*>(event.GetEventObject());
     if (!entry) return false;
     if (entry->IsEditable()) return true;  // the user types there
+    // A read-only field of a form (a name too long to edit, say) keeps the
+    // editing keys, which do nothing there: Del must not delete what another
+    // pane has selected. A read-only log (a multi-line text) passes them on.
+    auto* text = dynamic_cast<wxTextCtrl*>(entry);
+    if (!(text && text->IsMultiLine()) && EditsText(event)) return true;
     // Copying what the user selected in a read-only text.
     long from = 0, to = 0;
     entry->GetSelection(&from, &to);

@@ -8,16 +8,20 @@
 #include <string>
 
 namespace {
-// A decimal integer of 32 bits (optional sign, digits only), else -1.
-int ParseStrength(const wxString& text) {
-    const std::string s = text.utf8_string();
-    const size_t first = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (first == s.size()) return -1;
+// A decimal integer of 32 bits (optional sign, digits only, spaces around
+// it), else nothing.
+std::optional<int> ParseStrength(const wxString& text) {
+    std::string s = text.utf8_string();
+    const size_t begin = s.find_first_not_of(" \t");
+    if (begin == std::string::npos) return std::nullopt;
+    s = s.substr(begin, s.find_last_not_of(" \t") - begin + 1);
+    const size_t first = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (first == s.size() || s.size() - first > 12) return std::nullopt;
     for (size_t i = first; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return -1;
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
     errno = 0;
     const long long value = std::strtoll(s.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return -1;
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return int(value);
 }
 }  // namespace
@@ -30,7 +34,7 @@ QorStrengthField::QorStrengthField(wxWindow* parent, wxWindowID id) : wxPanel(pa
 }
 
 void QorStrengthField::SetChoices(int maximum, const wxArrayString& choices) {
-    const int strength = maximum_ >= 0 ? GetStrength() : -1;
+    const int strength = maximum_ >= 0 ? GetStrength().value_or(strength_) : strength_;
     const bool wantChoice = maximum <= kLargestChoice;
     maximum_ = maximum;
     if (wantChoice && !choice_) {
@@ -53,14 +57,19 @@ void QorStrengthField::SetChoices(int maximum, const wxArrayString& choices) {
 }
 
 void QorStrengthField::SetStrength(int strength) {
+    strength_ = strength;
     if (choice_) {
         choice_->SetSelection(strength >= 0 && unsigned(strength) < choice_->GetCount() ? strength : wxNOT_FOUND);
     } else {
-        field_->ChangeValue(strength >= 0 ? wxString::Format("%d", strength) : wxString());
+        field_->ChangeValue(wxString::Format("%d", strength));
     }
 }
 
-int QorStrengthField::GetStrength() const {
-    if (choice_) return choice_->GetSelection();
+std::optional<int> QorStrengthField::GetStrength() const {
+    if (choice_) {
+        // A strength the choice does not hold (a negative one) stays as it was.
+        const int selection = choice_->GetSelection();
+        return selection == wxNOT_FOUND ? strength_ : selection;
+    }
     return ParseStrength(field_->GetValue());
 }

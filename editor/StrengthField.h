@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <optional>
+
 class QorStrengthField : public wxPanel {
 public:
     // The largest strength for which the control is a choice.
@@ -19,11 +21,12 @@ public:
     // A choice of `choices` (the strengths 0 ... maximum) while the maximum is
     // at most kLargestChoice, else a number field; the strength shown stays.
     void SetChoices(int maximum, const wxArrayString& choices);
-    // Shows a strength (-1: none) without a change event.
+    // Shows a strength without a change event (a choice shows none for a
+    // strength it does not hold, and keeps it).
     void SetStrength(int strength);
-    // The strength shown: -1 when none is chosen or the field holds no
-    // whole number of 32 bits.
-    int GetStrength() const;
+    // The strength shown (spaces around the number are ignored); nothing
+    // while the number field holds no whole number of 32 bits.
+    std::optional<int> GetStrength() const;
 
     bool IsChoice() const { return choice_ != nullptr; }
     wxChoice* Choice() const { return choice_; }
@@ -32,6 +35,7 @@ public:
 private:
     wxWindowID id_;
     int maximum_ = -1;
+    int strength_ = 0;  // the strength last set
     wxChoice* choice_ = nullptr;
     wxTextCtrl* field_ = nullptr;
 };

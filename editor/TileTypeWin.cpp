@@ -10,6 +10,7 @@
 #include "TileSetChange.h"
 #include "WxPicture.h"
 
+#include <wx/clntdata.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -20,6 +21,9 @@
 #include <cstdlib>
 
 namespace {
+// The longest name (in bytes) the name field lets the user edit.
+constexpr size_t kLongestEditableName = 4096;
+
 const char* const kSideCaptions[6] = {"North:", "East:", "South:", "West:", "Up:", "Down:"};
 
 wxColour ToWx(const QorColour& colour) { return wxColour(colour.red, colour.green, colour.blue); }
@@ -37,10 +41,25 @@ int ParseConcentration(const wxString& text) {
     return int(value);
 }
 
+// The most labels a drop-down list holds (typing still allows any label).
+constexpr unsigned kListedLabels = 1000;
+
+// The whole label of a list entry (the entry shows it shortened).
+wxString FullLabel(wxComboBox* list, unsigned i) {
+    auto* data = dynamic_cast<wxStringClientData*>(list->GetClientObject(i));
+    return data ? data->GetData() : list->GetString(i);
+}
+
 bool ListHas(wxComboBox* list, const wxString& text) {
     for (unsigned i = 0; i < list->GetCount(); ++i)
-        if (list->GetString(i).IsSameAs(text, false)) return true;
+        if (FullLabel(list, i).IsSameAs(text, false)) return true;
     return false;
+}
+
+// Adds a label to a list while it holds fewer than kListedLabels.
+void AppendLabel(wxComboBox* list, const std::string& label) {
+    if (list->GetCount() >= kListedLabels) return;
+    list->Append(QorShortText(label), new wxStringClientData(wxString::FromUTF8(label)));
 }
 }  // namespace
 
@@ -70,7 +89,16 @@ QorTileTypeWin::QorTileTypeWin(wxWindow* parent, QorEditorFrame& owner)
     });
     auto changed = [this](wxCommandEvent&) { OnControlChanged(); };
     Bind(wxEVT_TEXT, changed, ID_TileTypeControl);
-    Bind(wxEVT_COMBOBOX, changed, ID_TileTypeControl);
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
+        // A shortened entry stands for its whole label.
+        auto* list = dynamic_cast<wxComboBox*>(event.GetEventObject());
+        const int chosen = event.GetSelection();
+        if (list && chosen >= 0 && unsigned(chosen) < list->GetCount()) {
+            const wxString full = FullLabel(list, unsigned(chosen));
+            if (full != list->GetValue()) list->ChangeValue(full);
+        }
+        OnControlChanged();
+    }, ID_TileTypeControl);
     Bind(wxEVT_CHOICE, changed, ID_TileTypeControl);
     Bind(wxEVT_RADIOBOX, changed, ID_TileTypeControl);
     Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) { OnControlChanged(); }, ID_TileTypeControl);
@@ -154,9 +182,12 @@ void QorTileTypeWin::FitPane() {
 void QorTileTypeWin::FillList(wxComboBox* list, const std::vector<std::string>& labels, const std::string& current) {
     list->Clear();
     if (frame.App().Context().enhancementsEnabled == 1) {
-        for (const std::string& label : labels) list->Append(wxString::FromUTF8(label));
+        for (const std::string& label : labels) {
+            if (list->GetCount() >= kListedLabels) break;
+            AppendLabel(list, label);
+        }
     } else {
-        list->Append(wxString::FromUTF8(current));
+        AppendLabel(list, current);
     }
     list->ChangeValue(wxString::FromUTF8(current));
 }
@@ -179,10 +210,10 @@ void QorTileTypeWin::ShowTileType(int index, bool force) {
         wxString sizing = t.name.size() < 10 ? wxString("abcdefghij") : QorShortText(t.name);
         nameField->SetMinSize(wxSize(nameField->GetTextExtent(sizing).x + 10, -1));
     }
-    // A name too long to show is shown shortened and cannot be edited; it
-    // stays as it is.
-    longName = QorIsShortened(t.name) ? t.name : std::string();
-    nameField->ChangeValue(QorShortText(t.name));
+    // A name too long to edit in the field is shown shortened and cannot be
+    // edited; it stays as it is.
+    longName = t.name.size() > kLongestEditableName ? t.name : std::string();
+    nameField->ChangeValue(longName.empty() ? wxString::FromUTF8(t.name) : QorShortText(t.name));
     nameField->SetEditable(longName.empty());
     if (!aids) FillList(labelList, {}, t.label);
     labelList->ChangeValue(wxString::FromUTF8(t.label));
@@ -238,11 +269,14 @@ void QorTileTypeWin::RefreshStrengthChoices() {
     strengthChoices.clear();
     if (maximum <= QorStrengthField::kLargestChoice)
         for (int k = 0; k <= maximum; ++k) strengthChoices.Add(wxString::Format("%d", k));
+    const bool wasChoice = strengths[0]->IsChoice();
     for (int side = 0; side < glueRows; ++side) {
         QorStrengthField* field = strengths[size_t(side)];
         field->SetChoices(maximum, strengthChoices);
-        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : -1);
+        field->SetStrength(workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
     }
+    // A choice and a number field differ in size.
+    if (strengths[0]->IsChoice() != wasChoice) FitPane();
 }
 
 void QorTileTypeWin::RefreshLists() {
@@ -275,7 +309,9 @@ QorTileType QorTileTypeWin::ReadControls() {
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
         Glue& glue = t.glues[size_t(side)];
-        glue.strength = strengths[size_t(side)]->GetStrength();
+        // An unreadable strength keeps the one before (Apply refuses it).
+        glue.strength = strengths[size_t(side)]->GetStrength().value_or(
+            workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
         if (side >= Up && glue.strength > 0) t.dimension = 3;
     }
@@ -337,6 +373,13 @@ void QorTileTypeWin::Apply() {
                       wxOK | wxICON_ERROR, this);
         return;
     }
+    for (int side = 0; side < glueRows; ++side) {
+        if (strengths[size_t(side)]->GetStrength()) continue;
+        QorMessageBox(wxString::Format("The %s glue's strength is not a whole number.  Please enter one.",
+                                       wxString(kSideCaptions[side]).BeforeLast(':')),
+                      "Invalid strength", wxOK | wxICON_ERROR, this);
+        return;
+    }
     const QorTileType& stored = set.TileTypeAt(size_t(shownIndex));
     if (name.utf8_string() != stored.name && set.IndexOfName(name.utf8_string()) != -1) {
         QorMessageBox(
@@ -355,14 +398,13 @@ void QorTileTypeWin::Apply() {
         QorMessageBox(wxString::Format("The tile type named '%s' is functionally equivalent to the tiletype\nyou "
                                        "specified (i.e. it has the same glues and strengths for every side).\n"
                                        "Therefore, this tiletype will not be used unless changed.",
-                                       wxString::FromUTF8(twin->name)),
+                                       QorShortText(twin->name)),
                       "Equivalent tiletype already exists", wxOK | wxICON_WARNING, this);
-    wxString label = wxString::FromUTF8(applied.label);
-    if (!ListHas(labelList, label)) labelList->Append(label);
+    if (!ListHas(labelList, wxString::FromUTF8(applied.label))) AppendLabel(labelList, applied.label);
     for (int side = 0; side < glueRows; ++side) {
-        wxString glueLabel = wxString::FromUTF8(applied.glues[size_t(side)].label);
-        if (ListHas(glueLabels[size_t(side)], glueLabel)) continue;
-        for (int k = 0; k < glueRows; ++k) glueLabels[size_t(k)]->Append(glueLabel);
+        const std::string& glueLabel = applied.glues[size_t(side)].label;
+        if (ListHas(glueLabels[size_t(side)], wxString::FromUTF8(glueLabel))) continue;
+        for (int k = 0; k < glueRows; ++k) AppendLabel(glueLabels[size_t(k)], glueLabel);
     }
     applied.InvalidatePaintCache();
     // Equivalence marks of other cells may change too.

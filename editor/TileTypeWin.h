@@ -78,7 +78,7 @@ private:
     std::optional<QorTileType> workingCopy;
     bool loading = false;
     wxString imagePath;
-    std::string longName;  // the shown tile type's name while it is too long to show whole
+    std::string longName;  // the shown tile type's name while it is too long to edit
     QorPicturePtr imagePicture;  // the picture of imagePath
     wxSize netSize{180, 240};
     wxArrayString strengthChoices;  // empty while the strengths are too many for a choice

@@ -16,6 +16,16 @@ void QorOverviewRaster::DropAfter(uint32_t step) {
     }
     if (low == changes_.size()) return;
     changes_.truncate(low);
+    // The box shrinks back to the cells the remaining changes filled.
+    tiles_ = Extent();
+    for (size_t i = 0; i < changes_.size(); ++i) {
+        const Change& change = changes_[i];
+        if (change.value < 0) continue;
+        tiles_.minX = std::min(tiles_.minX, change.x);
+        tiles_.maxX = std::max(tiles_.maxX, change.x);
+        tiles_.minY = std::min(tiles_.minY, change.y);
+        tiles_.maxY = std::max(tiles_.maxY, change.y);
+    }
     Invalidate();
 }
 

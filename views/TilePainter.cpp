@@ -251,9 +251,9 @@ void DrawTileNet(const QorTileType& tileType, wxDC* dc, int x, int y, int width,
             wxCoord w = 0, h = 0;
             memory.DrawText("Name:", 3, 3);
             memory.GetTextExtent("Name:", &w, &h);
-            memory.DrawText(wxString::FromUTF8(tileType.name), 3, h + 8);
+            memory.DrawText(QorShortText(tileType.name), 3, h + 8);
             memory.DrawText("Label:", 203, 3);
-            memory.DrawText(wxString::FromUTF8(tileType.label), 203, h + 8);
+            memory.DrawText(QorShortText(tileType.label), 203, h + 8);
 
             for (int d = North; d <= Down; ++d) {
                 int left = 100 * kNetPlace[d][0], top = 100 * kNetPlace[d][1];
@@ -263,7 +263,7 @@ void DrawTileNet(const QorTileType& tileType, wxDC* dc, int x, int y, int width,
                 memory.DrawRectangle(left, top, 100, 100);
                 if (glue.strength > 1) memory.DrawRectangle(left + 4, top + 4, 92, 92);
                 if (glue.strength > 0) {
-                    wxString label = wxString::FromUTF8(glue.label);
+                    wxString label = QorShortText(glue.label);
                     memory.GetTextExtent(label, &w, &h);
                     memory.DrawText(label, left + 50 - w / 2, top + 50 - h / 2);
                 }

@@ -94,16 +94,63 @@ TEST_F(EditorTest, AStrengthBeyondTheLargestChoiceIsEditedInANumberField) {
         EXPECT_EQ(east->GetStrength(), c.strength);
         EXPECT_EQ(Window()->StrengthChoices().size(), c.choice ? size_t(c.strength) + 1 : 0u);
     }
-    // Typed strengths are read as whole numbers; anything else is none.
+    // Typed strengths are read as whole numbers.
     Window()->StrengthField(North)->NumberField()->SetValue("70");
     EXPECT_EQ(Window()->WorkingCopy()->glues[North].strength, 70);
-    Window()->StrengthField(South)->NumberField()->SetValue("7x");
-    EXPECT_EQ(Window()->WorkingCopy()->glues[South].strength, -1);
     Window()->StrengthField(South)->NumberField()->SetValue("3");
     Window()->Apply();
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].strength, 70);
     EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 50000000);
     EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, 3);
+}
+
+TEST_F(EditorTest, ANumberFieldShowsEveryStrengthAndApplyRefusesAnUnreadableOne) {
+    // The West glue holds -3; East's 65 makes the strengths number fields.
+    LoadTileSet(TileBlock("a", "", {1, 65, 0, -3}, {"n", "e", "", "w"}) +
+                TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    ASSERT_FALSE(Window()->StrengthField(West)->IsChoice());
+    EXPECT_EQ(Window()->StrengthField(West)->NumberField()->GetValue(), "-3");
+    struct Case {
+        const char* typed;  // into the South field
+        int stored;         // South's strength after Apply; -1: refused
+    } cases[] = {{"", -1}, {"-3", -3}, {"7x", -1}, {" 70", 70}, {"2 ", 2}, {"99999999999", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window()->ShowTileType(0, true);
+        const size_t boxes = questions.boxes.size();
+        const bool unsaved = Set().unsavedChanges;
+        const int before = Set().TileTypeAt(0).glues[South].strength;
+        Window()->StrengthField(South)->NumberField()->SetValue(c.typed);
+        Window()->Apply();
+        EXPECT_EQ(Set().TileTypeAt(0).glues[West].strength, -3);
+        if (c.stored == -1) {
+            ASSERT_EQ(questions.boxes.size(), boxes + 1);
+            EXPECT_EQ(questions.boxes.back().caption, "Invalid strength");
+            EXPECT_EQ(questions.boxes.back().text,
+                      "The South glue's strength is not a whole number.  Please enter one.");
+            EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, before);
+            EXPECT_EQ(Set().unsavedChanges, unsaved);
+        } else {
+            EXPECT_EQ(questions.boxes.size(), boxes);
+            EXPECT_EQ(Set().TileTypeAt(0).glues[South].strength, c.stored);
+            EXPECT_EQ(Window()->StrengthField(South)->NumberField()->GetValue(), wxString::Format("%d", c.stored));
+        }
+    }
+    // A set whose largest strength is 3 brings the choices back; -3 stays.
+    LoadTileSet(TileBlock("a", "", {1, 3, 0, -3}, {"n", "e", "", "w"}) +
+                TileBlock("b", "", {0, 0, 0, 1}, {"", "", "", "e"}));
+    Window()->ShowTileType(0, true);
+    Window()->EnableEditing(true);
+    EXPECT_TRUE(Window()->StrengthField(West)->IsChoice());
+    EXPECT_EQ(Window()->StrengthField(East)->GetStrength(), 3);
+    EXPECT_EQ(Window()->StrengthField(West)->GetStrength(), -3);
+    Window()->GlueLabelList(North)->SetValue("m");
+    Window()->Apply();
+    EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
+    EXPECT_EQ(Set().TileTypeAt(0).glues[West].strength, -3);
+    EXPECT_EQ(Set().TileTypeAt(0).glues[East].strength, 3);
 }
 
 TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
@@ -120,10 +167,58 @@ TEST_F(EditorTest, ALongNameIsShownShortenedAndKeptWhole) {
     Window()->Apply();
     EXPECT_TRUE(Set().TileTypeAt(0).name == longName);
     EXPECT_EQ(Set().TileTypeAt(0).glues[North].label, "m");
-    // A short name is shown whole and can be edited.
+    // A shorter name is shown whole and can be edited, even when lists
+    // show it shortened.
     Window()->ShowTileType(1, true);
     EXPECT_EQ(Window()->NameField()->GetValue(), "b");
     EXPECT_TRUE(Window()->NameField()->IsEditable());
+    const std::string name100 = std::string(50, 'x') + std::string(50, 'y');
+    Window()->NameField()->SetValue(wxString::FromUTF8(name100));
+    Window()->Apply();
+    ASSERT_TRUE(Set().TileTypeAt(1).name == name100);
+    Window()->ShowTileType(1, true);
+    EXPECT_EQ(Window()->NameField()->GetValue(), wxString::FromUTF8(name100));
+    EXPECT_TRUE(Window()->NameField()->IsEditable());
+}
+
+// The label lists hold the first 1000 labels, long ones shortened; choosing
+// a shortened entry gives the whole label, and any label can still be typed.
+TEST_F(EditorTest, LabelListsAreBoundedAndShowLongLabelsShortened) {
+    const std::string longLabel = "G" + std::string(5000, 'g') + "end";
+    const std::string longName = "N" + std::string(5000, 'n') + "end";
+    std::string text = TileBlock(longName, "", {1, 0, 0, 0}, {longLabel.c_str(), "", "", ""});
+    for (int i = 0; i < 1200; ++i)
+        text += TileBlock("t" + std::to_string(i), "L" + std::to_string(i), {0, 0, 1, 0}, {"", "", "s", ""});
+    LoadTileSet(text);
+    ASSERT_EQ(Set().TileTypeCount(), 1201u);
+    App().Context().enhancementsEnabled = 1;
+    Window()->RefreshLists();
+    EXPECT_EQ(Window()->LabelList()->GetCount(), 1000u);
+    wxComboBox* north = Window()->GlueLabelList(North);
+    const int entry = north->FindString(QorShortText(longLabel), true);
+    ASSERT_NE(entry, wxNOT_FOUND);
+    for (unsigned i = 0; i < north->GetCount(); ++i) EXPECT_LE(north->GetString(i).length(), kShownTextLimit);
+
+    Window()->ShowTileType(1, true);
+    Window()->EnableEditing(true);
+    north->SetSelection(entry);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, north->GetId());
+    chosen.SetEventObject(north);
+    chosen.SetInt(entry);
+    north->ProcessWindowEvent(chosen);
+    EXPECT_TRUE(Window()->WorkingCopy()->glues[North].label == longLabel);
+    // The glues of the first tile type: Apply warns about it, by a short name.
+    Window()->StrengthField(North)->Choice()->SetSelection(1);
+    Window()->StrengthField(South)->Choice()->SetSelection(0);
+    Window()->GlueLabelList(South)->SetValue("");
+    Window()->LabelList()->SetValue("L1100");  // beyond the list
+    Window()->Apply();
+    EXPECT_TRUE(Set().TileTypeAt(1).glues[North].label == longLabel);
+    EXPECT_EQ(Set().TileTypeAt(1).label, "L1100");
+    // The warning about an equivalent tile type names it shortened.
+    ASSERT_FALSE(questions.boxes.empty());
+    EXPECT_EQ(questions.boxes.back().caption, "Equivalent tiletype already exists");
+    EXPECT_TRUE(questions.boxes.back().text.StartsWith("The tile type named '" + QorShortText(longName) + "' is"));
 }
 
 TEST_F(EditorTest, DisplayTogglesFlipTheEditorMask) {

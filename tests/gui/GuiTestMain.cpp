@@ -36,7 +36,15 @@ wxString ScratchFolder(const std::string& name) {
     return folder;
 }
 
+// Under AddressSanitizer: GTK keeps caches that LeakSanitizer would report at
+// exit, and a fault stops the test at once. ASAN_OPTIONS still wins.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "detect_leaks=0:abort_on_error=1";
+}
+
 int main(int argc, char** argv) {
+    // No accessibility bus: without one, GTK waits for it and warns.
+    setenv("NO_AT_BRIDGE", "1", 1);
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     // A modal question asked while the space mutex is held fails the test

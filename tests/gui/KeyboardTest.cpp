@@ -10,8 +10,11 @@
 #include "PanelBase.h"
 #include "ProgramTestSupport.h"
 #include "SimulatorIds.h"
+#include "TileEditor.h"
 #include "TileTypeWin.h"
 
+#include <wx/clipbrd.h>
+#include <wx/ffile.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -57,6 +60,19 @@ protected:
         long from = 0, to = 0;
         text->GetSelection(&from, &to);
         return from != to;
+    }
+
+    static wxString Clipboard() {
+        wxTextDataObject data;
+        if (!wxTheClipboard->Open()) return "(no clipboard)";
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        return data.GetText();
+    }
+    static void SetClipboard(const wxString& text) {
+        if (!wxTheClipboard->Open()) return;
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
     }
 
     wxUIActionSimulator input;
@@ -120,13 +136,22 @@ TEST_F(KeyboardTest, ATextFieldKeepsTheKeysItNeedsAndPassesTheOthersOn) {
     Press('L', wxMOD_CONTROL);  // the field has no use for it
     EXPECT_EQ(questions.fileTitles, std::vector<wxString>{kLoadTitle});
 
-    // Ctrl-C copies what the user selected in the read-only Output pane.
+    // Ctrl-C copies what the user selected in the read-only Output pane,
+    // not the pinned tile's type as the menu's "Copy current tile type".
+    frame->MainView()->pinned = Location(0, 0, 0);  // the seed tile
+    Command(ID_CopyTileType);
+    const wxString tileTypeText = Clipboard();
+    ASSERT_TRUE(tileTypeText.Contains("TILENAME"));
+    SetClipboard("before");
     ClickIn(frame->OutputText());
-    frame->OutputText()->SetSelection(0, 5);
-    const size_t boxes = questions.boxes.size();
+    wxTextCtrl* output = frame->OutputText();
+    ASSERT_GT(output->GetLastPosition(), 5);
+    output->SetSelection(0, 5);
+    const wxString selected = output->GetStringSelection();
+    ASSERT_EQ(selected.length(), 5u);
     Press('C', wxMOD_CONTROL);
-    EXPECT_EQ(questions.boxes.size(), boxes);
-    EXPECT_TRUE(Selects(frame->OutputText()));
+    EXPECT_EQ(Clipboard(), selected);
+    EXPECT_TRUE(Selects(output));
 }
 
 TEST_F(KeyboardTest, TheEditorsAcceleratorsRunFromItsMessagesButNotWhileTypingAName) {
@@ -145,6 +170,43 @@ TEST_F(KeyboardTest, TheEditorsAcceleratorsRunFromItsMessagesButNotWhileTypingAN
     name->SetInsertionPoint(0);
     Press(WXK_DELETE);
     EXPECT_EQ(name->GetValue(), "yped");
+}
+
+TEST_F(KeyboardTest, EditingKeysInAReadOnlyNameChangeNoTileTypes) {
+    Start(true);
+    auto* editor = static_cast<QorEditorFrame*>(wxGetApp().EditorFrame());
+    // Two tile types, the first with a name too long to edit.
+    const std::string longName(5000, 'n');
+    std::string text;
+    for (const std::string& name : {longName, std::string("b")})
+        text += "TILENAME " + name + "\nNORTHBIND 1\nNORTHLABEL x\nCREATE\n\n";
+    const wxString path = configHome + "/long.tds";
+    wxFFile file(path, "w");
+    file.Write(wxString::FromUTF8(text));
+    file.Close();
+    questions.files.push_back(path);
+    SendMenuCommand(editor, ID_EdLoadTileSet);
+    PumpEvents(200);
+    const QorTileTypeSetEx& set = wxGetApp().EditorTileSet();
+    ASSERT_EQ(set.TileTypeCount(), 2u);
+    editor->TileEditor()->SelectTileTypeByName("b", true);
+    editor->TileTypeWindow()->ShowTileType(0, true);
+    editor->TileTypeWindow()->EnableEditing(true);
+    wxTextCtrl* name = editor->TileTypeWindow()->NameField();
+    ASSERT_FALSE(name->IsEditable());
+    ClickIn(name);
+    ASSERT_EQ(wxWindow::FindFocus(), name);
+    const struct {
+        const char* key;
+        int code, modifiers;
+    } keys[] = {{"Del", WXK_DELETE, wxMOD_NONE}, {"Ctrl-X", 'X', wxMOD_CONTROL}, {"Ctrl-V", 'V', wxMOD_CONTROL}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        Press(k.code, k.modifiers);
+        ASSERT_EQ(set.TileTypeCount(), 2u);
+        EXPECT_EQ(set.TileTypeAt(1).name, "b");
+    }
+    EXPECT_TRUE(set.TileTypeAt(0).name == longName);
 }
 
 }  // namespace

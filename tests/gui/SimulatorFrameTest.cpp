@@ -49,17 +49,25 @@ protected:
 };
 
 TEST(FramePlacementTest, FirstStartSideBySideAndStoredPlacementsMovedOntoTheScreen) {
-    const wxRect screen(0, 0, 1280, 1024);
+    const wxRect large(0, 0, 1280, 1024);
     struct Case {
         const char* name;
+        wxRect screen;
         bool stored;
         wxRect simulatorBefore, editorBefore, simulatorAfter, editorAfter;
     } cases[] = {
-        {"first start", false, {20, 20, 700, 700}, {320, 20, 700, 700}, {0, 0, 760, 984}, {760, 0, 520, 984}},
-        {"stored, on the screen", true, {20, 20, 700, 700}, {720, 20, 500, 700}, {20, 20, 700, 700},
+        {"first start", large, false, {20, 20, 700, 700}, {320, 20, 700, 700}, {0, 0, 760, 984}, {760, 0, 520, 984}},
+        {"first start, room for a narrow editor", {0, 0, 1160, 900}, false, {20, 20, 700, 700}, {320, 20, 700, 700},
+         {0, 0, 760, 860}, {760, 0, 400, 860}},
+        // The simulator keeps its smallest width; the editor opens over it.
+        {"first start, 1024 wide", {0, 0, 1024, 768}, false, {20, 20, 700, 700}, {320, 20, 700, 700},
+         {0, 0, 760, 728}, {40, 40, 984, 688}},
+        {"first start, narrower than the simulator", {10, 0, 640, 480}, false, {20, 20, 700, 700},
+         {320, 20, 700, 700}, {10, 0, 640, 440}, {50, 40, 600, 400}},
+        {"stored, on the screen", large, true, {20, 20, 700, 700}, {720, 20, 500, 700}, {20, 20, 700, 700},
          {720, 20, 500, 700}},
-        {"stored on a larger screen", true, {1500, -40, 800, 1200}, {-300, 900, 2000, 700}, {480, 0, 800, 1024},
-         {0, 324, 1280, 700}},
+        {"stored on a larger screen", large, true, {1500, -40, 800, 1200}, {-300, 900, 2000, 700},
+         {480, 0, 800, 1024}, {0, 324, 1280, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +77,7 @@ TEST(FramePlacementTest, FirstStartSideBySideAndStoredPlacementsMovedOntoTheScre
             return p;
         };
         WindowPlacement simulator = placement(c.simulatorBefore), editor = placement(c.editorBefore);
-        QorPlaceFramesOnScreen(simulator, editor, screen);
+        QorPlaceFramesOnScreen(simulator, editor, c.screen);
         EXPECT_EQ(wxRect(simulator.x, simulator.y, simulator.width, simulator.height), c.simulatorAfter);
         EXPECT_EQ(wxRect(editor.x, editor.y, editor.width, editor.height), c.editorAfter);
     }

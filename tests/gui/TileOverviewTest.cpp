@@ -139,6 +139,28 @@ TEST_F(TileOverviewTest, TheAssemblyFillsTheOverviewInALargeSpace) {
     EXPECT_NE(PixelAt(picture, wxPoint(client.x / 10, client.y / 10)), wxColour(0, 160, 0));
 }
 
+// Stepping back shrinks the part shown to what is left: after growing and
+// going back to step 0, the seed fills the overview again.
+TEST_F(TileOverviewTest, SteppingBackFramesTheOverviewOnWhatIsLeft) {
+    QorTileOverviewWin* overview = OverviewOfOneTile();
+    ASSERT_NE(overview, nullptr);
+    const wxColour seed(0, 160, 0);
+    const wxSize client = overview->GetClientSize();
+    const wxPoint inSeedCell(client.x * 35 / 100, client.y * 65 / 100);
+    EXPECT_EQ(PixelAt(Picture(overview), inSeedCell), seed);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(space().AdvanceOneStep());
+    panel->ShowStep(true);
+    wxMilliSleep(600);
+    Picture(overview);
+    while (space().CurrentStep() > 0) ASSERT_TRUE(space().UndoOneStep());
+    panel->ShowStep(true);
+    wxMilliSleep(600);
+    const wxImage picture = Picture(overview);
+    EXPECT_EQ(PixelAt(picture, wxPoint(client.x / 2, client.y / 2)), seed);
+    EXPECT_EQ(PixelAt(picture, inSeedCell), seed);
+    EXPECT_NE(PixelAt(picture, wxPoint(client.x / 10, client.y / 10)), seed);
+}
+
 TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
     auto* overview = new QorTileOverviewWin(container, *host, panel);
     EXPECT_TRUE(overview->OnPaneClose());

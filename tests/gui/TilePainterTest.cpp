@@ -3,12 +3,14 @@
 // pictures, default colours and the six-face net.
 #include "GuiTestSupport.h"
 #include "QorContext.h"
+#include "ShortText.h"
 #include "TilePainter.h"
 #include "WxPicture.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -246,6 +248,30 @@ TEST_F(TilePainterTest, TheNetPlacesUpAboveNorthAndDownBetweenNorthAndSouth) {
     tileType.InvalidatePaintCache();
     wxImage redrawn = Paint(600, 800, [&](wxDC& dc) { DrawTileNet(tileType, &dc, 0, 0, 600, 800); });
     EXPECT_TRUE(Near(redrawn, 450, 600, background, 2));
+}
+
+// The net shows long names and glue labels shortened: each drawn as its
+// shortened text would be. (The tile label sits too near the net's right
+// edge for the cut to show.)
+TEST_F(TilePainterTest, TheNetShowsLongNamesAndLabelsShortened) {
+    const std::string tail = std::string(2000, 'l') + "end";  // narrow letters: the cut shows
+    const struct {
+        const char* text;
+        std::string QorTileType::*field;  // null: the North glue's label
+    } cases[] = {{"name", &QorTileType::name}, {"glue label", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QorTileType whole = ColouredTile(), shortened = ColouredTile();
+        whole.glues[North] = shortened.glues[North] = Glue{1, "g"};
+        std::string& wholeText = c.field ? whole.*c.field : whole.glues[North].label;
+        std::string& shortText = c.field ? shortened.*c.field : shortened.glues[North].label;
+        wholeText = "W" + tail;
+        shortText = QorShortText(wholeText).utf8_string();
+        ASSERT_LT(shortText.size(), 100u);
+        const wxImage a = Paint(300, 400, [&](wxDC& dc) { DrawTileNet(whole, &dc, 0, 0, 300, 400); });
+        const wxImage b = Paint(300, 400, [&](wxDC& dc) { DrawTileNet(shortened, &dc, 0, 0, 300, 400); });
+        EXPECT_EQ(std::memcmp(a.GetData(), b.GetData(), size_t(300) * 400 * 3), 0);
+    }
 }
 
 TEST_F(TilePainterTest, DirectDrawingUsesUnitSizeAtThePositionAndSkipsPictures) {
