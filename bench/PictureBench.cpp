@@ -43,41 +43,38 @@ QorTileSpace& Staircase() {
     return *space;
 }
 
-template <class Space>
-void Png(benchmark::State& state, Space space) {
+// Draws the space's plane z = 0 at a longer side of 1024 pixels onto a new
+// Canvas and encodes it with `encode` (canvas -> bytes), once per iteration.
+template <class Canvas, class Space, class Encode>
+void Draw(benchmark::State& state, Space space, const char* sizeCounter, Encode encode) {
     QorTileSpace& s = space();
     const double before = PeakResidentMB();
     size_t bytes = 0;
     for (auto _ : state) {
         const QorPlaneLayout layout = LayoutPlane(s, 0, 1024);
-        QorRasterCanvas canvas(layout.width, layout.height);
+        Canvas canvas(layout.width, layout.height);
         DrawAssemblyPlane(s, 0, layout, QorDrawingStyle(), canvas);
-        std::string png;
-        canvas.EncodePng(png);
-        bytes = png.size();
-        benchmark::DoNotOptimize(png.data());
+        const std::string encoded = encode(canvas);
+        bytes = encoded.size();
+        benchmark::DoNotOptimize(encoded.data());
     }
     state.counters["tiles"] = double(s.TileCount());
-    state.counters["png_KB"] = double(bytes) / 1024.0;
+    state.counters[sizeCounter] = double(bytes) / 1024.0;
     state.counters["draw_MB"] = PeakResidentMB() - before;
 }
 
 template <class Space>
+void Png(benchmark::State& state, Space space) {
+    Draw<QorRasterCanvas>(state, space, "png_KB", [](QorRasterCanvas& canvas) {
+        std::string png;
+        canvas.EncodePng(png);
+        return png;
+    });
+}
+
+template <class Space>
 void Svg(benchmark::State& state, Space space) {
-    QorTileSpace& s = space();
-    const double before = PeakResidentMB();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const QorPlaneLayout layout = LayoutPlane(s, 0, 1024);
-        QorSvgCanvas canvas(layout.width, layout.height);
-        DrawAssemblyPlane(s, 0, layout, QorDrawingStyle(), canvas);
-        const std::string document = canvas.Document();
-        bytes = document.size();
-        benchmark::DoNotOptimize(document.data());
-    }
-    state.counters["tiles"] = double(s.TileCount());
-    state.counters["svg_KB"] = double(bytes) / 1024.0;
-    state.counters["draw_MB"] = PeakResidentMB() - before;
+    Draw<QorSvgCanvas>(state, space, "svg_KB", [](QorSvgCanvas& canvas) { return canvas.Document(); });
 }
 
 void BM_PngFarApart(benchmark::State& state) { Png(state, FarApart); }

@@ -5,7 +5,6 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,37 +193,6 @@ protected:
     // address space (RLIMIT_AS), so that its memory runs out.
     Outcome Grow(const std::vector<std::string>& args, rlim_t addressSpace = 0) {
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-        if (addressSpace > 0) return GrowLimited(args, addressSpace, outPath, errPath);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{QOR_GROW_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        Outcome run;
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, QOR_GROW_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << QOR_GROW_PATH;
-        if (spawned != 0) return run;
-        int wstatus = 0;
-        EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
-        run.exited = WIFEXITED(wstatus);
-        run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
-        run.out = ReadFile(outPath);
-        run.err = ReadFile(errPath);
-        return run;
-    }
-
-    fs::path dir;
-
-private:
-    Outcome GrowLimited(const std::vector<std::string>& args, rlim_t addressSpace, const fs::path& outPath,
-                        const fs::path& errPath) {
         std::vector<std::string> all{QOR_GROW_PATH};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -240,8 +208,10 @@ private:
             int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-            struct rlimit limit = {addressSpace, addressSpace};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+            if (addressSpace > 0) {
+                struct rlimit limit = {addressSpace, addressSpace};
+                if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+            }
             execv(QOR_GROW_PATH, argv.data());
             _exit(127);
         }
@@ -253,4 +223,6 @@ private:
         run.err = ReadFile(errPath);
         return run;
     }
+
+    fs::path dir;
 };
