@@ -37,7 +37,9 @@ wxString ScratchFolder(const std::string& name) {
 }
 
 // Under AddressSanitizer: GTK keeps caches that LeakSanitizer would report at
-// exit, and a fault stops the test at once. ASAN_OPTIONS still wins.
+// exit, and a fault stops the test at once. An ASAN_OPTIONS in the
+// environment wins over these; ctest sets the same for these tests, since
+// the test command sets leak checks on for all the others.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
     return "detect_leaks=0:abort_on_error=1";
 }
