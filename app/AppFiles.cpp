@@ -63,10 +63,7 @@ void QorApp::EditorTileSetReplaced(bool matchesSimulator) {
     editorTileSet_->changedSinceTransfer = !matchesSimulator;
     if (!editorFrame_) return;
     // Concentrations weight the choice as soon as any tile type has one above 1.
-    bool weighted = false;
-    for (unsigned i = 0; i < editorTileSet_->TileTypeCount() && !weighted; ++i)
-        weighted = editorTileSet_->TileTypeAt(i).concentration > 1;
-    context_->concentrationMode = weighted ? 1 : 0;
+    context_->concentrationMode = ConcentrationsCalledFor(*editorTileSet_) ? 1 : 0;
     Changed(ChangedConcentrations);
 }
 
@@ -170,22 +167,24 @@ bool QorApp::CopySimulatorTileSetIntoEditor() {
 
 bool QorApp::LoadTileSetIntoSimulator() {
     ChangeBatch batch(*this);
-    PostOutputMessage(wxString::Format("%u tiletypes being loaded into simulator...\n", editorTileSet_->TileTypeCount()),
-                      false, false);
+    tileSpace_->TileSet().CopyTileTypes(*editorTileSet_);
+    editorTileSet_->changedSinceTransfer = false;
+    AnnounceSimulatorTileSet();
+    return true;
+}
+
+void QorApp::AnnounceSimulatorTileSet() {
+    const QorTileTypeSet& set = tileSpace_->TileSet();
+    PostOutputMessage(wxString::Format("%u tiletypes being loaded into simulator...\n", set.TileTypeCount()), false,
+                      false);
     if (context_->enhancementsEnabled == 0)
         PostOutputMessage("This tileset is very large, so some seed assembly editing enhancements are disabled.\n", true,
                           false);
-    tileSpace_->TileSet().CopyTileTypes(*editorTileSet_);
-    editorTileSet_->changedSinceTransfer = false;
     AnnounceTileSetLoaded();
     // Concentrations weight the choice of tile types as soon as any tile type
     // of the set has a concentration above 1.
-    const QorTileTypeSet& set = tileSpace_->TileSet();
-    bool weighted = false;
-    for (unsigned i = 0; i < set.TileTypeCount() && !weighted; ++i) weighted = set.TileTypeAt(i).concentration > 1;
-    SetConcentrationMode(weighted);
+    SetConcentrationMode(ConcentrationsCalledFor(set));
     Changed(ChangedTileSet);
-    return true;
 }
 
 bool QorApp::LoadEditorTileSetIntoSimulator() {

@@ -8,6 +8,7 @@
 #pragma once
 #include "AppListener.h"
 #include "EditorLink.h"
+#include "FileAccess.h"
 #include "FrameFactory.h"
 #include "MessagePoster.h"
 #include "QorContext.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QorAppEnvironment;
+struct QorLoadedSystem;
 
 class QorApp : public wxApp, public QorMessagePoster {
 public:
@@ -112,6 +114,8 @@ public:
     // assembly; false (nothing changed) without both files or when one fails.
     bool ReloadTileAssemblySystem();
     const QorLoadReport& LastLoadReport() const { return lastLoadReport_; }
+    // Where loads read their files (the disk unless set; tests count reads).
+    void SetFileAccess(QorFileAccess* files);
     bool RestoreSeedAssembly();
     bool SetTemperature(int value);
     bool SaveAssemblyToFile(const wxString& path);
@@ -199,13 +203,15 @@ private:
                           const char* caption);
     // A load that failed: keeps its report and posts it; returns false.
     bool LoadFailed(QorLoadReport report);
-    // Reads a file into objects of their own, with the engine's messages held
-    // back, and gives the report: a tile set file into `into` (its text in
-    // `text`), an assembly file against a copy of tileSet.
-    QorLoadReport CheckTileSetFile(const wxString& path, std::string& text, QorTileTypeSet& into);
-    QorLoadReport CheckAssemblyFile(const wxString& path, const QorTileTypeSet& tileSet, int dimension);
-    // Both files of a system checked; false after LoadFailed.
-    bool CheckSystemFiles(const wxString& tileSetPath, const wxString& assemblyPath);
+    // Puts a loaded system in place of the tile space and the editor's tile
+    // set, with its files' names, and posts what the load held back.
+    bool InstallLoadedSystem(QorLoadedSystem& loaded);
+    // Replaces the tile space under the space mutex (the old one is freed
+    // after the lock is released) and gives it the temperature setter.
+    void SwapInTileSpace(std::unique_ptr<QorTileSpace> space);
+    // What the simulator says of a tile set it took: the count, the
+    // concentration mode it calls for.
+    void AnnounceSimulatorTileSet();
     QorRunControl* RunControlIfAny() { return run_ ? &run_->Control() : nullptr; }
     // The tile set has a file of its own that still exists.
     bool TileSetHasItsFile() const;
@@ -235,6 +241,8 @@ private:
     unsigned pendingChanges_ = 0;
     wxString startFile_;
     QorLoadReport lastLoadReport_;
+    QorDiskFiles diskFiles_;
+    QorFileAccess* files_ = &diskFiles_;
 };
 
 // The tile set file of a tile assembly system saved as assemblyPath: the same

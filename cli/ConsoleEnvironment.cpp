@@ -3,12 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-void QorConsoleSink::Print(const std::string& text) {
-    if (held)
-        *held += text;
-    else
-        std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void QorConsoleSink::Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void QorConsoleSink::PostOutput(const std::string& text, bool, bool) {
     if (enabled && !quiet) Print(text);

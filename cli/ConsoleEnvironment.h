@@ -19,7 +19,6 @@ public:
     void Print(const std::string& text);
 
     bool enabled = true;  // false while setting up (resets the tool makes on its own)
-    std::string* held = nullptr;  // when set, messages are kept here instead of printed
     bool quiet = false;   // --quiet: nothing but the summary
     bool debug = false;   // --debug: debug messages too
 };

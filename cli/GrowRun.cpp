@@ -4,6 +4,7 @@
 #include "EnvironmentScope.h"
 #include "MemoryBudget.h"
 #include "SystemFiles.h"
+#include "SystemLoader.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
 
@@ -78,9 +79,15 @@ QorEnvironment QorGrowServices::Environment() {
 
 bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options) {
     if (options.concentrations) return *options.concentrations;
-    for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i)
-        if (tileSet.TileTypeAt(i).concentration > 1) return true;
-    return false;
+    return ConcentrationsCalledFor(tileSet);
+}
+
+void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptions& options) {
+    services.settings.concentrations = UsesConcentrations(space.TileSet(), options);
+    // A fresh seed is then taken as if it had been given, so that the seed
+    // a run names repeats it.
+    if (!options.seed) services.random.SeedRandom(0, true);
+    services.random.SeedRandom(options.seed ? *options.seed : services.random.CurrentSeed(), false);
 }
 
 const char* QorGrowthEnd::LimitName() const { return budget ? "memory budget" : StopReasonName(stop); }
@@ -119,16 +126,19 @@ void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, Qor
     const QorEnvironment environment = services.Environment();
     QorThreadEnvironmentScope scope(environment);
 
-    // Set up as a single run does: the tile set goes into the space, the
-    // dimension follows it, concentrations are on when one is above 1
-    // unless the options say otherwise.
-    auto space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(inputs.tileSetText);
-    if (TileSetIsThreeDimensional(space->TileSet())) space->SetDimension(3);
-    services.settings.concentrations = UsesConcentrations(space->TileSet(), options);
-    services.random.SeedRandom(result.seed, false);
-    space->ParseAssembly(inputs.assemblyText);
-
+    // Loaded and set up as a single run is, from the files read once.
+    QorLoadedSystem loaded = LoadTileAssemblySystem(inputs.request, *inputs.files);
+    if (!loaded.Usable()) {
+        // Not expected: the files were read once and loaded before.
+        result.limited = true;
+        result.limit = "load failed";
+        result.hashKnown = false;
+        return;
+    }
+    std::unique_ptr<QorTileSpace> space = std::move(loaded.space);
+    QorGrowOptions runOptions = options;
+    runOptions.seed = result.seed;
+    SetUpRun(*space, services, runOptions);
     const QorGrowthEnd end = GrowSpace(*space, options);
     result.terminal = end.terminal;
     result.limited = end.Limited();

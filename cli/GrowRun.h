@@ -8,9 +8,11 @@
 #include "PlainSettings.h"
 #include "SfmtRandom.h"
 #include "StopReason.h"
+#include "SystemLoader.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,12 +38,17 @@ struct QorGrowServices {
 // type's concentration is above 1.
 bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options);
 
-// The system's files, read once for every run.
+// The system of every run: what to load, and the files, read once for all runs.
 struct QorGrowInputs {
-    std::string assemblyText;
-    std::string tileSetText;
-    std::string tileSetPath;
+    std::shared_ptr<QorFileAccess> files;
+    QorSystemRequest request;
+    std::string tileSetPath;  // the tile set file the first load found
 };
+
+// Sets a loaded space up for a run: concentrations as the options say (else
+// as the tile set calls for), the random generator seeded with options.seed
+// or afresh.
+void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptions& options);
 
 // How growth ended: nothing more could attach, the step count of --steps
 // was reached, or a limit stopped it (one of the engine's, or the memory

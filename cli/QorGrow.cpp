@@ -83,19 +83,30 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
-    // Both files are read and checked, and both targets too, before anything
-    // grows: a run is never wasted on a file that cannot be used or written.
-    std::string assemblyText;
-    QorLoadReport assemblyCheck = ReadTextFile(options.system, assemblyText);
-    if (assemblyCheck.usable) assemblyCheck = CheckAssemblyText(assemblyText, options.system);
-    if (!assemblyCheck.usable) return FailLoad(assemblyCheck);
-    std::string tileSetPath = options.tileSet.empty() ? TileSetPathForAssembly(options.system) : options.tileSet;
-    std::string tileSetText;
-    QorLoadReport tileSetCheck = ReadTextFile(tileSetPath, tileSetText);
-    if (tileSetCheck.usable) tileSetCheck = CheckTileSetText(tileSetText, tileSetPath);
-    if (!tileSetCheck.usable && options.tileSet.empty() && TileSetNameInHead(assemblyText).empty() &&
-        !std::filesystem::exists(tileSetPath)) {
+    if (!options.maxMemory) options.maxMemory = DefaultMemoryBudget();
+    QorGrowServices services(options, std::string());
+    QorConsoleSink& sink = services.sink;
+    sink.quiet = services.prompts.quiet = options.quiet;
+    sink.debug = options.debug;
+    QorEnvironmentScope environment(services.Environment());
+
+    // Both files are read and parsed, and both targets checked, before
+    // anything grows: a run is never wasted on a file that cannot be used or
+    // written. Each file is read once, also for every run of a batch.
+    // A batch keeps the files' texts for its runs; a single run needs them once.
+    std::shared_ptr<QorFileAccess> files;
+    if (options.runs)
+        files = std::make_shared<QorReadOnceFiles>();
+    else
+        files = std::make_shared<QorDiskFiles>();
+    const QorSystemRequest request{options.system, options.tileSet};
+    QorLoadedSystem loaded = LoadTileAssemblySystem(request, *files);
+    if (!loaded.assemblyReport.usable) return FailLoad(loaded.assemblyReport);
+    const std::string tileSetPath = loaded.tileSet.path;
+    if (loaded.tileSetMissing && !loaded.tileSetNamed) {
         // The tile set of the same name was only a guess: the first line is what is wrong.
+        std::string assemblyText;
+        files->Read(options.system, assemblyText);
         size_t next;
         const std::string_view text = std::string_view(assemblyText).substr(ByteOrderMarkLength(assemblyText));
         QorLoadReport report;
@@ -106,8 +117,13 @@ int Run(int argc, char** argv) {
                               "the tile set file's name on the first line, or --tileset FILE.tds");
         return FailLoad(report);
     }
-    if (!tileSetCheck.usable)
-        return FailLoad(tileSetCheck,
+    if (loaded.tileSetMissing) {
+        // The file the first line names: said as a read of it says it.
+        std::string ignored;
+        loaded.tileSet.report = files->Read(tileSetPath, ignored);
+    }
+    if (!loaded.tileSet.report.usable)
+        return FailLoad(loaded.tileSet.report,
                         options.tileSet.empty() ? "the tile set of '" + FullPath(options.system) + "': " : "");
 
     std::vector<QorKeptFile> inputs = {{options.system, "the tile assembly system this run reads"},
@@ -131,31 +147,23 @@ int Run(int argc, char** argv) {
         if (!problem.empty()) return Fail(problem);
     }
 
-    if (!options.maxMemory) options.maxMemory = DefaultMemoryBudget();
-    QorGrowServices services(options, tileSetPath);
-    QorConsoleSink& sink = services.sink;
-    sink.quiet = services.prompts.quiet = options.quiet;
-    sink.debug = options.debug;
-    QorEnvironmentScope environment(services.Environment());
-
-    // Set up as the simulator does, without printing the resets it makes on
-    // the way; strict, a line that cannot be used stops the run here.
-    sink.enabled = false;
-    auto space = std::make_unique<QorTileSpace>(2);
-    sink.enabled = true;
-    const QorGrowInputs system{std::move(assemblyText), std::move(tileSetText), tileSetPath};
-    // A batch prints nothing but its JSON lines: the load's messages are
-    // those of a run, which a batch keeps quiet.
+    // Strict, a line that cannot be used stops the run here. A batch prints
+    // nothing but its JSON lines: the load's messages are those of a run,
+    // which a batch keeps quiet.
+    services.settings.tileSetFile = tileSetPath;
     QorGrowOptions loadOptions = options;
     if (options.runs) loadOptions.quiet = sink.quiet = services.prompts.quiet = true;
-    const QorSystemLoad load = LoadSystem(*space, services, system, loadOptions);
+    const QorSystemLoad load = ReportSystemLoad(loaded, loadOptions);
     if (load.refused) return 2;
+    const QorGrowInputs system{files, request, tileSetPath};
     if (options.runs) {
         // The generator has a fresh seed unless one was given.
         const uint32_t first = options.seed ? *options.seed : services.random.CurrentSeed();
-        space.reset();
+        loaded = QorLoadedSystem();
         return RunBatch(system, options, first, load.warnings);
     }
+    std::unique_ptr<QorTileSpace> space = std::move(loaded.space);
+    SetUpRun(*space, services, options);
     const int32_t startTiles = space->TileCount();
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO);

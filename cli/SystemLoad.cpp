@@ -1,8 +1,7 @@
 #include "SystemLoad.h"
 
-#include "SystemFiles.h"
+#include "SystemLoader.h"
 #include "TextUtil.h"
-#include "TileSpace.h"
 
 #include <cstdio>
 
@@ -15,41 +14,10 @@ void PrintLine(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
-QorSystemLoad LoadSystem(QorTileSpace& space, QorGrowServices& services, const QorGrowInputs& inputs,
-                         const QorGrowOptions& options) {
+QorSystemLoad ReportSystemLoad(const QorLoadedSystem& loaded, const QorGrowOptions& options) {
     QorSystemLoad load;
-    QorConsoleSink& sink = services.sink;
-    // Strict, the lines printed here say what is wrong; the engine's error
-    // boxes would say it again, less precisely.
-    const bool boxesQuiet = services.prompts.quiet;
-    if (!options.lenient) services.prompts.quiet = true;
-    std::string tileSetSaid, assemblySaid;
-    sink.held = &tileSetSaid;
-    const QorLoadReport tileSetReport = space.TileSet().LoadTileTypes(inputs.tileSetText, inputs.tileSetPath);
-    sink.held = nullptr;
-    if (!tileSetReport.usable) {
-        services.prompts.quiet = boxesQuiet;
-        PrintLine(stderr, tileSetReport.problems.empty() ? "'" + tileSetReport.file + "' cannot be used"
-                                                         : tileSetReport.problems.front().Text());
-        load.refused = true;
-        return load;
-    }
-    // Set up as the simulator does, without printing the resets it makes
-    // on the way: the dimension follows the tile set.
-    sink.enabled = false;
-    if (TileSetIsThreeDimensional(space.TileSet())) space.SetDimension(3);
-    sink.enabled = true;
-    services.settings.concentrations = UsesConcentrations(space.TileSet(), options);
-    if (options.seed)
-        services.random.SeedRandom(*options.seed, false);
-    else
-        services.random.SeedRandom(0, true);
-    sink.held = &assemblySaid;
-    space.ParseAssembly(inputs.assemblyText, options.system);
-    sink.held = nullptr;
-    services.prompts.quiet = boxesQuiet;
-
-    const QorLoadReport& assemblyReport = space.LastLoadReport();
+    const QorLoadReport& tileSetReport = loaded.tileSet.report;
+    const QorLoadReport& assemblyReport = loaded.assemblyReport;
     for (const QorLoadReport* report : {&tileSetReport, &assemblyReport}) {
         for (const QorLoadProblem& problem : report->problems) load.warnings.push_back(problem.Text());
         load.droppedLines += report->problems.size();
@@ -65,9 +33,11 @@ QorSystemLoad LoadSystem(QorTileSpace& space, QorGrowServices& services, const Q
         return load;
     }
     if (!options.quiet) {
-        std::fputs(tileSetSaid.c_str(), stdout);
+        loaded.tileSet.messages.Replay();
+        std::fflush(stdout);
         std::fputs(tileSetReport.Text().c_str(), stdout);
-        std::fputs(assemblySaid.c_str(), stdout);
+        loaded.assemblyMessages.Replay();
+        std::fflush(stdout);
         std::fputs(assemblyReport.Text().c_str(), stdout);
     }
     // A temperature the file did not give is always said, also with --quiet

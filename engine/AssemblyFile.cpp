@@ -184,10 +184,18 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     const std::string_view text = std::string_view(fileText).substr(ByteOrderMarkLength(fileText));
     size_t afterFirst;
     const bool oneLine = LineEnd(text, 0, afterFirst) == text.size();
-    std::string remaining = oneLine ? std::string() : std::string(text.substr(afterFirst));
+    // The Debug pane shows the text read, up to a bound: an assembly of a
+    // million tiles would fill it with tens of megabytes.
+    constexpr size_t kMostEchoed = size_t(64) << 10;
+    const std::string_view remaining = oneLine ? std::string_view() : text.substr(afterFirst);
     PostDebugMessage(kEqualsLine, true);
     PostDebugMessage("Attempting load of the following tile assembly:\n", true);
-    PostDebugMessage(remaining, true);
+    if (remaining.size() <= kMostEchoed)
+        PostDebugMessage(std::string(remaining), true);
+    else
+        PostDebugMessage(Format("%s\n... (%zu more bytes not shown)", std::string(remaining.substr(0, kMostEchoed)).c_str(),
+                                remaining.size() - kMostEchoed),
+                         true);
     PostDebugMessage("\n", true);
     PostDebugMessage(kEqualsLine, true);
 

@@ -4,8 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -97,18 +96,29 @@ QorLoadReport ReadTextFile(const std::string& path, std::string& text) {
         report.AddFileProblem("this is not a regular file");
         return report;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read by size in one call: a large file is not copied through a string
+    // stream (a tile name or a seed may be tens of megabytes). A file that
+    // grows meanwhile is read to its end.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
         report.AddFileProblem("the file cannot be opened: " + ErrorText(errno));
         return report;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    std::string content(size_t(st.st_size), '\0');
+    size_t got = std::fread(content.data(), 1, content.size(), file);
+    bool failed = got < content.size() && std::ferror(file);
+    content.resize(got);
+    char more[65536];
+    while (!failed && !std::feof(file)) {
+        const size_t n = std::fread(more, 1, sizeof more, file);
+        content.append(more, n);
+        failed = n < sizeof more && std::ferror(file);
+    }
+    std::fclose(file);
+    if (failed) {
         report.AddFileProblem("the file cannot be read");
         return report;
     }
-    std::string content = buffer.str();
     if (content.empty()) {
         report.AddFileProblem("the file is empty");
         return report;

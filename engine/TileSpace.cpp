@@ -83,7 +83,7 @@ void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maxim
 
 void QorTileSpace::GrowToInclude(const Location& l) {
     if (!CanHold(l)) return;
-    growthMargin_ = IsThreeDimensionalMode() ? 40 : 200;
+    growthMargin_ = dimension_ == 3 ? 40 : 200;
     const auto oldSize = size_;
     // The margin stops at the ends of the coordinate range.
     auto below = [&](int32_t c) { return int32_t(std::max<int64_t>(int64_t(c) - growthMargin_, kMinCoordinate)); };
@@ -93,7 +93,7 @@ void QorTileSpace::GrowToInclude(const Location& l) {
     if (l.x > maxCorner_.x) maxCorner_.x = above(l.x), grew = true;
     if (l.y < minCorner_.y) minCorner_.y = below(l.y), grew = true;
     if (l.y > maxCorner_.y) maxCorner_.y = above(l.y), grew = true;
-    if (IsThreeDimensionalMode()) {
+    if (dimension_ == 3) {
         if (l.z < minCorner_.z) minCorner_.z = below(l.z), grew = true;
         if (l.z > maxCorner_.z) maxCorner_.z = above(l.z), grew = true;
     }

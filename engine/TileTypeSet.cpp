@@ -16,14 +16,25 @@ const QorTileType& QorTileTypeSet::TileTypeByName(const std::string& name) const
 
 bool QorTileTypeSet::AddTileType(const QorTileType& tileType, bool fullRebuild) {
     if (nameIndex_.count(tileType.name)) {
-        PostEditorMessage(Format("Error loading tile type named '%s' - a tile type with that name already exists!\n",
-                                 tileType.name.c_str()),
-                          true, true);
+        ReportNameTaken(tileType.name);
         return false;
     }
-    tileTypes_.push_back(std::make_unique<QorTileType>(tileType));
+    return AddTileType(QorTileType(tileType), fullRebuild);
+}
+
+void QorTileTypeSet::ReportNameTaken(const std::string& name) {
+    PostEditorMessage(Format("Error loading tile type named '%s' - a tile type with that name already exists!\n",
+                             name.c_str()),
+                      true, true);
+}
+
+bool QorTileTypeSet::AddTileType(QorTileType&& tileType, bool fullRebuild) {
+    if (nameIndex_.count(tileType.name)) {
+        ReportNameTaken(tileType.name);
+        return false;
+    }
+    tileTypes_.push_back(std::make_unique<QorTileType>(std::move(tileType)));
     size_t position = tileTypes_.size() - 1;
-    nameIndex_[tileType.name] = int(position);
     if (fullRebuild)
         Rebuild();
     else
@@ -69,7 +80,7 @@ QorLoadReport QorTileTypeSet::LoadTileTypes(const std::string& text, const std::
     ClearTileTypes();
     QorTileSetReader reader(text, sourcePath);
     while (std::optional<QorTileType> tileType = reader.Next())
-        if (!AddTileType(*tileType, false)) reader.ReportDuplicate(*tileType);
+        if (!AddTileType(std::move(*tileType), false)) reader.ReportDuplicate(*tileType);
     return reader.Finish(TileTypeCount());
 }
 
@@ -106,7 +117,7 @@ void QorTileTypeSet::Rebuild() {
 }
 
 void QorTileTypeSet::IndexTileType(QorTileType& tileType, size_t position) {
-    nameIndex_.emplace(tileType.name, int(position));
+    nameIndex_.try_emplace(tileType.name, int(position));
     int lastSide = IsThreeDimensionalMode() ? Down : West;
     for (int d = 0; d <= lastSide; ++d) {
         Glue& glue = tileType.glues[d];

@@ -43,6 +43,8 @@ public:
 
     // Appends a copy; refused (with a message) when the name is present.
     bool AddTileType(const QorTileType& tileType, bool fullRebuild);
+    // The same without a copy; the tile type is left as it was when refused.
+    bool AddTileType(QorTileType&& tileType, bool fullRebuild);
     // Inserts a copy at position (position == count appends) and rebuilds.
     bool InsertTileType(const QorTileType& tileType, size_t position);
     bool RemoveTileType(size_t position);
@@ -89,7 +91,11 @@ public:
 protected:
     void ClearIndexes();
 
+
 private:
+    // Says in the editor's pane that a tile type of that name is in the set.
+    static void ReportNameTaken(const std::string& name);
+
     std::vector<std::unique_ptr<QorTileType>> tileTypes_;
     std::unordered_map<std::string, int> nameIndex_;
     std::unordered_map<std::string, int32_t> glueKeyIndex_;

@@ -1,7 +1,7 @@
 #include "WriteTarget.h"
 
 #include "LoadReport.h"
-#include "SystemFiles.h"
+#include "SystemLoader.h"
 #include "TextUtil.h"
 
 #include <cerrno>

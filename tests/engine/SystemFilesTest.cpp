@@ -4,6 +4,7 @@
 // a tile set says which file is wrong and why.
 #include "AssemblyLines.h"
 #include "SystemFiles.h"
+#include "SystemLoader.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
 
@@ -76,12 +77,12 @@ TEST_F(SystemFilesTest, ASavedAssemblyNamesItsTileSetFromItsOwnFolderAndReopensF
         const fs::path before = fs::current_path();
         fs::current_path(root / "other");
         const std::string fromHere = fs::relative(tdp).string();
-        const QorTileSetLookup lookup = FindTileSetOfAssembly(fromHere);
+        QorDiskFiles disk;
+        const QorLoadedSystem loaded = LoadTileAssemblySystem({fromHere, ""}, disk);
         fs::current_path(before);
-        EXPECT_TRUE(lookup.report.Ok()) << lookup.report.Text();
-        EXPECT_TRUE(lookup.named);
-        EXPECT_TRUE(fs::equivalent(fs::path(root / "other") / lookup.tileSetPath, root / "sets" / "rules.tds"))
-            << lookup.tileSetPath;
+        EXPECT_TRUE(loaded.Ok()) << loaded.Failure().Text();
+        EXPECT_TRUE(loaded.tileSetNamed);
+        EXPECT_TRUE(fs::equivalent(loaded.tileSet.path, root / "sets" / "rules.tds")) << loaded.tileSet.path;
     }
 }
 
@@ -163,11 +164,15 @@ TEST_F(SystemFilesTest, AnAssemblyFileThatLeadsToNoTileSetSaysWhichFileAndWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tdp);
-        const QorTileSetLookup lookup = FindTileSetOfAssembly((folder / c.tdp).string());
-        EXPECT_FALSE(lookup.report.usable);
-        EXPECT_EQ(lookup.report.file, (folder / c.tdp).string());
-        ASSERT_EQ(lookup.report.problems.size(), 1u);
-        const QorLoadProblem& p = lookup.report.problems[0];
+        QorDiskFiles disk;
+        const QorLoadedSystem loaded = LoadTileAssemblySystem({(folder / c.tdp).string(), ""}, disk);
+        EXPECT_FALSE(loaded.Usable());
+        EXPECT_FALSE(loaded.space);
+        const QorLoadReport& failure = loaded.Failure();
+        EXPECT_FALSE(failure.usable);
+        EXPECT_EQ(failure.file, (folder / c.problemFile).string());
+        ASSERT_EQ(failure.problems.size(), 1u);
+        const QorLoadProblem& p = failure.problems[0];
         EXPECT_EQ(p.file, (folder / c.problemFile).string());
         EXPECT_EQ(p.line, 0u);
         EXPECT_EQ(p.problem, c.problem);

@@ -11,6 +11,9 @@
 #include <wx/ffile.h>
 #include <wx/radiobox.h>
 
+#include <map>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,6 +224,48 @@ TEST_F(FileHandlingTest, ASavedAssemblyReopensFromAnotherFolder) {
     EXPECT_EQ(wxGetApp().Context().tileSetFile.GetFullPath(), tileSet);
     EXPECT_EQ(int(Space().TileCount()), tiles);
     EXPECT_TRUE(frame->GetTitle().Contains("grown.tdp")) << frame->GetTitle();
+}
+
+// The files on disk, each read counted under its full path.
+class CountingDisk : public QorDiskFiles {
+public:
+    QorLoadReport Read(const std::string& path, std::string& bytes) override {
+        ++reads[FullPath(path)];
+        return QorDiskFiles::Read(path, bytes);
+    }
+    std::map<std::string, int> reads;
+};
+
+TEST_F(FileHandlingTest, EachLoadReadsEachOfItsFilesOnce) {
+    CountingDisk disk;
+    wxGetApp().SetFileAccess(&disk);
+    const std::string tds = tileSet.utf8_string(), tdp = assembly.utf8_string();
+    const struct {
+        const char* name;
+        int command;
+        bool asksForFile;
+        std::map<std::string, int> reads;
+    } cases[] = {
+        {"load system", ID_LoadTileAssemblySystem, true, {{tdp, 1}, {tds, 1}}},
+        {"reload system", ID_ReloadTileAssemblySystem, false, {{tdp, 1}, {tds, 1}}},
+        {"load assembly", ID_LoadAssembly, true, {{tdp, 1}}},
+        {"reload assembly", ID_ReloadAssembly, false, {{tdp, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk.reads.clear();
+        questions.boxes.clear();
+        if (c.asksForFile)
+            questions.files.push_back(assembly);
+        else  // a reload asks before it abandons the assembly in view
+            questions.dialogs.push_back([](wxDialog&) { return wxID_OK; });
+        Command(c.command);
+        EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+        EXPECT_EQ(disk.reads, c.reads);
+        EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), assembly);
+        EXPECT_GT(Space().TileCount(), 0);
+    }
+    wxGetApp().SetFileAccess(nullptr);
 }
 
 }  // namespace
