@@ -23,18 +23,13 @@ void QorAppEnvironment::Install(QorEngineSettings* settings, QorSpaceMutex* spac
                                   .spaceMutex = spaceMutex});
 }
 
-bool QorAppEnvironment::QuietHere() const { return wxThread::IsMain() && quietDepth_ > 0; }
-
 void QorAppEnvironment::PostOutput(const std::string& text, bool append, bool raise) {
-    if (QuietHere()) return;
     poster_.PostOutputMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostDebug(const std::string& text, bool append, bool raise) {
-    if (QuietHere()) return;
     poster_.PostDebugMessage(wxString::FromUTF8(text), append, raise);
 }
 void QorAppEnvironment::PostEditor(const std::string& text, bool append, bool raise) {
-    if (QuietHere()) return;
     poster_.PostEditorMessage(wxString::FromUTF8(text), append, raise);
 }
 
@@ -51,7 +46,6 @@ void QorAppEnvironment::ShowMessageBox(const std::string& text, const std::strin
     wxString boxText = wxString::FromUTF8(text), boxCaption = wxString::FromUTF8(caption);
     long style = wxOK | IconStyle(icon);
     if (wxThread::IsMain()) {
-        if (quietDepth_ > 0) return;
         // A failure met while the space mutex is held (a dimension switch
         // that places the seed again) is shown once the mutex is free, as the
         // simulation thread's are: the box's event loop paints the views.

@@ -6,6 +6,7 @@
 #include "Environment.h"
 #include "EnvironmentScope.h"
 #include "SfmtRandom.h"
+#include "SpaceSaveOptionsDlg.h"
 #include "WxPicture.h"
 
 #include <mutex>
@@ -30,32 +31,15 @@ public:
     // is shown later on the GUI thread, without waiting (the GUI may be
     // waiting for the step to end, a paint for the mutex).
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override;
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override;
-
-    // While one lives, the messages and boxes the engine raises on the GUI
-    // thread go nowhere (a load being checked before it replaces anything
-    // says what failed itself); the simulation thread's still reach the frame.
-    class Quiet {
-    public:
-        explicit Quiet(QorAppEnvironment& environment) : environment_(environment) { ++environment_.quietDepth_; }
-        ~Quiet() { --environment_.quietDepth_; }
-        Quiet(const Quiet&) = delete;
-        Quiet& operator=(const Quiet&) = delete;
-
-    private:
-        QorAppEnvironment& environment_;
-    };
+    // The "Assembly output options" dialog over the frame that shows boxes.
+    QorAssemblyOutputChoice AskAssemblyOutputOptions();
 
     int32_t RandomBelow(int64_t n) override;
     void SeedRandom(uint32_t value, bool fresh) override;
     uint32_t CurrentSeed() const override;
 
 private:
-    // True on the GUI thread while a Quiet lives (read only there).
-    bool QuietHere() const;
-
     QorMessagePoster& poster_;
-    int quietDepth_ = 0;  // GUI thread only
     QorWxPictureLoader pictures_;
     mutable std::mutex randomMutex_;
     QorSfmtRandom random_;

@@ -1,6 +1,7 @@
 // The application's file operations: the editor's tile set, the tile space,
 // assemblies and tile assembly systems, and restoring the previous run's files
 // at start. Each operation tells the frames what changed once, when it ends.
+#include "AppEnvironment.h"
 #include "QorApp.h"
 
 #include "Questions.h"
@@ -270,8 +271,12 @@ bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
     if (!CheckWriteTarget(path, FilesInUse(true, false), "tile assembly", "Error saving tile assembly")) return false;
     // The file becomes the assembly file only once it is written: a cancelled
     // or failed save leaves the names and the title as they were.
-    if (!tileSpace_->WriteAssembly(Utf8(path), &cancelled)) return false;
-    if (cancelled) return true;
+    const QorAssemblyOutputChoice choice = environment_->AskAssemblyOutputOptions();
+    if (choice == QorAssemblyOutputChoice::Cancel) {
+        cancelled = true;
+        return true;
+    }
+    if (!tileSpace_->WriteAssembly(Utf8(path), choice == QorAssemblyOutputChoice::EntireAssembly)) return false;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
     return true;

@@ -1,11 +1,13 @@
 // The "Assembly output options" dialog: save only the seed assembly, or the
 // entire assembly as it currently exists.
 #pragma once
-#include "Prompts.h"
 
 #include <wx/dialog.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+
+// The choice of the dialog.
+enum class QorAssemblyOutputChoice { SeedOnly, EntireAssembly, Cancel };
 
 class QorSpaceSaveOptionsDlg : public wxDialog {
 public:

@@ -1,5 +1,7 @@
 #include "BenchSystems.h"
 
+#include "FileAccess.h"
+#include "SystemLoader.h"
 #include "TextUtil.h"
 
 namespace {
@@ -26,12 +28,18 @@ std::string SierpinskiTileSet(int extraTypes) {
     return text;
 }
 
-std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes) {
-    auto space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(SierpinskiTileSet(extraTypes));
+std::unique_ptr<QorTileSpace> SystemSpace(const std::string& tileSet, const std::string& assembly, uint32_t seed) {
+    QorMemoryFiles files;
+    files.Put("bench.tds", tileSet);
+    files.Put("bench.tdp", assembly);
+    QorLoadedSystem loaded = LoadTileAssemblySystem({"bench.tdp", "bench.tds"}, files);
+    if (!loaded.Usable()) return nullptr;
     SeedRandom(seed, false);
-    space->ParseAssembly("sierpinski.tds\nTemperature=2\nseed 0 0\n");
-    return space;
+    return std::move(loaded.space);
+}
+
+std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes) {
+    return SystemSpace(SierpinskiTileSet(extraTypes), "sierpinski.tds\nTemperature=2\nseed 0 0\n", seed);
 }
 
 std::string StaircaseTileSet() {
@@ -42,11 +50,7 @@ std::string StaircaseTileSet() {
 }
 
 std::unique_ptr<QorTileSpace> StaircaseSpace(uint32_t seed) {
-    auto space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(StaircaseTileSet());
-    SeedRandom(seed, false);
-    space->ParseAssembly("staircase.tds\nTemperature=1\nstart 0 0\n");
-    return space;
+    return SystemSpace(StaircaseTileSet(), "staircase.tds\nTemperature=1\nstart 0 0\n", seed);
 }
 
 std::string LargeSeedAssembly(int side) {
@@ -65,9 +69,5 @@ std::string ChainTileSet(int types) {
 }
 
 std::unique_ptr<QorTileSpace> ChainSpace(const std::string& tileSet, uint32_t seed) {
-    auto space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(tileSet);
-    SeedRandom(seed, false);
-    space->ParseAssembly("chain.tds\nTemperature=2\nc0 0 0\n");
-    return space;
+    return SystemSpace(tileSet, "chain.tds\nTemperature=2\nc0 0 0\n", seed);
 }

@@ -18,7 +18,6 @@ public:
     void PostDebug(const std::string&, bool, bool) override {}
     void PostEditor(const std::string&, bool, bool) override {}
     void ShowMessageBox(const std::string&, const std::string&, QorBoxIcon) override {}
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::EntireAssembly; }
     bool IsThreeDimensional() const override { return false; }
     void SetThreeDimensional(bool) override {}
     bool ConcentrationsInUse() const override { return false; }
@@ -43,6 +42,10 @@ private:
 std::string SierpinskiTileSet(int extraTypes = 0);
 
 // A space loaded with that tile set and the seed at (0, 0), seeded with `seed`.
+// A system loaded by the engine's loader from its two texts, the random
+// generator then seeded with `seed`; null when the texts cannot be loaded.
+std::unique_ptr<QorTileSpace> SystemSpace(const std::string& tileSet, const std::string& assembly, uint32_t seed);
+
 std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes = 0);
 
 // A staircase at temperature 1: from the seed, one tile east, one north,

@@ -78,13 +78,7 @@ BENCHMARK(BM_LoadLargeSeed)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTi
 // Growth after a seed of a million tiles, at the rate of a small seed's.
 void BM_GrowthAfterLargeSeed(benchmark::State& state) {
     const std::string assembly = LargeSeedAssembly(1000);
-    GrowthBenchmark(state, [&] {
-        auto space = std::make_unique<QorTileSpace>(2);
-        space->TileSet().LoadTileTypes(SierpinskiTileSet());
-        SeedRandom(1, false);
-        space->ParseAssembly(assembly);
-        return space;
-    });
+    GrowthBenchmark(state, [&] { return SystemSpace(SierpinskiTileSet(), assembly, 1); });
 }
 BENCHMARK(BM_GrowthAfterLargeSeed)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -162,7 +156,7 @@ void BM_WriteAssembly1M(benchmark::State& state) {
     int fd = mkstemp(path);
     if (fd >= 0) close(fd);
     for (auto _ : state) {
-        if (!space->WriteAssembly(path)) state.SkipWithError("write failed");
+        if (!space->WriteAssembly(path, true)) state.SkipWithError("write failed");
     }
     std::remove(path);
     state.SetItemsProcessed(state.iterations() * int64_t(space->TileCount()));

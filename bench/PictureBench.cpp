@@ -24,10 +24,8 @@ double PeakResidentMB() {
 QorTileSpace& FarApart() {
     static QorQuietEnvironment env;
     static std::unique_ptr<QorTileSpace> space = [] {
-        auto s = std::make_unique<QorTileSpace>(2);
-        s->TileSet().LoadTileTypes(StaircaseTileSet());
-        s->ParseAssembly("staircase.tds\nTemperature=1\nnorth -2000000000 0\nnorth 2000000000 0\n");
-        return s;
+        return SystemSpace(StaircaseTileSet(), "staircase.tds\nTemperature=1\nnorth -2000000000 0\nnorth 2000000000 0\n",
+                           0);
     }();
     return *space;
 }

@@ -27,7 +27,6 @@ class QorConsolePrompts : public QorPrompts {
 public:
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override;
     // The tool writes entire assemblies itself; a question here means "entire".
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::EntireAssembly; }
 
     bool quiet = false;
     int boxesShown = 0;

@@ -136,17 +136,11 @@ bool QorTileSpace::AssemblyTextInPieces(bool entireAssembly, const std::string& 
     return ok && (text.empty() || write(text));
 }
 
-bool QorTileSpace::WriteAssembly(const std::string& path, bool* cancelled) {
-    if (cancelled) *cancelled = false;
+bool QorTileSpace::WriteAssembly(const std::string& path, bool entireAssembly) {
     QorAtomicFile file(path);
     if (!file.IsOpen()) return false;
-    QorPrompts* prompts = CurrentEnvironment().prompts;
-    QorAssemblyOutputChoice choice = prompts ? prompts->AskAssemblyOutputOptions() : QorAssemblyOutputChoice::SeedOnly;
-    if (choice == QorAssemblyOutputChoice::Cancel) {
-        if (cancelled) *cancelled = true;
-        return true;  // the temporary file is dropped
-    }
-    return file.Write(AssemblyText(choice == QorAssemblyOutputChoice::EntireAssembly, path)) && file.Commit();
+    return AssemblyTextInPieces(entireAssembly, path, [&](const std::string& piece) { return file.Write(piece); }) &&
+           file.Commit();
 }
 
 bool QorTileSpace::ReadAssembly(const std::string& path) {

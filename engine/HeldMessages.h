@@ -2,8 +2,7 @@
 // the caller knows whether the work counts: a load posts its messages only
 // once it has replaced what was there, so that a load that fails leaves no
 // trace but the reasons it gives; and its boxes are shown by the caller,
-// outside any lock. A question cannot wait: asked while held, it is
-// answered "cancel" (no load asks one).
+// outside any lock.
 #pragma once
 #include "MessageSink.h"
 #include "Prompts.h"
@@ -35,7 +34,6 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override {
         messages_.push_back({Pane::Box, text, false, false, caption, icon});
     }
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::Cancel; }
 
     const std::vector<Message>& Messages() const { return messages_; }
     // The texts of one pane, joined.

@@ -113,11 +113,10 @@ public:
     void SeedFromStepZero();
     const std::vector<QorSeedTile>& SeedList() const { return seedList_; }
     Location SeedAnchor() const { return anchor_; }
-    // Writes the .tdp file after asking for the output options; false when the
-    // file cannot be written. Cancel writes nothing and returns true (and sets
-    // *cancelled when given). The file is replaced only when the whole text
-    // was written.
-    bool WriteAssembly(const std::string& path, bool* cancelled = nullptr);
+    // Writes the .tdp file: the entire assembly, or the seed alone (the
+    // caller asks which); false when the file cannot be written. The file is
+    // replaced only when the whole text was written.
+    bool WriteAssembly(const std::string& path, bool entireAssembly);
     // The .tdp text of the choice (seed only runs SeedFromStepZero first). Its
     // first line names the tile set file relative to the folder of targetPath,
     // the file the text is for; without one, by its bare name.

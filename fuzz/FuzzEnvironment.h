@@ -29,7 +29,6 @@ public:
 class QorSilentPrompts : public QorPrompts {
 public:
     void ShowMessageBox(const std::string&, const std::string&, QorBoxIcon) override {}
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override { return QorAssemblyOutputChoice::EntireAssembly; }
 };
 
 // The fuzz targets' settings: plain fields, with tile set pictures looked

@@ -267,40 +267,23 @@ protected:
 
 TEST_F(AssemblyWriteTest, ChosenFormIsWrittenToTheFile) {
     const struct {
-        QorAssemblyOutputChoice choice;
+        bool entireAssembly;
         const char* text;
-    } cases[] = {{QorAssemblyOutputChoice::EntireAssembly, "untitled.tds\nTemperature=2\nS 0 0 0\nA 1 0 0\n"},
-                 {QorAssemblyOutputChoice::SeedOnly, "untitled.tds\nTemperature=2\nS 0 0 0\n"}};
+    } cases[] = {{true, "untitled.tds\nTemperature=2\nS 0 0 0\nA 1 0 0\n"},
+                 {false, "untitled.tds\nTemperature=2\nS 0 0 0\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const fs::path file = dir / "out.tdp";
         WriteFile(file, "old contents\n");
-        env.prompts.outputChoice = c.choice;
-        env.prompts.outputOptionQuestions = 0;
-        EXPECT_TRUE(space.WriteAssembly(file.string()));
-        EXPECT_EQ(env.prompts.outputOptionQuestions, 1);
+        EXPECT_TRUE(space.WriteAssembly(file.string(), c.entireAssembly));
         EXPECT_EQ(ReadFile(file), c.text);
         EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"out.tdp"});
+        EXPECT_TRUE(env.prompts.boxes.empty());
     }
 }
 
-TEST_F(AssemblyWriteTest, CancelWritesNothingAndKeepsAnExistingFile) {
-    env.prompts.outputChoice = QorAssemblyOutputChoice::Cancel;
-    const fs::path existing = dir / "kept.tdp";
-    WriteFile(existing, "old contents\n");
-
-    EXPECT_TRUE(space.WriteAssembly(existing.string()));
-    EXPECT_EQ(env.prompts.outputOptionQuestions, 1);
-    EXPECT_EQ(ReadFile(existing), "old contents\n");
-
-    EXPECT_TRUE(space.WriteAssembly((dir / "new.tdp").string()));
-    EXPECT_FALSE(fs::exists(dir / "new.tdp"));
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kept.tdp"});
-}
-
-TEST_F(AssemblyWriteTest, AFileInAMissingFolderFailsWithoutAsking) {
-    EXPECT_FALSE(space.WriteAssembly((dir / "no such folder" / "out.tdp").string()));
-    EXPECT_EQ(env.prompts.outputOptionQuestions, 0);
+TEST_F(AssemblyWriteTest, AFileInAMissingFolderFails) {
+    EXPECT_FALSE(space.WriteAssembly((dir / "no such folder" / "out.tdp").string(), true));
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 

@@ -68,7 +68,7 @@ TEST_F(SystemFilesTest, ASavedAssemblyNamesItsTileSetFromItsOwnFolderAndReopensF
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tdp);
         const fs::path tdp = root / c.tdp;
-        ASSERT_TRUE(space.WriteAssembly(tdp.string()));
+        ASSERT_TRUE(space.WriteAssembly(tdp.string(), true));
         EXPECT_EQ(FirstLine(tdp), c.firstLine);
         const std::string found = TileSetPathForAssembly(tdp.string());
         EXPECT_TRUE(fs::equivalent(found, root / "sets" / "rules.tds")) << found;

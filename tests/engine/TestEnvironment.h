@@ -56,14 +56,8 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override {
         boxes.push_back({text, caption, icon});
     }
-    QorAssemblyOutputChoice AskAssemblyOutputOptions() override {
-        ++outputOptionQuestions;
-        return outputChoice;
-    }
 
     std::vector<QorShownBox> boxes;
-    QorAssemblyOutputChoice outputChoice = QorAssemblyOutputChoice::EntireAssembly;
-    int outputOptionQuestions = 0;
 };
 
 class QorFakePicture : public QorPicture {
