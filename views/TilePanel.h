@@ -100,9 +100,6 @@ public:
     // True for a set location inside the space bounds of the plane shown.
     bool IsInBounds(const Location& location) const;
 
-    const QorTileType& FrontierMarker() const { return frontierMarker; }
-    const QorTileType& DeadFrontierMarker() const { return deadFrontierMarker; }
-
     int selectionMode = 0;  // 1: rectangle selection of frontier locations
 
 protected:
