@@ -18,9 +18,17 @@ protected:
         space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
         if (!space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0))) return nullptr;
         panel->SetZoom(10, Location(), false);
-        return new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+        return new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(200, 200));
     }
-    wxImage Picture(QorTileOverviewWin* overview) { return Render(overview, overview->GetClientSize()); }
+    // The overview's picture, painted as its paint handler would.
+    wxImage Picture(QorTileOverviewWin* overview) {
+        wxBitmap bitmap(overview->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            overview->RenderTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
     // Whether the overview's picture, kept up to date step by step, is the
     // one it draws from scratch.
     bool SameAsRebuilt(QorTileOverviewWin* overview) {
@@ -54,7 +62,7 @@ TEST_F(TileOverviewTest, KeepsUpWithFullAndStepRefreshesOfTheMainView) {
         // scale at most twice a second.
         wxMilliSleep(600);
         EXPECT_TRUE(SameAsRebuilt(overview));
-        EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
+        EXPECT_EQ(overview->StepShown(), space().CurrentStep());
     }
 }
 
@@ -84,7 +92,7 @@ TEST_F(TileOverviewTest, ShowsTheSeedEditedByHand) {
 }
 
 TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
+    auto* overview = new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(100, 100));
     ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
     auto blackPixels = [&] {
         wxImage image = Picture(overview);
@@ -130,7 +138,7 @@ TEST_F(TileOverviewTest, TheAssemblyFillsTheOverviewInALargeSpace) {
     space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
     ASSERT_TRUE(space().AddTile(Location(15, 15, 0), space().TileSet().TileTypeAt(0)));
     panel->SetZoom(10, Location(), false);
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(90, 90));
+    auto* overview = new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(90, 90));
     const wxImage picture = Picture(overview);
     const wxSize client = overview->GetClientSize();
     // The tile's cell is the middle third.
@@ -162,7 +170,7 @@ TEST_F(TileOverviewTest, SteppingBackFramesTheOverviewOnWhatIsLeft) {
 }
 
 TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel);
+    auto* overview = new QorTileOverviewWin(container, *host, *panel);
     EXPECT_TRUE(overview->OnPaneClose());
     EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
 }
