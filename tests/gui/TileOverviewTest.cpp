@@ -119,16 +119,25 @@ TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
     EXPECT_GT(blackPixels(), 0);
 
     // A click in the overview centres the main view on that point of the
-    // part it shows: the tile's cell (900 to 1800 by 1200 to 2100 canvas
-    // pixels: the cells (3, 5) to (5, 3)), whose middle is (4, 4)'s.
+    // part it shows: the tile's cell with a cell around it (900 to 1800 by
+    // 1200 to 2100 canvas pixels: the cells (3, 5) to (5, 3)). The main view
+    // is scrolled to its corner first and the click is a quarter of the way
+    // in, so that neither where the view was nor the middle of the part shown
+    // can pass for the point clicked.
+    const wxRect shown = overview->ShownCanvasRect();
+    EXPECT_EQ(shown, wxRect(900, 1200, 900, 900));
+    panel->ScrollToPixel(0, 0);
+    const wxPoint click(client.x / 4, client.y / 4);
+    const double expectedX = shown.x + double(shown.width) * click.x / client.x;
+    const double expectedY = shown.y + double(shown.height) * click.y / client.y;
     wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(client.x / 2, client.y / 2));
+    up.SetPosition(click);
     up.SetEventObject(overview);
     overview->ProcessWindowEvent(up);
     wxSize mainClient = panel->GetClientSize();
     wxPoint start = panel->GetViewStart();
-    EXPECT_NEAR(start.x + mainClient.x / 2, 1350, 2);
-    EXPECT_NEAR(start.y + mainClient.y / 2, 1650, 2);
+    EXPECT_NEAR(start.x + mainClient.x / 2.0, expectedX, 2);
+    EXPECT_NEAR(start.y + mainClient.y / 2.0, expectedY, 2);
 }
 
 // However large the space has grown, the overview shows the assembly with a
