@@ -40,9 +40,6 @@ enum QorRunMode : int {
     RunFastBackward = 5,
 };
 
-// The command id of a run mode is 2173 plus the mode.
-constexpr int RunModeCommandId(int mode) { return 2173 + mode; }
-
 class QorRunControl {
 public:
     QorRunControl() : runCondition(runMutex), refreshCondition(refreshMutex) {}

@@ -20,7 +20,6 @@ public:
     QorAuiManager& AuiManager() { return m_auiManager; }
     wxTextCtrl* OutputText() { return m_outputText; }
     wxTextCtrl* DebugText() { return m_debugText; }
-    QorNotebookWin* Notebook() { return m_notebook; }
     wxHtmlHelpController& Help() { return m_help; }
     // Whether the help book was found and added.
     bool HasHelpBook() const { return m_helpBookLoaded; }

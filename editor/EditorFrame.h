@@ -35,7 +35,6 @@ public:
     QorTileTypeWin* TileTypeWindow() const { return m_tileTypeWin; }
     wxAuiNotebook* PageNotebook() const { return m_pages; }
     QorEditHistory& History() { return m_history; }
-    wxMenu* EditMenu() const { return m_editMenu; }
     wxString Perspective() { return m_auiManager.SavePerspective(); }
 
     // QorAppListener

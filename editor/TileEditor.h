@@ -40,8 +40,6 @@ public:
     void RemoveFromSelection(int index);
     void ClearSelection();
     bool IsSelected(int index) const;
-    int HoverIndex() const { return hoverIndex; }
-    int ContextIndex() const { return contextIndex; }
     void SetContextIndex(int index) { contextIndex = index; }
     bool IsDragMoving() const { return dragMoving; }
     bool IsRubberBanding() const { return rubberBanding; }

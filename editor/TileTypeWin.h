@@ -55,12 +55,6 @@ public:
     wxComboBox* GlueLabelList(int side) const { return glueLabels[size_t(side)]; }
     wxTextCtrl* ConcentrationField() const { return concentrationField; }
     bool ConcentrationRowShown() const { return concentrationField->IsShown(); }
-    wxRadioBox* TileColourRadio() const { return tileColourRadio; }
-    wxColourPickerCtrl* TileColourPicker() const { return tileColourPicker; }
-    wxRadioBox* TextColourRadio() const { return textColourRadio; }
-    wxColourPickerCtrl* TextColourPicker() const { return textColourPicker; }
-    wxRadioBox* DisplayRadio() const { return displayRadio; }
-    wxButton* ImageButton() const { return imageButton; }
     // Draws the preview for a client area clientWidth wide.
     void PaintPreview(wxDC& dc, int clientWidth);
 

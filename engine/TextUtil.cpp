@@ -100,21 +100,6 @@ std::vector<std::string> SplitTokens(std::string_view text, std::string_view sep
     return tokens;
 }
 
-size_t SplitTokenViews(std::string_view text, std::string_view separators, std::string_view* tokens,
-                       size_t capacity) {
-    size_t count = 0, start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || separators.find(text[i]) != std::string_view::npos) {
-            if (i > start) {
-                if (count < capacity) tokens[count] = text.substr(start, i - start);
-                ++count;
-            }
-            start = i + 1;
-        }
-    }
-    return count;
-}
-
 std::string FileNameOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -33,10 +33,6 @@ size_t LineEnd(std::string_view text, size_t from, size_t& next);
 
 // Splits at any of the separator characters, dropping empty tokens.
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view separators);
-// The same without copying: puts the first `capacity` tokens into `tokens`
-// and returns how many there are in all.
-size_t SplitTokenViews(std::string_view text, std::string_view separators, std::string_view* tokens,
-                       size_t capacity);
 
 // The name-and-extension part of a path (after the last '/').
 std::string FileNameOf(const std::string& path);

@@ -55,7 +55,6 @@ public:
     wxTextCtrl* ZoomField() { return m_zoomField; }
     wxMenu* FileMenu() { return m_fileMenu; }
     wxMenu* AppearanceMenu() { return m_appearanceMenu; }
-    wxMenu* OptionMenu() { return m_optionMenu; }
 
     // QorViewHost
     QorTileSpace& TileSpace() override;

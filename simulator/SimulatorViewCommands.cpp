@@ -19,7 +19,7 @@
 #include <optional>
 
 void QorSimulatorFrame::OnRunCommand(wxCommandEvent& event) {
-    if (App().HasRun()) App().Run().Command(event.GetId() - 2173);
+    if (App().HasRun()) App().Run().Command(event.GetId() - ID_Forward + RunForward);
 }
 
 void QorSimulatorFrame::OnRefreshRate(wxCommandEvent& event) {

@@ -17,7 +17,6 @@ public:
     // menu item (through the host) and returns true. Returning false keeps the
     // pane open.
     virtual bool OnPaneClose();
-    int MenuItemId() const { return dockMenuItemId; }
 
 protected:
     QorViewHost* dockHost;

@@ -31,7 +31,6 @@ public:
     void Dismiss();
 
     wxListBox* List() const { return list; }
-    const Location& EditedLocation() const { return location; }
 
 private:
     void OnSelected(wxCommandEvent& event);

@@ -38,12 +38,9 @@ public:
     // The text a field shows for a value: "*" for no limit, "" for none.
     static wxString FieldText(int32_t value);
 
-    wxTextCtrl* RangeField(int axis, bool maximum) const { return rangeFields[axis][maximum ? 1 : 0]; }
     wxTextCtrl* CoordinateField(int axis) const { return coordinateFields[axis]; }
     wxRadioButton* ModeButton(DisplayMode mode) const { return modeButtons[int(mode)]; }
     wxString BoundText(int axis, bool maximum) const { return boundTexts[axis][maximum ? 1 : 0]->GetLabel(); }
-    bool RangeRowsShown() const { return rangeRows[0]->IsShown(); }
-    bool CoordinateRowsShown() const { return coordinateRows[0]->IsShown(); }
     bool IsHorizontalLayout() const { return horizontalLayout; }
 
 private:

@@ -2,26 +2,33 @@
 // frame around the part the main view shows. Its cells are kept as pixels of
 // the window's size (QorOverviewRaster), so that moving the frame only copies
 // them again and a run's new tiles cost the simulation thread only the copy of
-// their changes.
+// their changes. It maps the plane as the main view does (QorPlaneGeometry:
+// the bounds, the main view's tile size and display range) and hears of the
+// main view's changes as its companion; it has no scrolling, zoom, mouse-over
+// or editing of its own: a click centres the main view.
 #pragma once
 #include "DockableWin.h"
 #include "OverviewRaster.h"
+#include "PlaneGeometry.h"
 #include "TilePanel.h"
 
-#include <wx/bitmap.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <chrono>
 
-class QorTileSpace;
+class QorViewHost;
 
-class QorTileOverviewWin : public QorTilePanel, public QorDockableWin, public QorTileViewCompanion {
+class QorTileOverviewWin : public wxPanel,
+                           public QorPlaneGeometry,
+                           public QorDockableWin,
+                           public QorTileViewCompanion {
 public:
     // The menu item that shows the overview window.
     static constexpr int kMenuItemId = 2197;
 
     // Follows mainView from now on (its companion).
-    QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorTilePanel* mainView,
+    QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorTilePanel& mainView,
                        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(40, 40));
 
     // QorTileViewCompanion
@@ -33,12 +40,13 @@ public:
     void OnCellsRedrawn() override { CatchUp(); }
     void OnContentReplaced() override { Invalidate(); }
 
-    void ApplyScale(wxDC& dc) override;
-    void DrawViewportFrame(wxDC& dc, bool force) override;
-    void RenderTo(wxDC& dc, const wxRegion& damaged) override;
-    void DrawStep(unsigned step) override;
-    void HandleMouse(wxMouseEvent& event) override;
-    void SetTileSize(int size) override;
+    // The whole window's picture: the kept cells (after copying what they
+    // lack) and the frame. The paint handler and tests call it.
+    void RenderTo(wxDC& dc);
+    // The main view's tile size; a new one redraws everything.
+    void SetTileSize(int size);
+    // The step whose state the kept cells show.
+    unsigned StepShown() const { return stepShown_; }
 
     // The main view scrolled or changed size: redraws the frame if it moved.
     void ViewportChanged();
@@ -60,19 +68,26 @@ private:
     // What CatchUp and Invalidate asked for, under the space mutex: the
     // changes the raster lacks, the bounds and the tile colours.
     void CopyChanges();
+    // The frame over the cells (none while the main view shows everything).
+    void DrawViewportFrame(wxDC& dc);
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    QorOverviewRaster raster;
+    QorViewHost& host_;
+    QorTilePanel& mainView_;
+    unsigned stepShown_ = 0;
+    QorOverviewRaster raster_;
     // A replay of every change takes milliseconds per hundred thousand
     // tiles: while the bounds keep growing, the kept pixels are redrawn to
     // the new bounds at most once per kReplayPeriod, and a timer finishes the
     // picture when the growth has stopped.
     static constexpr std::chrono::milliseconds kReplayPeriod{500};
-    std::chrono::steady_clock::time_point lastReplay;
-    wxTimer replayTimer;
-    QorOverviewRaster::Colours colours;
-    bool copied = false;          // the raster holds the changes up to lastStepDrawn
-    uint64_t rewritesSeen = 0;    // the history's rewrite count at the last copy
-    bool catchUpPending = false;  // CatchUp asked for the new changes
-    wxRect lastFrame;
+    std::chrono::steady_clock::time_point lastReplay_;
+    wxTimer replayTimer_;
+    QorOverviewRaster::Colours colours_;
+    bool copied_ = false;         // the raster holds the changes up to stepShown_
+    uint64_t rewritesSeen_ = 0;   // the history's rewrite count at the last copy
+    bool catchUpPending_ = false; // CatchUp asked for the new changes
+    wxRect lastFrame_;
 };

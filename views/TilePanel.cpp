@@ -40,14 +40,12 @@ wxCursor ResourceCursor(const wxString& name, wxStockCursor fallback) {
 }
 }  // namespace
 
-QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* source, const wxPoint& position,
-                           const wxSize& size, const wxString& name)
+QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, const wxPoint& position, const wxSize& size,
+                           const wxString& name)
     : QorPanelBase(parent, host, wxID_ANY, position, size, name),
-      rangeSource(source ? source : this),
-      isOverview(source != nullptr) {
+      QorPlaneGeometry(static_cast<const QorPanelBase&>(*this)) {
     frontierMarker.tileColour = QorColour::Rgb(0, 0, 255);
     deadFrontierMarker.tileColour = QorColour::Rgb(255, 0, 0);
-    if (source) tileSize = source->TileSize();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(1, 1);
     EnableScrolling(false, false);  // every scroll repaints
@@ -69,14 +67,13 @@ QorTilePanel::QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* so
     Bind(wxEVT_SCROLLWIN_PAGEUP, &QorTilePanel::OnUserScroll, this);
     Bind(wxEVT_SCROLLWIN_PAGEDOWN, &QorTilePanel::OnUserScroll, this);
 
-    if (!isOverview) rightClickWin = new QorRightClickWin(this);
+    rightClickWin = new QorRightClickWin(this);
     UpdateCanvasSize(false, false);
 }
 
 QorTilePanel::~QorTilePanel() = default;
 
 void QorTilePanel::SetCompanion(QorTileViewCompanion* companion, wxWindow* window) {
-    if (isOverview) return;
     companion_ = companion;
     companionWindow_ = window;
 }
@@ -92,15 +89,8 @@ const QorTileType* QorTilePanel::FrontierMarkerTile(bool dead) const {
 
 // ---------------------------------------------------------------- geometry
 
-void QorTilePanel::CaptureBounds(QorTileSpace& space) {
-    spaceMin = space.MinCorner();
-    spaceMax = space.MaxCorner();
-    spaceDimension = space.Dimension();
-}
-
 bool QorTilePanel::RangeDiffersFromBounds() const {
-    return rangeSource->displayMode == DisplayMode::EntireSpace &&
-           (rangeSource->rangeFirst != spaceMin || rangeSource->rangeSecond != spaceMax);
+    return displayMode == DisplayMode::EntireSpace && (rangeFirst != spaceMin_ || rangeSecond != spaceMax_);
 }
 
 void QorTilePanel::OnSpaceReplaced() {
@@ -113,55 +103,28 @@ void QorTilePanel::OnTileSetReplaced() {
     if (QorTileViewCompanion* companion = Companion()) companion->OnContentReplaced();
 }
 
-bool QorTilePanel::IsInBounds(const Location& l) const {
-    return l.IsSet() && spaceMin.IsSet() && l.x >= spaceMin.x && l.x <= spaceMax.x && l.y >= spaceMin.y &&
-           l.y <= spaceMax.y;
-}
-
 wxPoint QorTilePanel::LocationToPixel(const Location& l) const {
-    if (!spaceMin.IsSet() || l.AnyUnset()) return wxPoint(0, 0);
-    return wxPoint(ClampToInt((int64_t(l.x) - spaceMin.x) * tileSize),
-                   ClampToInt((int64_t(spaceMax.y) - l.y) * tileSize));
+    if (!spaceMin_.IsSet() || l.AnyUnset()) return wxPoint(0, 0);
+    return wxPoint(ClampToInt((int64_t(l.x) - spaceMin_.x) * tileSize_),
+                   ClampToInt((int64_t(spaceMax_.y) - l.y) * tileSize_));
 }
 
 Location QorTilePanel::PixelToLocation(int px, int py, bool relativeToRange) const {
-    if (tileSize <= 0 || !spaceMin.IsSet()) return Location();
-    int64_t originX = spaceMin.x, originY = spaceMax.y;
+    if (tileSize_ <= 0 || !spaceMin_.IsSet()) return Location();
+    int64_t originX = spaceMin_.x, originY = spaceMax_.y;
     if (relativeToRange) {
-        originX = std::min(rangeSource->rangeFirst.x, rangeSource->rangeSecond.x);
-        originY = std::max(rangeSource->rangeFirst.y, rangeSource->rangeSecond.y);
+        originX = std::min(rangeFirst.x, rangeSecond.x);
+        originY = std::max(rangeFirst.y, rangeSecond.y);
     }
-    int64_t x = FloorDiv(px, tileSize) + originX;
-    int64_t y = originY - FloorDiv(py, tileSize);
-    if (x < spaceMin.x || x > spaceMax.x || y < spaceMin.y || y > spaceMax.y) return Location();
+    int64_t x = FloorDiv(px, tileSize_) + originX;
+    int64_t y = originY - FloorDiv(py, tileSize_);
+    if (x < spaceMin_.x || x > spaceMax_.x || y < spaceMin_.y || y > spaceMax_.y) return Location();
     return Location(int32_t(x), int32_t(y), 0);
 }
 
 Location QorTilePanel::MouseLocation(const wxPoint& client, bool relativeToRange) const {
     wxPoint canvas = CalcUnscrolledPosition(client);
     return PixelToLocation(canvas.x, canvas.y, relativeToRange);
-}
-
-void QorTilePanel::SetTileSize(int size) { tileSize = std::max(1, size); }
-
-bool QorTilePanel::PassesRangeFilter(const Location& l) const {
-    const QorTilePanel& source = *rangeSource;
-    switch (source.displayMode) {
-        case DisplayMode::EntireSpace: return true;
-        case DisplayMode::Range: {
-            const Location &a = source.rangeFirst, &b = source.rangeSecond;
-            return l.x >= std::min(a.x, b.x) && l.x <= std::max(a.x, b.x) && l.y >= std::min(a.y, b.y) &&
-                   l.y <= std::max(a.y, b.y) && l.z >= std::min(a.z, b.z) && l.z <= std::max(a.z, b.z);
-        }
-        case DisplayMode::Neighbourhood: {
-            const Location& c = source.neighbourhoodCentre;
-            if (c.AnyUnset()) return false;
-            int64_t dx = std::llabs(int64_t(l.x) - c.x), dy = std::llabs(int64_t(l.y) - c.y);
-            int64_t dz = spaceDimension == 3 ? std::llabs(int64_t(l.z) - c.z) : (l.z == c.z ? 0 : 2);
-            return dx + dy + dz <= 1;
-        }
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -180,15 +143,10 @@ QorTilePanel::CellContent QorTilePanel::ContentAt(QorTileSpace& space, const Loc
     return content;
 }
 
-void QorTilePanel::ApplyScale(wxDC& dc) { dc.SetUserScale(1, 1); }
-
-void QorTilePanel::DrawViewportFrame(wxDC&, bool) {}
-
 void QorTilePanel::DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind,
                             bool highlight) {
     wxPoint at = LocationToPixel(location);
-    if (isOverview) ApplyScale(dc);
-    const int s = tileSize;
+    const int s = tileSize_;
     if (kind == CellKind::Frontier) {
         DrawTile(frontierMarker, &dc, at.x, at.y, s, 0);
     } else if (kind == CellKind::DeadFrontier) {
@@ -255,7 +213,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
         };
         std::vector<Cell> cells;
         std::vector<wxRect> rects;
-        const int s = tileSize;
+        const int s = tileSize_;
         {
             std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
             QorTileSpace& space = host_.TileSpace();
@@ -267,7 +225,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
             for (wxRegionIterator it(damaged); it; ++it) {
                 wxRect rect = it.GetRect();
                 rects.push_back(rect);
-                if (s <= 0 || !spaceMin.IsSet()) continue;
+                if (s <= 0 || !spaceMin_.IsSet()) continue;
                 // The locations under the damaged pixels (one more cell to the
                 // right and below, for cells cut by the rectangle's edge).
                 const int64_t originX = std::min(rangeFirst.x, rangeSecond.x);
@@ -282,7 +240,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
                     if (content.valid) cells.push_back({l, content});
                 });
             }
-            SetLastStepDrawn(space.CurrentStep(), !isOverview);
+            SetLastStepDrawn(space.CurrentStep(), true);
             shownStep = space.CurrentStep();
         }
         dc.SetFont(*wxSWISS_FONT);
@@ -322,7 +280,7 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
     std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
     CaptureBounds(space);
-    if (!isOverview && RangeDiffersFromBounds()) {
+    if (RangeDiffersFromBounds()) {
         ResizeCanvas(false);
         canvasChangedPending = true;
     }
@@ -339,27 +297,15 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
         if (value >= 0) {
             kind = CellKind::Tile;
             if (size_t(value) < tileSet.TileTypeCount()) tileType = &tileSet.TileTypeAt(size_t(value));
-        } else if (showFrontier && !isOverview && value == FrontierCell) {
+        } else if (showFrontier && value == FrontierCell) {
             kind = CellKind::Frontier;
-        } else if (showFrontier && !isOverview && value == DeadCell) {
+        } else if (showFrontier && value == DeadCell) {
             kind = CellKind::DeadFrontier;
         }
         DrawCell(dc, l, tileType, kind, false);
     });
-    SetLastStepDrawn(backwards ? step + 1 : step, !isOverview);
+    SetLastStepDrawn(backwards ? step + 1 : step, true);
     shownStep = step;
-}
-
-void QorTilePanel::DrawStep(unsigned step) {
-    {
-        wxClientDC dc(this);
-        DoPrepareDC(dc);
-        DrawStepOn(dc, step);
-    }
-    if (canvasChangedPending) {
-        canvasChangedPending = false;
-        NotifyCanvasChanged();
-    }
 }
 
 std::vector<unsigned> QorTilePanel::StepsToDraw(unsigned shown, unsigned current, unsigned most) {

@@ -3,10 +3,13 @@
 // right click and rectangle selection of frontier locations.
 //
 // Geometry works on a copy of the space bounds that the view takes while it
-// holds the space mutex (paint, DrawStep, UpdateCanvasSize), so that mapping
-// pixels and locations never reads the space itself.
+// holds the space mutex (paint, DrawStepOn, UpdateCanvasSize), so that mapping
+// pixels and locations never reads the space itself (QorPlaneGeometry, which
+// the overview shares). A window that follows the view (its overview,
+// TileOverviewWin.h) hears of its changes through QorTileViewCompanion.
 #pragma once
 #include "PanelBase.h"
+#include "PlaneGeometry.h"
 #include "TileType.h"
 
 #include <wx/cursor.h>
@@ -38,12 +41,10 @@ public:
     virtual void OnContentReplaced() = 0;
 };
 
-class QorTilePanel : public QorPanelBase {
+class QorTilePanel : public QorPanelBase, public QorPlaneGeometry {
 public:
-    // rangeSource: null for a main view, the main view for an overview.
-    QorTilePanel(wxWindow* parent, QorViewHost& host, QorTilePanel* rangeSource = nullptr,
-                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                 const wxString& name = "QorTilePanel");
+    QorTilePanel(wxWindow* parent, QorViewHost& host, const wxPoint& position = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, const wxString& name = "QorTilePanel");
     ~QorTilePanel() override;
 
     double GetZoom() const override { return zoom; }
@@ -53,10 +54,8 @@ public:
     wxString MouseOverText() const override;
     void HandleMouse(wxMouseEvent& event) override;
 
-    virtual void ApplyScale(wxDC& dc);
-    virtual int CanvasHeight() const { return canvasHeight; }
+    int CanvasHeight() const { return canvasHeight; }
     int CanvasWidth() const { return canvasWidth; }
-    virtual void DrawViewportFrame(wxDC& dc, bool force);
 
     // Scrolls so that the location's cell lies in the middle of the visible
     // part; before the view has its size, as soon as it gets it. With keep,
@@ -69,8 +68,8 @@ public:
     void OnSpaceReplaced() override;
     void OnTileSetReplaced() override;
     void SetSelectionMode(int mode) override { selectionMode = mode; }
-    // The window that follows this main view (its overview), or null; an
-    // overview has none. It is forgotten when `window` is destroyed.
+    // The window that follows this view (its overview), or null. It is
+    // forgotten when `window` is destroyed.
     void SetCompanion(QorTileViewCompanion* companion, wxWindow* window);
     // Scrolls the view start to canvas pixel (x, y), kept inside the canvas.
     void ScrollToPixel(int x, int y);
@@ -81,13 +80,12 @@ public:
     // `current`, in drawing order (backwards: the steps whose old values are
     // drawn); empty when a repaint is cheaper (more than `most` steps apart).
     static std::vector<unsigned> StepsToDraw(unsigned shown, unsigned current, unsigned most);
-    // Incremental drawing of step t (see ShowStep) onto the window.
-    virtual void DrawStep(unsigned step);
-    // The same onto any device prepared for canvas coordinates.
+    // Incremental drawing of step t (see ShowStep) onto a device prepared for
+    // canvas coordinates.
     void DrawStepOn(wxDC& dc, unsigned step);
     // The full paint onto a device prepared for canvas coordinates; `damaged`
     // is in canvas coordinates. The paint handler and tests call it.
-    virtual void RenderTo(wxDC& dc, const wxRegion& damaged);
+    void RenderTo(wxDC& dc, const wxRegion& damaged);
     // The right-click window rebuilds its list from the loaded tile set.
     void RefillRightClickList();
     QorRightClickWin* RightClickWindow() const { return rightClickWin; }
@@ -95,13 +93,6 @@ public:
     // Geometry (canvas pixels <-> locations).
     wxPoint LocationToPixel(const Location& location) const;
     Location PixelToLocation(int px, int py, bool relativeToRange) const;
-    int TileSize() const { return tileSize; }
-    virtual void SetTileSize(int size);
-    // True for a set location inside the space bounds of the plane shown.
-    bool IsInBounds(const Location& location) const;
-
-    const QorTileType& FrontierMarker() const { return frontierMarker; }
-    const QorTileType& DeadFrontierMarker() const { return deadFrontierMarker; }
 
     int selectionMode = 0;  // 1: rectangle selection of frontier locations
 
@@ -113,8 +104,6 @@ protected:
         bool valid = false;
     };
 
-    // Copies the space's bounds; the caller holds the space mutex.
-    void CaptureBounds(QorTileSpace& space);
     bool RangeDiffersFromBounds() const;
     // UpdateCanvasSize on the bounds captured last (reads no space).
     void ResizeCanvas(bool suppressRefresh);
@@ -124,7 +113,6 @@ protected:
     // Redraws cells from the space under the lock, each with or without the
     // red highlight, straight onto the window.
     void RedrawCells(const std::vector<std::pair<Location, bool>>& cells);
-    bool PassesRangeFilter(const Location& location) const;
     Location MouseLocation(const wxPoint& client, bool relativeToRange) const;
     void SetShownCursor(const wxCursor& cursor);
 
@@ -148,10 +136,7 @@ protected:
     void ScrollToSpacePoint(double x, double y);
 
     double zoom = 100;
-    int tileSize = 100;
     int canvasWidth = 0, canvasHeight = 0;
-    QorTilePanel* rangeSource;
-    bool isOverview;
     QorRightClickWin* rightClickWin = nullptr;
     QorTileViewCompanion* Companion() const { return companionWindow_ ? companion_ : nullptr; }
     QorTileViewCompanion* companion_ = nullptr;
@@ -162,9 +147,6 @@ protected:
     QorTileType frontierMarker;
     QorTileType deadFrontierMarker;
 
-    // The space bounds last captured under the mutex; unset before the first.
-    Location spaceMin, spaceMax;
-    int spaceDimension = 2;
     bool canvasChangedPending = false;
     // The step whose state the view shows (lastStepDrawn is one more after a
     // backward move, so that the next comparison still sees the direction).

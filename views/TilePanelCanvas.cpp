@@ -14,7 +14,6 @@
 #include <mutex>
 
 void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
-    if (isOverview) return;
     {
         std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         CaptureBounds(host_.TileSpace());
@@ -24,9 +23,8 @@ void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
 }
 
 void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
-    if (isOverview) return;
-    tileSize = std::max(1, int(std::floor(zoom / 100 * 100)));
-    const int s = tileSize;
+    tileSize_ = std::max(1, int(std::floor(zoom / 100 * 100)));
+    const int s = tileSize_;
 
     // The place at the middle of the visible part, in (fractional) space
     // coordinates of the range as it was, so that the view stays where it was
@@ -52,8 +50,8 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
     }
 
     if (displayMode == DisplayMode::EntireSpace) {
-        rangeFirst = spaceMin;
-        rangeSecond = spaceMax;
+        rangeFirst = spaceMin_;
+        rangeSecond = spaceMax_;
     }
     int64_t columns = std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1;
     int64_t rows = std::llabs(int64_t(rangeSecond.y) - rangeFirst.y) + 1;
@@ -92,18 +90,18 @@ void QorTilePanel::ScrollToPixel(int x, int y) {
 void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
     if (!IsInBounds(location)) return;
     if (QorContext::Exists() && QorContext::Get().dimensionMode.load() == 1) return;
-    const int s = tileSize;
+    const int s = tileSize_;
     wxSize client = GetClientSize();
-    int64_t px = (int64_t(location.x) - spaceMin.x) * s + s / 2;
+    int64_t px = (int64_t(location.x) - spaceMin_.x) * s + s / 2;
     if (keep) {
         // The reference point of UpdateCanvasSize: half a window above the
         // cell below it, so that the pair keeps the view where it was.
-        int64_t py = (int64_t(spaceMax.y) - (int64_t(location.y) - 1)) * s - s / 2;
+        int64_t py = (int64_t(spaceMax_.y) - (int64_t(location.y) - 1)) * s - s / 2;
         ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
         return;
     }
     // The cell's centre in the middle of the visible part, at any zoom.
-    int64_t py = (int64_t(spaceMax.y) - location.y) * s + s / 2;
+    int64_t py = (int64_t(spaceMax_.y) - location.y) * s + s / 2;
     ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py - client.y / 2));
     // Until the user moves the view, a new size centres it again: the
     // window system may size the view (and reset its scrolling) only after
@@ -132,15 +130,15 @@ void QorTilePanel::OnSize(wxSizeEvent& event) {
 }
 
 bool QorTilePanel::SpacePointAt(double px, double py, double& x, double& y) const {
-    if (tileSize <= 0 || !rangeFirst.IsSet() || !rangeSecond.IsSet()) return false;
-    x = std::min(rangeFirst.x, rangeSecond.x) + px / tileSize;
-    y = std::max(rangeFirst.y, rangeSecond.y) + 1 - py / tileSize;
+    if (tileSize_ <= 0 || !rangeFirst.IsSet() || !rangeSecond.IsSet()) return false;
+    x = std::min(rangeFirst.x, rangeSecond.x) + px / tileSize_;
+    y = std::max(rangeFirst.y, rangeSecond.y) + 1 - py / tileSize_;
     return true;
 }
 
 void QorTilePanel::ScrollToSpacePoint(double x, double y) {
     wxSize client = GetClientSize();
-    const double s = tileSize;
+    const double s = tileSize_;
     double px = (x - std::min(rangeFirst.x, rangeSecond.x)) * s;
     double py = (std::max(rangeFirst.y, rangeSecond.y) + 1 - y) * s;
     ScrollToPixel(ClampToInt(std::llround(px - client.x / 2.0)), ClampToInt(std::llround(py - client.y / 2.0)));
@@ -161,7 +159,7 @@ void QorTilePanel::BringIntoView(const Location& location) {
     if (!IsInBounds(location) || !HasRealSize()) return;
     wxPoint cell = CalcScrolledPosition(LocationToPixel(location));
     wxSize client = GetClientSize();
-    const int s = tileSize;
+    const int s = tileSize_;
     if (cell.x >= 0 && cell.y >= 0 && cell.x + s <= client.x && cell.y + s <= client.y) return;
     ScrollToCenter(location);
 }
@@ -186,9 +184,9 @@ double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keep
     }
 
     zoom = std::clamp(newZoom, 1.0, 1000.0);
-    tileSize = std::max(1, int(std::floor(zoom)));
-    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(tileSize);
-    if (!isOverview) host_.ShowZoom(zoom);
+    tileSize_ = std::max(1, int(std::floor(zoom)));
+    if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(tileSize_);
+    host_.ShowZoom(zoom);
     UpdateCanvasSize(true, false);
 
     if (keep) {

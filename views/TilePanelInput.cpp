@@ -19,10 +19,6 @@
 // ---------------------------------------------------------------- keyboard and mouse
 
 void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
-    if (isOverview) {  // the overview follows the main view's zoom
-        event.Skip();
-        return;
-    }
     centred = Location();
     int code = event.GetKeyCode();
     wxChar character = event.GetUnicodeKey();
@@ -40,7 +36,7 @@ void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
 }
 
 void QorTilePanel::OnWheel(wxMouseEvent& event) {
-    if (isOverview || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
         event.Skip();
         return;
     }
@@ -107,7 +103,7 @@ void QorTilePanel::HandleMouse(wxMouseEvent& event) {
 
     // A click in the main view gives it the keyboard (its keys zoom, the
     // frame's run keys work from anywhere).
-    if (event.ButtonDown() && !isOverview) SetFocus();
+    if (event.ButtonDown()) SetFocus();
     if (event.ButtonDown() || event.Dragging()) centred = Location();
     if (event.ButtonDown() && rightClickWin && rightClickWin->IsShown()) rightClickWin->Hide();
 
@@ -119,7 +115,7 @@ void QorTilePanel::HandleMouse(wxMouseEvent& event) {
         return;
     }
 
-    bool rightOnMain = !isOverview && (event.RightIsDown() || event.RightDown());
+    bool rightDown = event.RightIsDown() || event.RightDown();
     if (event.LeftDown()) {
         if (pinned.IsSet() && pinned != here) RedrawCells({{pinned, false}});
         pinned = here;
@@ -132,12 +128,12 @@ void QorTilePanel::HandleMouse(wxMouseEvent& event) {
         if (panning) ScrollToPixel(panAnchor.x - client.x, panAnchor.y - client.y);
     } else if (event.LeftUp()) {
         panning = false;
-    } else if (!rightOnMain) {
+    } else if (!rightDown) {
         if (event.Leaving()) {
             SetShownCursor(*wxSTANDARD_CURSOR);
             if (processMouseOver) RedrawCells({{mouseOver, false}});
             mouseOver = Location();
-            if (pinned.AnyUnset()) host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
+            if (pinned.AnyUnset()) host_.ShowLocationInTileTypeWindow(mouseOver);
         } else if (processMouseOver && !(rightClickWin && rightClickWin->IsShown())) {
             std::vector<std::pair<Location, bool>> cells;
             if (mouseOver != here) cells.push_back({mouseOver, false});
@@ -149,7 +145,7 @@ void QorTilePanel::HandleMouse(wxMouseEvent& event) {
         }
     }
 
-    if (event.RightDown() && !isOverview && rightClickWin && QorContext::Get().enhancementsEnabled.load() &&
+    if (event.RightDown() && rightClickWin && QorContext::Get().enhancementsEnabled.load() &&
         IsInBounds(mouseOver))
         rightClickWin->Open(mouseOver, client);
 
@@ -180,7 +176,7 @@ void QorTilePanel::HandleSelectionMouse(wxMouseEvent& event, const Location& her
     if (event.Leaving()) {
         mouseOver = Location();
         SetShownCursor(*wxSTANDARD_CURSOR);
-        host_.ShowLocationInTileTypeWindow(rangeSource->mouseOver);
+        host_.ShowLocationInTileTypeWindow(mouseOver);
         SetRubberBand(wxRect());
         pressPixel = wxPoint(kNoPress, kNoPress);
         pressLocation = Location();
@@ -209,16 +205,16 @@ void QorTilePanel::HandleSelectionMouse(wxMouseEvent& event, const Location& her
 }
 
 void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
-    if (band.width <= 0 || band.height <= 0 || tileSize <= 0) return;
+    if (band.width <= 0 || band.height <= 0 || tileSize_ <= 0) return;
     // The cells under the band's corners (relative to the range), then only the
     // cells that the band encloses completely: one cell in from every side.
     wxPoint start = CalcUnscrolledPosition(wxPoint(0, 0));
-    int64_t originX = std::min(rangeSource->rangeFirst.x, rangeSource->rangeSecond.x);
-    int64_t originY = std::max(rangeSource->rangeFirst.y, rangeSource->rangeSecond.y);
-    int64_t left = FloorDiv(int64_t(band.x) + start.x, tileSize) + originX + 1;
-    int64_t right = FloorDiv(int64_t(band.x) + band.width - 1 + start.x, tileSize) + originX - 1;
-    int64_t top = originY - FloorDiv(int64_t(band.y) + start.y, tileSize) - 1;
-    int64_t bottom = originY - FloorDiv(int64_t(band.y) + band.height - 1 + start.y, tileSize) + 1;
+    int64_t originX = std::min(rangeFirst.x, rangeSecond.x);
+    int64_t originY = std::max(rangeFirst.y, rangeSecond.y);
+    int64_t left = FloorDiv(int64_t(band.x) + start.x, tileSize_) + originX + 1;
+    int64_t right = FloorDiv(int64_t(band.x) + band.width - 1 + start.x, tileSize_) + originX - 1;
+    int64_t top = originY - FloorDiv(int64_t(band.y) + start.y, tileSize_) - 1;
+    int64_t bottom = originY - FloorDiv(int64_t(band.y) + band.height - 1 + start.y, tileSize_) + 1;
 
     std::vector<Location> changed;
     {

@@ -323,6 +323,30 @@ TEST_F(TemperatureTest, ReplayingOrUndoingAcrossATemperatureChangeMatchesAtTheRe
     EXPECT_TRUE(FitNames(At(2, 0)).empty());
 }
 
+// Growth after a temperature program raises tau must not reuse what fitted a
+// neighbourhood before: a tile held there by one strength-1 bond attached at
+// tau 1 and must not attach again at tau 2.
+TEST_F(TemperatureTest, AfterTheProgramRaisesTauATileHeldByOneWeakBondNoLongerAttaches) {
+    // The seeds S (west) and T (north) both turn a strength-1 glue to (1,0);
+    // A matches only S's. At tau 1, A attaches there. Then the frontier is
+    // empty, the program raises tau to 2 and A melts off, leaving (1,0) with
+    // the same neighbourhood, still frontier (two strength-1 sides), where
+    // nothing binds with strength 2.
+    AddTypes({MakeTile("S", {{East, 1, "a"}}), MakeTile("T", {{South, 1, "m"}}), MakeTile("A", {{West, 1, "a"}})});
+    LoadSeed("Temperature=1;2\nS 0 0\nT 1 1\n");
+    ASSERT_TRUE(space.AdvanceOneStep());
+    ASSERT_EQ(NameAt(1, 0), "A");
+    ASSERT_TRUE(space.AdvanceOneStep());  // the frontier is empty: the switch
+    ASSERT_EQ(space.Temperature(), 2);
+    ASSERT_EQ(NameAt(1, 0), "");
+    ASSERT_TRUE(space.Frontier().Contains(At(1, 0)));
+
+    EXPECT_FALSE(space.AdvanceOneStep());
+    EXPECT_EQ(NameAt(1, 0), "");
+    EXPECT_TRUE(space.IsDead(At(1, 0)));
+    EXPECT_EQ(space.TileCount(), 2);
+}
+
 // A step back brings the temperature in force at the step it reaches, the
 // one that step's frontier was made with, however the temperature changed:
 // the temperature seen when growth first reached that step.

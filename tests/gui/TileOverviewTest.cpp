@@ -18,9 +18,17 @@ protected:
         space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
         if (!space().AddTile(Location(0, 0, 0), space().TileSet().TileTypeAt(0))) return nullptr;
         panel->SetZoom(10, Location(), false);
-        return new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(200, 200));
+        return new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(200, 200));
     }
-    wxImage Picture(QorTileOverviewWin* overview) { return Render(overview, overview->GetClientSize()); }
+    // The overview's picture, painted as its paint handler would.
+    wxImage Picture(QorTileOverviewWin* overview) {
+        wxBitmap bitmap(overview->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            overview->RenderTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
     // Whether the overview's picture, kept up to date step by step, is the
     // one it draws from scratch.
     bool SameAsRebuilt(QorTileOverviewWin* overview) {
@@ -54,7 +62,7 @@ TEST_F(TileOverviewTest, KeepsUpWithFullAndStepRefreshesOfTheMainView) {
         // scale at most twice a second.
         wxMilliSleep(600);
         EXPECT_TRUE(SameAsRebuilt(overview));
-        EXPECT_EQ(overview->lastStepDrawn.load(), space().CurrentStep());
+        EXPECT_EQ(overview->StepShown(), space().CurrentStep());
     }
 }
 
@@ -84,7 +92,7 @@ TEST_F(TileOverviewTest, ShowsTheSeedEditedByHand) {
 }
 
 TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(100, 100));
+    auto* overview = new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(100, 100));
     ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
     auto blackPixels = [&] {
         wxImage image = Picture(overview);
@@ -111,16 +119,25 @@ TEST_F(TileOverviewTest, ShowsAFrameOnlyWhenTheMainViewDoesNotShowEverything) {
     EXPECT_GT(blackPixels(), 0);
 
     // A click in the overview centres the main view on that point of the
-    // part it shows: the tile's cell (900 to 1800 by 1200 to 2100 canvas
-    // pixels: the cells (3, 5) to (5, 3)), whose middle is (4, 4)'s.
+    // part it shows: the tile's cell with a cell around it (900 to 1800 by
+    // 1200 to 2100 canvas pixels: the cells (3, 5) to (5, 3)). The main view
+    // is scrolled to its corner first and the click is a quarter of the way
+    // in, so that neither where the view was nor the middle of the part shown
+    // can pass for the point clicked.
+    const wxRect shown = overview->ShownCanvasRect();
+    EXPECT_EQ(shown, wxRect(900, 1200, 900, 900));
+    panel->ScrollToPixel(0, 0);
+    const wxPoint click(client.x / 4, client.y / 4);
+    const double expectedX = shown.x + double(shown.width) * click.x / client.x;
+    const double expectedY = shown.y + double(shown.height) * click.y / client.y;
     wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(client.x / 2, client.y / 2));
+    up.SetPosition(click);
     up.SetEventObject(overview);
     overview->ProcessWindowEvent(up);
     wxSize mainClient = panel->GetClientSize();
     wxPoint start = panel->GetViewStart();
-    EXPECT_NEAR(start.x + mainClient.x / 2, 1350, 2);
-    EXPECT_NEAR(start.y + mainClient.y / 2, 1650, 2);
+    EXPECT_NEAR(start.x + mainClient.x / 2.0, expectedX, 2);
+    EXPECT_NEAR(start.y + mainClient.y / 2.0, expectedY, 2);
 }
 
 // However large the space has grown, the overview shows the assembly with a
@@ -130,7 +147,7 @@ TEST_F(TileOverviewTest, TheAssemblyFillsTheOverviewInALargeSpace) {
     space().SetSpaceBounds(Location(-20, -20, 0), Location(20, 20, 0));
     ASSERT_TRUE(space().AddTile(Location(15, 15, 0), space().TileSet().TileTypeAt(0)));
     panel->SetZoom(10, Location(), false);
-    auto* overview = new QorTileOverviewWin(container, *host, panel, wxPoint(410, 0), wxSize(90, 90));
+    auto* overview = new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(90, 90));
     const wxImage picture = Picture(overview);
     const wxSize client = overview->GetClientSize();
     // The tile's cell is the middle third.
@@ -162,7 +179,7 @@ TEST_F(TileOverviewTest, SteppingBackFramesTheOverviewOnWhatIsLeft) {
 }
 
 TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
-    auto* overview = new QorTileOverviewWin(container, *host, panel);
+    auto* overview = new QorTileOverviewWin(container, *host, *panel);
     EXPECT_TRUE(overview->OnPaneClose());
     EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
 }

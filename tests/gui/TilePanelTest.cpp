@@ -364,7 +364,7 @@ TEST(TilePanelSteps, StepsToDrawCoverTheGapInDrawingOrder) {
         std::vector<unsigned> steps;
     } cases[] = {
         {10, 13, {11, 12, 13}},  // forwards: the new values of each step
-        {13, 10, {12, 11, 10}},  // backwards: DrawStep(t) restores step t + 1
+        {13, 10, {12, 11, 10}},  // backwards: DrawStepOn(t) restores step t + 1
         {7, 7, {7}},
         {0, 64, {}},  // more than the limit: repaint instead
     };

@@ -49,7 +49,7 @@ protected:
         space().TileSet().AddTileType(SquareTile("A", 0, 160, 0), false);
         space().TileSet().AddTileType(SquareTile("B", 160, 0, 160), false);
         container = new wxPanel(host);
-        panel = new QorTilePanel(container, *host, nullptr, wxPoint(0, 0), wxSize(400, 330));
+        panel = new QorTilePanel(container, *host, wxPoint(0, 0), wxSize(400, 330));
         host->mainView = panel;
         host->Show();
         PumpEvents(50);
