@@ -23,16 +23,19 @@ public:
     };
 
     void PostOutput(const std::string& text, bool append, bool raise) override {
-        messages_.push_back({Pane::Output, text, append, raise});
+        Hold(Pane::Output, text, append, raise);
     }
     void PostDebug(const std::string& text, bool append, bool raise) override {
-        messages_.push_back({Pane::Debug, text, append, raise});
+        Hold(Pane::Debug, text, append, raise);
     }
     void PostEditor(const std::string& text, bool append, bool raise) override {
-        messages_.push_back({Pane::Editor, text, append, raise});
+        Hold(Pane::Editor, text, append, raise);
     }
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override {
-        messages_.push_back({Pane::Box, text, false, false, caption, icon});
+        Message box{Pane::Box, text};
+        box.caption = caption;
+        box.icon = icon;
+        messages_.push_back(std::move(box));
     }
 
     const std::vector<Message>& Messages() const { return messages_; }
@@ -43,5 +46,12 @@ public:
     void Replay() const;
 
 private:
+    void Hold(Pane pane, const std::string& text, bool append, bool raise) {
+        Message message{pane, text};
+        message.append = append;
+        message.raise = raise;
+        messages_.push_back(std::move(message));
+    }
+
     std::vector<Message> messages_;
 };
