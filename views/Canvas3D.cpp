@@ -57,6 +57,7 @@ QorCamera3D Qor3DCanvas::Camera(const QorSceneGeometry& scene) const {
     camera.rotation = source ? source->Rotation() : rotation_;
     camera.zoom = zoom_;
     camera.orthographic = orthographic;
+    camera.shift = scene.Shift();
     const wxSize client = GetClientSize();
     if (isOverview_) {
         camera.viewportWidth = std::max(1, client.x);
@@ -197,13 +198,15 @@ void Qor3DCanvas::KeepAssemblyInView() {
     // assembly need not be: the panel scrolls to the middle of its tiles, so
     // that zooming in does not leave the view on an empty part.
     const QorSceneGeometry& scene = panel_.Scene();
-    if (scene.tiles.empty()) return;
+    if (scene.bricks.empty()) return;
     float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
-    for (const QorSceneTile& tile : scene.tiles)
+    scene.ForEachTile([&](const QorSceneTile& tile) {
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], tile.centre[axis]);
             high[axis] = std::max(high[axis], tile.centre[axis]);
         }
+    });
+    if (low[0] > high[0]) return;  // frontier cubes only
     const float middle[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
     CentreOn(middle);
 }

@@ -9,9 +9,6 @@
 #include <GL/glut.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
@@ -28,13 +25,11 @@ void DrawWireCube(const QorSceneTile& tile, float edge, const QorColour& colour)
     glEnd();
 }
 
-// Draws quads from the arrays: those facing the eye, or all.
+// Draws quads from the arrays: those facing the eye, or all. The client
+// states are the caller's (vertex, normal and colour arrays on).
 void DrawQuads(const std::vector<float>& positions, const std::vector<float>& normals,
                const std::vector<uint8_t>& colours, const std::array<double, 4>* eye) {
     if (positions.empty()) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, positions.data());
     glNormalPointer(GL_FLOAT, 0, normals.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
@@ -45,16 +40,26 @@ void DrawQuads(const std::vector<float>& positions, const std::vector<float>& no
     } else {
         glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 3));
     }
+}
+
+// Each brick's tile faces, or its frontier cubes.
+void DrawBrickQuads(const QorSceneGeometry& g, bool frontier, const std::array<double, 4>& eye) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (const QorSceneBrick& b : g.bricks) {
+        if (frontier)
+            DrawQuads(b.frontierPositions, b.frontierNormals, b.frontierColours, &eye);
+        else
+            DrawQuads(b.facePositions, b.faceNormals, b.faceColours, &eye);
+    }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::array<double, 4>& eye) {
-    if (g.labelPositions.empty() || !look.font) return;
-    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-    FacingQuadIndexes(g.labelPositions, g.labelNormals, eye, indexes);
-    if (indexes.empty()) return;
+    if (!look.font) return;
     // As a face label is drawn: textured, transparent texels dropped, pulled
     // towards the eye so that it wins over the face it lies on.
     glDisable(GL_LIGHTING);
@@ -66,9 +71,15 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::
     glColor3ub(look.textColour.red, look.textColour.green, look.textColour.blue);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, g.labelPositions.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, g.labelTexCoords.data());
-    glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
+    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+    for (const QorSceneBrick& b : g.bricks) {
+        if (b.labelPositions.empty()) continue;
+        FacingQuadIndexes(b.labelPositions, b.labelNormals, eye, indexes);
+        if (indexes.empty()) continue;
+        glVertexPointer(3, GL_FLOAT, 0, b.labelPositions.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, b.labelTexCoords.data());
+        glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
+    }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -164,7 +175,7 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     // their edges (and the labels on them) are drawn whole instead of
     // breaking up where line and face round to the same depth.
     PushFacesBack(true);
-    DrawQuads(g.facePositions, g.faceNormals, g.faceColours, &eye);
+    DrawBrickQuads(g, false, eye);
     PushFacesBack(false);
     if (look.mainCanvas && look.labels) DrawLabels(g, look, eye);
 
@@ -175,15 +186,17 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
         if (look.selected) highlighted.push_back(look.selected);
         if (look.mouseOver && look.mouseOver != look.selected) highlighted.push_back(look.mouseOver);
     }
-    if (!g.edgePositions.empty()) {
-        static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-        FacingEdgeIndexes(g, eye, highlighted, indexes);
-        glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, g.edgePositions.data());
-        if (!indexes.empty()) glDrawElements(GL_LINES, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
-        glDisableClientState(GL_VERTEX_ARRAY);
+    glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+    for (const QorSceneBrick& b : g.bricks) {
+        if (b.edgePositions.empty()) continue;
+        FacingEdgeIndexes(b, g.edge, eye, highlighted, indexes);
+        if (indexes.empty()) continue;
+        glVertexPointer(3, GL_FLOAT, 0, b.edgePositions.data());
+        glDrawElements(GL_LINES, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
     if (!highlighted.empty()) {
         // Over the outlines of neighbours that share an edge with it.
         glDepthFunc(GL_LEQUAL);
@@ -194,8 +207,7 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     }
     glEnable(GL_LIGHTING);
 
-    if (look.mainCanvas && look.showFrontier)
-        DrawQuads(g.frontierPositions, g.frontierNormals, g.frontierColours, &eye);
+    if (look.mainCanvas && look.showFrontier) DrawBrickQuads(g, true, eye);
 }
 
 void EnsureGlutInitialised() {
@@ -217,80 +229,3 @@ void DrawGlutCube(const float centre[3], float edge) {
     glPopMatrix();
 }
 
-std::vector<int> PickCandidates(const QorSceneGeometry& g, const QorCamera3D& camera, double x, double y) {
-    std::vector<int> candidates;
-    const QorMatrix4 toClip = MultiplyMatrices(camera.Projection(), camera.ModelView());
-    // A pixel around the point, and one more for rounding and line widths.
-    const double margin = 1.5;
-    const double h = g.edge / 2;
-    for (size_t i = 0; i < g.tiles.size(); ++i) {
-        const float* c = g.tiles[i].centre;
-        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-        bool behind = false;
-        for (int corner = 0; corner < 8 && !behind; ++corner) {
-            const double p[3] = {c[0] + ((corner & 1) ? h : -h), c[1] + ((corner & 2) ? h : -h),
-                                 c[2] + ((corner & 4) ? h : -h)};
-            const std::array<double, 4> clip = TransformPoint(toClip, p);
-            if (!(clip[3] > 1e-9)) {
-                behind = true;
-                break;
-            }
-            const double wx = camera.viewportX + (clip[0] / clip[3] + 1) / 2 * camera.viewportWidth;
-            const double wy = camera.viewportY + (clip[1] / clip[3] + 1) / 2 * camera.viewportHeight;
-            low[0] = std::min(low[0], wx);
-            low[1] = std::min(low[1], wy);
-            high[0] = std::max(high[0], wx);
-            high[1] = std::max(high[1], wy);
-        }
-        if (behind || (low[0] <= x + margin && high[0] >= x - margin && low[1] <= y + margin && high[1] >= y - margin))
-            candidates.push_back(int(i));
-    }
-    return candidates;
-}
-
-int PickSceneTile(const QorSceneGeometry& g, const QorCamera3D& camera, double x, double y, int windowHeight,
-                  std::size_t bufferSize) {
-    const double windowY = windowHeight - y;
-    const std::vector<int> candidates = PickCandidates(g, camera, x, windowY);
-    if (candidates.empty()) return -1;
-
-    std::vector<GLuint> buffer;
-    try {
-        buffer.resize(bufferSize);
-    } catch (const std::bad_alloc&) {
-        std::fputs("malloc in XtMalloc()\n", stderr);
-        std::exit(1);
-    }
-    glSelectBuffer(GLsizei(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
-
-    GLint viewport[4] = {camera.viewportX, camera.viewportY, camera.viewportWidth, camera.viewportHeight};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPickMatrix(x, windowY, 1, 1, viewport);
-    glMultMatrixd(camera.Projection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(camera.ModelView().data());
-    for (int index : candidates) {
-        glLoadName(GLuint(index));
-        DrawGlutCube(g.tiles[size_t(index)].centre, g.edge);
-    }
-    const GLint hits = glRenderMode(GL_RENDER);
-    LoadCamera(camera);
-
-    // Each hit: the number of names, the smallest and largest depth, the names.
-    int best = -1;
-    GLuint bestDepth = 0;
-    size_t at = 0;
-    for (GLint hit = 0; hit < hits && at + 3 <= buffer.size(); ++hit) {
-        const GLuint names = buffer[at], nearest = buffer[at + 1];
-        if (names > 0 && at + 3 + names <= buffer.size() && (best < 0 || nearest < bestDepth)) {
-            best = int(buffer[at + 3 + names - 1]);
-            bestDepth = nearest;
-        }
-        at += 3 + names;
-    }
-    return best;
-}

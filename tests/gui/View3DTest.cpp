@@ -334,7 +334,7 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
     const TextureFont& font = *canvas().Font();
     static const float kFaceTurns[6][4] = {{0, 0, 1, 0},  {90, 0, 1, 0}, {180, 0, 1, 0},
                                            {270, 0, 1, 0}, {90, 1, 0, 0}, {270, 1, 0, 0}};
-    for (const QorSceneTile& tile : scene.tiles) {
+    scene.ForEachTile([&](const QorSceneTile& tile) {
         const QorTileType& type = *space().TileAt(tile.at);
         glPushMatrix();
         glTranslatef(tile.centre[0], tile.centre[1], tile.centre[2]);
@@ -354,7 +354,7 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
         glutWireCube(2);
         glEnable(GL_LIGHTING);
         glPopMatrix();
-    }
+    });
     glFinish();
     const wxSize size = canvas().GetClientSize();
     wxImage oneByOne(size.x, size.y);
