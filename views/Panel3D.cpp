@@ -85,8 +85,8 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
         // and those changed by hand.
         std::vector<Location> changed = CellsChangedBetween(space, builtState_.step, state.step);
         changed.insert(changed.end(), redrawn_.begin(), redrawn_.end());
-        // The same step with other counts and nobody told which cells: a
-        // change the records do not show.
+        // The state moved but neither the records nor an edit name a cell
+        // (bounds set by hand, say): built whole.
         if (changed.empty()) whole = true;
         else UpdateSceneGeometry(geometry_, space, changed);
     }

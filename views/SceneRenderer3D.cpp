@@ -9,6 +9,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,12 +43,42 @@ void DrawQuads(const std::vector<float>& positions, const std::vector<float>& no
     }
 }
 
-// Each brick's tile faces, or its frontier cubes.
-void DrawBrickQuads(const QorSceneGeometry& g, bool frontier, const std::array<double, 4>& eye) {
+// The bricks nearest the eye first: what they hide behind them then fails
+// the depth test before it is shaded and blended.
+const std::vector<const QorSceneBrick*>& NearestFirst(const QorSceneGeometry& g, const std::array<double, 4>& eye) {
+    static std::vector<std::pair<double, const QorSceneBrick*>> keyed;  // kept between paints (GUI thread only)
+    static std::vector<const QorSceneBrick*> order;
+    keyed.clear();
+    for (const QorSceneBrick& b : g.bricks) {
+        const Location& k = b.brick;
+        float first[3], last[3];
+        g.CellCentre(Location(k.x * kBrickSide, k.y * kBrickSide, k.z * kBrickSide), first);
+        g.CellCentre(Location(k.x * kBrickSide + kBrickSide - 1, k.y * kBrickSide + kBrickSide - 1,
+                              k.z * kBrickSide + kBrickSide - 1),
+                     last);
+        double distance = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double c = (double(first[a]) + last[a]) / 2;
+            // Perspective: the squared distance to the eye; orthographic (w
+            // 0): how far along the direction away from the eye.
+            distance += eye[3] != 0 ? (c - eye[size_t(a)]) * (c - eye[size_t(a)]) : -c * eye[size_t(a)];
+        }
+        keyed.push_back({distance, &b});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    order.clear();
+    for (const auto& entry : keyed) order.push_back(entry.second);
+    return order;
+}
+
+// Each brick's tile faces (nearest first), or its translucent frontier
+// cubes (farthest first, so that the nearer ones blend over them).
+void DrawBrickQuads(const std::vector<const QorSceneBrick*>& bricks, bool frontier, const std::array<double, 4>& eye) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    for (const QorSceneBrick& b : g.bricks) {
+    for (size_t i = 0; i < bricks.size(); ++i) {
+        const QorSceneBrick& b = *bricks[frontier ? bricks.size() - 1 - i : i];
         if (frontier)
             DrawQuads(b.frontierPositions, b.frontierNormals, b.frontierColours, &eye);
         else
@@ -58,7 +89,8 @@ void DrawBrickQuads(const QorSceneGeometry& g, bool frontier, const std::array<d
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::array<double, 4>& eye) {
+void DrawLabels(const std::vector<const QorSceneBrick*>& bricks, const QorSceneLook& look,
+                const std::array<double, 4>& eye) {
     if (!look.font) return;
     // As a face label is drawn: textured, transparent texels dropped, pulled
     // towards the eye so that it wins over the face it lies on.
@@ -72,7 +104,8 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-    for (const QorSceneBrick& b : g.bricks) {
+    for (const QorSceneBrick* brick : bricks) {
+        const QorSceneBrick& b = *brick;
         if (b.labelPositions.empty()) continue;
         FacingQuadIndexes(b.labelPositions, b.labelNormals, eye, indexes);
         if (indexes.empty()) continue;
@@ -171,13 +204,14 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     // Only what faces the eye: faces turned away lie behind their cube's
     // other faces, and so do the edges between two of them.
     const std::array<double, 4> eye = camera.EyeInModel();
+    const std::vector<const QorSceneBrick*>& bricks = NearestFirst(g, eye);
     // The faces are pushed back a step in depth, so that the outlines on
     // their edges (and the labels on them) are drawn whole instead of
     // breaking up where line and face round to the same depth.
     PushFacesBack(true);
-    DrawBrickQuads(g, false, eye);
+    DrawBrickQuads(bricks, false, eye);
     PushFacesBack(false);
-    if (look.mainCanvas && look.labels) DrawLabels(g, look, eye);
+    if (look.mainCanvas && look.labels) DrawLabels(bricks, look, eye);
 
     // Outlines in their exact colours, unlit.
     glDisable(GL_LIGHTING);
@@ -189,7 +223,8 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
     glEnableClientState(GL_VERTEX_ARRAY);
     static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-    for (const QorSceneBrick& b : g.bricks) {
+    for (const QorSceneBrick* brick : bricks) {
+        const QorSceneBrick& b = *brick;
         if (b.edgePositions.empty()) continue;
         FacingEdgeIndexes(b, g.edge, eye, highlighted, indexes);
         if (indexes.empty()) continue;
@@ -207,7 +242,7 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     }
     glEnable(GL_LIGHTING);
 
-    if (look.mainCanvas && look.showFrontier) DrawBrickQuads(g, true, eye);
+    if (look.mainCanvas && look.showFrontier) DrawBrickQuads(bricks, true, eye);
 }
 
 void EnsureGlutInitialised() {
