@@ -181,6 +181,48 @@ TEST_F(View3DTest, TranslucentFrontierCubeGoesWhenFrontierDisplayIsOff) {
               0u);
 }
 
+TEST_F(View3DTest, TheSceneFollowsStepsForwardAndBackAndEditsByHand) {
+    // A rod binds west and east: it grows one tile a step, across the brick
+    // border at x = 8. A red cube far off lies in a brick no step touches.
+    QorTileType rod = CubeTile("rod", "", QorColour::Rgb(0, 160, 160), 2);
+    rod.glues[West] = Glue{2, "e"};
+    space().TileSet().AddTileType(rod, true);
+    Place("rod", 6, 0, 0);
+    Place("red", 40, 40, 0);
+    const QorSceneTile* farOff = panel->Scene().TileAt(Location(40, 40, 0));
+    ASSERT_NE(farOff, nullptr);
+    auto asBuiltWhole = [&](bool keptFarOff) {
+        const QorSceneGeometry& kept = panel->Scene();
+        const QorSceneGeometry whole = BuildSceneGeometry(space(), kept.range, kept.options);
+        EXPECT_EQ(kept.TileCount(), size_t(space().TileCount()));
+        EXPECT_EQ(kept.TileCount(), whole.TileCount());
+        EXPECT_EQ(kept.FaceVertexCount(), whole.FaceVertexCount());
+        EXPECT_EQ(kept.EdgeVertexCount(), whole.EdgeVertexCount());
+        EXPECT_EQ(kept.FrontierVertexCount(), whole.FrontierVertexCount());
+        whole.ForEachTile([&](const QorSceneTile& tile) { EXPECT_NE(kept.TileAt(tile.at), nullptr); });
+        // Brought up to date, not built again: the far brick was left alone.
+        if (keptFarOff) {
+            EXPECT_EQ(kept.TileAt(Location(40, 40, 0)), farOff);
+        }
+    };
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(space().AdvanceOneStep());
+        asBuiltWhole(true);
+    }
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(space().UndoOneStep());
+        asBuiltWhole(true);
+    }
+    // Back at the seed, a tile placed by hand rewrites the seed's record.
+    while (space().CurrentStep() > 0) ASSERT_TRUE(space().UndoOneStep());
+    asBuiltWhole(true);
+    Place("blue", 6, 1, 0);
+    panel->RedrawAround(Location(6, 1, 0), true);
+    asBuiltWhole(false);
+    ASSERT_TRUE(space().AdvanceOneStep());
+    asBuiltWhole(false);
+}
+
 TEST_F(View3DTest, LabelsChangeThePixelsOfTheFacesTheyAreWrittenOn) {
     Place("red", 0, 0, 0);
     canvas().SetZoom(400);
