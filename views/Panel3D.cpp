@@ -79,17 +79,7 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
     state.low = space.MinCorner();
     state.high = space.MaxCorner();
 
-    bool whole = !built_ || !(key == builtKey_);
-    if (!whole && (!(state == builtState_) || !redrawn_.empty())) {
-        // The cells the steps between the scene's step and this one changed,
-        // and those changed by hand.
-        std::vector<Location> changed = CellsChangedBetween(space, builtState_.step, state.step);
-        changed.insert(changed.end(), redrawn_.begin(), redrawn_.end());
-        // The state moved but neither the records nor an edit name a cell
-        // (bounds set by hand, say): built whole.
-        if (changed.empty()) whole = true;
-        else UpdateSceneGeometry(geometry_, space, changed);
-    }
+    const bool whole = !built_ || !(key == builtKey_);
     if (whole) {
         QorSceneOptions options;
         options.frontier = key.showFrontier;
@@ -97,6 +87,11 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
         options.font = font;
         options.defaultTileColour = key.tileColour;
         geometry_ = BuildSceneGeometry(space, key.range, options);
+        ++wholeBuilds_;
+    } else if (!(state == builtState_) || !redrawn_.empty()) {
+        // The cells the steps between the scene's step and this one changed,
+        // and those changed by hand (or whole, see FollowSpace).
+        if (FollowSpace(geometry_, space, builtState_.step, state.step, redrawn_)) ++wholeBuilds_;
     }
     redrawn_.clear();
     // Any later change to the records up to this step moves the rewrite
@@ -190,6 +185,11 @@ void Qor3DPanel::ZoomToFit(const Location& first, const Location& second) {
 
 void Qor3DPanel::BringIntoView(const Location& location) {
     if (canvas_ && location.IsSet()) canvas_->BringIntoView(location);
+}
+
+void Qor3DPanel::RebuildScene() {
+    InvalidateScene();
+    Refresh(false);
 }
 
 void Qor3DPanel::RedrawAround(const Location& location, bool) {

@@ -31,6 +31,7 @@ public:
     double SetZoom(double zoom, const Location& location, bool keepUnderPointer) override;
     void ShowStep(bool full) override;
     void RedrawAround(const Location& location, bool withNeighbours) override;
+    void RebuildScene() override;
     void ZoomToFit(const Location& first, const Location& second) override;
     void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
@@ -64,6 +65,9 @@ public:
     const QorSceneGeometry& Scene();
     // The next Scene() builds again whole.
     void InvalidateScene() { ++generation_; }
+    // How many times Scene() built the scene whole (rather than bringing
+    // the kept one up to date).
+    unsigned WholeBuilds() const { return wholeBuilds_; }
     // The canvas's size from the zoom (the projected model); the canvas is at
     // least as large as the panel's client area and the panel scrolls over
     // it, keeping the middle of the view where it was.
@@ -114,6 +118,7 @@ private:
     bool built_ = false;
     std::vector<Location> redrawn_;  // cells changed by hand since the scene was brought up to date
     unsigned generation_ = 0;
+    unsigned wholeBuilds_ = 0;
     std::vector<wxWeakRef<wxWindow>> followers_;
     QorRotaterThread* rotater_ = nullptr;
     QorTileType frontierMarker_, deadFrontierMarker_;

@@ -387,10 +387,10 @@ QorSceneGeometry BuildSceneGeometry(const QorTileSpace& space, const QorSceneRan
     return g;
 }
 
-void UpdateSceneGeometry(QorSceneGeometry& g, const QorTileSpace& space, const std::vector<Location>& changed) {
+bool UpdateSceneGeometry(QorSceneGeometry& g, const QorTileSpace& space, const std::vector<Location>& changed) {
     if (!g.frameMin.IsSet()) {
         g = BuildSceneGeometry(space, g.range, g.options);
-        return;
+        return true;
     }
     TakeBounds(g, space);
     // Every brick that holds a changed cell or one of its neighbours.
@@ -410,7 +410,7 @@ void UpdateSceneGeometry(QorSceneGeometry& g, const QorTileSpace& space, const s
     // Building everything again reads fewer cells.
     if (bricks.size() > 2 * g.bricks.size() + 64) {
         g = BuildSceneGeometry(space, g.range, g.options);
-        return;
+        return true;
     }
     BrickBuilder builder(space, g);
     for (const Location& brick : bricks) {
@@ -418,14 +418,39 @@ void UpdateSceneGeometry(QorSceneGeometry& g, const QorTileSpace& space, const s
         builder.Build(brick, built);
         PutBrick(g, std::move(built));
     }
+    return false;
 }
 
-std::vector<Location> CellsChangedBetween(const QorTileSpace& space, uint32_t from, uint32_t to) {
-    std::vector<Location> changed;
+size_t MostChangesToFollow(const QorSceneGeometry& g) {
+    // A frontier cube is six quads of four vertices.
+    const size_t cubes = g.TileCount() + g.FrontierVertexCount() / 24;
+    return 8 * cubes + 4096;
+}
+
+bool CellsChangedBetween(const QorTileSpace& space, uint32_t from, uint32_t to, size_t most,
+                         std::vector<Location>& changed) {
+    if (from == to) return true;
+    const QorStepHistory& history = space.History();
+    const uint32_t first = std::min(from, to) + 1, last = std::max(from, to);
+    size_t count = 0;
+    for (uint32_t step = first;; ++step) {
+        if (history.HasRecord(step)) count += history.ChangeCount(step);
+        if (count > most) return false;
+        if (step == last) break;
+    }
+    changed.reserve(changed.size() + count);
     auto note = [&](uint32_t, const QorCellChange& change, int32_t) { changed.push_back(change.At()); };
-    if (to > from) WalkChanges(space.History(), from + 1, to, QorBox::Everything(), QorWalkDirection::Forward, note);
-    if (to < from) WalkChanges(space.History(), to + 1, from, QorBox::Everything(), QorWalkDirection::Backward, note);
-    return changed;
+    WalkChanges(history, first, last, QorBox::Everything(),
+                to > from ? QorWalkDirection::Forward : QorWalkDirection::Backward, note);
+    return true;
+}
+
+bool FollowSpace(QorSceneGeometry& g, const QorTileSpace& space, uint32_t from, uint32_t to,
+                 std::vector<Location> edited) {
+    if (CellsChangedBetween(space, from, to, MostChangesToFollow(g), edited) && !edited.empty())
+        return UpdateSceneGeometry(g, space, edited);
+    g = BuildSceneGeometry(space, g.range, g.options);
+    return true;
 }
 
 void CubeFaceCorners(const float centre[3], float edge, int direction, float corners[4][3]) {

@@ -157,12 +157,32 @@ QorSceneGeometry BuildSceneGeometry(const QorTileSpace& space, const QorSceneRan
 // space's bounds are taken over. Afterwards the scene shows what a build from
 // scratch would, face for face (in another order of bricks). A scene built
 // before the space had bounds, or a change spread over more bricks than the
-// scene holds, is built again whole. The caller holds the space mutex.
-void UpdateSceneGeometry(QorSceneGeometry& geometry, const QorTileSpace& space, const std::vector<Location>& changed);
+// scene holds, is built again whole; returns whether it was. The caller holds
+// the space mutex.
+bool UpdateSceneGeometry(QorSceneGeometry& geometry, const QorTileSpace& space, const std::vector<Location>& changed);
 
-// The cells whose values the steps between `from` and `to` changed (either
-// way), as the step history records them; a cell may appear more than once.
-std::vector<Location> CellsChangedBetween(const QorTileSpace& space, uint32_t from, uint32_t to);
+// The most recorded changes a scene is brought up to date from. A step
+// records about seven (its tile and the frontier marks around it), so past
+// eight for each cube the scene shows the steps placed about as many tiles as
+// it holds: a build from scratch then costs no more, and collecting the
+// changes would take more memory than the scene itself.
+size_t MostChangesToFollow(const QorSceneGeometry& geometry);
+
+// Adds to `changed` the cells whose values the steps between `from` and `to`
+// changed (either way), as the step history records them; a cell may appear
+// more than once. False, with nothing added, when those records hold more
+// than `most` changes: they are counted before any is collected.
+bool CellsChangedBetween(const QorTileSpace& space, uint32_t from, uint32_t to, size_t most,
+                         std::vector<Location>& changed);
+
+// Brings a scene built for the space at step `from` up to the space now (at
+// step `to`), the cells in `edited` changed by hand besides. It is built
+// again whole instead when the steps' records hold more than
+// MostChangesToFollow changes, when neither they nor the edits name a cell
+// (bounds set by hand, say) or as UpdateSceneGeometry decides; returns
+// whether it was. The caller holds the space mutex.
+bool FollowSpace(QorSceneGeometry& geometry, const QorTileSpace& space, uint32_t from, uint32_t to,
+                 std::vector<Location> edited);
 
 // The corners of a cube of edge `edge` around `centre` as the scene draws
 // them: the quads of its six faces (4 corners each, counter-clockwise seen

@@ -184,9 +184,14 @@ TEST_F(Simulator3DTest, MenuItemsOfThreeDimensionalModeReachTheView) {
     ASSERT_EQ(questions.boxes.size(), 1u);
     EXPECT_EQ(questions.boxes[0].caption, "Invalid zoom factor");
 
-    // Redraw builds the scene again.
+    // Redraw builds the scene again from scratch, where showing the step
+    // again keeps it.
+    const unsigned builds = (view->Scene(), view->WholeBuilds());
+    view->ShowStep(true);
+    EXPECT_EQ((view->Scene(), view->WholeBuilds()), builds);
     Command(ID_RedrawNow);
     EXPECT_EQ(view->Scene().TileCount(), 1u);
+    EXPECT_EQ(view->WholeBuilds(), builds + 1);
 }
 
 TEST_F(Simulator3DTest, AutoRotateTurnsTheModelAndTheAxesUntilSwitchedOff) {

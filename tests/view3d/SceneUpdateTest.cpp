@@ -170,7 +170,7 @@ TEST_F(SceneUpdateTest, StepsForwardAndBackGiveTheSceneBuiltFromScratch) {
     const size_t seedFaces = g.FaceVertexCount();
     uint32_t shown = 0;
     auto follow = [&] {
-        UpdateSceneGeometry(g, *space, CellsChangedBetween(*space, shown, space->CurrentStep()));
+        EXPECT_FALSE(FollowSpace(g, *space, shown, space->CurrentStep(), {})) << "built whole";
         shown = space->CurrentStep();
         const QorSceneGeometry scratch = Build();
         EXPECT_TRUE(Contents(g) == Contents(scratch)) << "at step " << shown;
@@ -187,6 +187,58 @@ TEST_F(SceneUpdateTest, StepsForwardAndBackGiveTheSceneBuiltFromScratch) {
     follow();
     EXPECT_EQ(g.TileCount(), 2u);
     EXPECT_EQ(g.FaceVertexCount(), seedFaces);
+}
+
+TEST_F(SceneUpdateTest, StepsWhoseRecordsHoldMoreChangesThanTheSceneFollowsAreNotCollected) {
+    Place(Location(0, 0, 0), "rod");
+    QorSceneGeometry g = Build();
+    const size_t most = MostChangesToFollow(g);
+    // Steps until their records hold more changes than that.
+    size_t recorded = 0, lastCount = 0;
+    while (recorded <= most) {
+        ASSERT_TRUE(space->AdvanceOneStep());
+        lastCount = space->ChangeCount(space->CurrentStep());
+        ASSERT_GT(lastCount, 0u);
+        recorded += lastCount;
+    }
+    const uint32_t last = space->CurrentStep();
+    const Location edited(-3, -3, -3);
+    struct Case {
+        const char* what;
+        uint32_t from, to;
+        bool collected;
+        size_t added;
+    } cases[] = {
+        {"up to the most, forward", 0, last - 1, true, recorded - lastCount},
+        {"up to the most, back", last - 1, 0, true, recorded - lastCount},
+        {"one step", last - 1, last, true, lastCount},
+        {"past the most, forward", 0, last, false, 0},
+        {"past the most, back", last, 0, false, 0},
+        {"no step", last, last, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Location> changed{edited};
+        EXPECT_EQ(CellsChangedBetween(*space, c.from, c.to, most, changed), c.collected);
+        ASSERT_EQ(changed.size(), 1 + c.added);
+        EXPECT_EQ(changed[0], edited);
+    }
+    // Step 1 placed the rod's second tile on one side of the first.
+    std::vector<Location> first;
+    ASSERT_TRUE(CellsChangedBetween(*space, 0, 1, most, first));
+    auto named = [&](const Location& l) { return std::find(first.begin(), first.end(), l) != first.end(); };
+    EXPECT_NE(named(Location(1, 0, 0)), named(Location(-1, 0, 0)));
+
+    // Followed from the seed, the long run is built whole; a scene built at
+    // the step before follows one step without. Both show what a build from
+    // scratch does.
+    EXPECT_TRUE(FollowSpace(g, *space, 0, last, {}));
+    EXPECT_TRUE(Contents(g) == Contents(Build()));
+    ASSERT_TRUE(space->UndoOneStep());
+    g = Build();
+    ASSERT_TRUE(space->AdvanceOneStep());
+    EXPECT_FALSE(FollowSpace(g, *space, last - 1, last, {}));
+    EXPECT_TRUE(Contents(g) == Contents(Build()));
 }
 
 class ScenePickTest : public SceneUpdateTest {
