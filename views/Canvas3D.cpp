@@ -142,9 +142,12 @@ wxSize Qor3DCanvas::CanvasSizeForZoom(double zoom) {
     // The size of the model square (+-modelSize / 2 in x and y) as the
     // camera projects it into the panel's window. (Projected into the canvas
     // itself, whose size it sets, the canvas would grow at every zoom, even
-    // at the same zoom.)
+    // at the same zoom.) The square is centred on the space as it is now, so
+    // the scene's shift, which moves the positions of an earlier frame there,
+    // does not apply to it.
     QorCamera3D camera = Camera(panel_.Scene());
     camera.zoom = zoom;
+    camera.shift = {0, 0, 0};
     const wxSize client = panel_.GetClientSize();
     camera.viewportX = camera.viewportY = 0;
     camera.viewportWidth = std::max(1, client.x);

@@ -307,6 +307,35 @@ TEST_F(View3DTest, ZoomingInGrowsTheCanvasAndKeepsTheAssemblyInView) {
     EXPECT_GT(AreaOf(Picture(), FrontFace(255, 0, 0), 3).pixels, 100u);
 }
 
+TEST_F(View3DTest, AZoomGivesTheSameCanvasWhetherTheSceneFollowedGrowthOrWasBuiltWhole) {
+    // A column grows up and down from a corner of the space until the space
+    // grows in z, towards the eye or away from it: the kept scene is
+    // shifted.
+    QorTileType column = CubeTile("column", "", QorColour::Rgb(0, 160, 160));
+    column.glues[Up] = Glue{2, "u"};
+    column.glues[Down] = Glue{2, "u"};
+    space().TileSet().AddTileType(column, true);
+    Place("red", 0, 0, 0);
+    Place("column", 9, 9, 9);
+    // Zoomed in first, so that the scroll bars the larger canvas brings take
+    // their part of the window before the sizes are compared.
+    canvas().SetZoom(200);
+    const unsigned builds = (panel->Scene(), panel->WholeBuilds());
+    const int64_t depth = space().GetDepth();
+    for (int step = 0; step < 40 && space().GetDepth() == depth; ++step) ASSERT_TRUE(space().AdvanceOneStep());
+    ASSERT_GT(space().GetDepth(), depth);
+    ASSERT_NE(panel->Scene().Shift()[2], 0);
+    ASSERT_EQ(panel->WholeBuilds(), builds);
+    canvas().SetZoom(200);
+    const wxSize kept = panel->GetVirtualSize();
+    panel->InvalidateScene();
+    ASSERT_EQ(panel->Scene().Shift()[2], 0);
+    canvas().SetZoom(200);
+    const wxSize whole = panel->GetVirtualSize();
+    EXPECT_GT(whole.x, panel->GetClientSize().x);
+    EXPECT_EQ(kept, whole);
+}
+
 TEST_F(View3DTest, PickingSelectsOutlinesInBlueAndAPressOnTheSelectionClearsIt) {
     Place("red", 0, 0, 0);
     Place("blue", 2, 0, 0);
