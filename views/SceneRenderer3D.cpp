@@ -5,7 +5,6 @@
 #include "SceneView3D.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -254,13 +253,3 @@ void EnsureGlutInitialised() {
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
 }
-
-void DrawGlutCube(const float centre[3], float edge) {
-    EnsureGlutInitialised();
-    glPushMatrix();
-    glTranslatef(centre[0], centre[1], centre[2]);
-    glutSolidCube(edge);
-    glutWireCube(edge);
-    glPopMatrix();
-}
-

@@ -42,9 +42,5 @@ void DrawScene(const QorSceneGeometry& geometry, const QorSceneLook& look, const
 // from the eye, so that outlines and labels lying on a face win against it.
 void PushFacesBack(bool on);
 
-// The solid and the outline of one cube of edge `edge` at `centre`, drawn
-// with GLUT as the scene's cubes look.
-void DrawGlutCube(const float centre[3], float edge);
-
 // Makes GLUT usable (its cubes and bitmap fonts) without a GLUT window.
 void EnsureGlutInitialised();
