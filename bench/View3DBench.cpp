@@ -1,7 +1,8 @@
 // Three-dimensional view speed: the time of one paint of the main canvas after
 // a rotation (the scene's arrays drawn again, the geometry kept), of building
-// the geometry after a step, and of one pick under the pointer, for
-// assemblies of 10^3, 10^4 and 10^5 cubes, tile labels off and on. Two
+// the whole geometry, of bringing it up to date after one step forward or
+// back, and of one pick under the pointer, for assemblies of 10^3, 10^4 and
+// 10^5 cubes, tile labels off and on, and a solid block of 10^6 cubes. Two
 // shapes: a solid block (most faces hidden between neighbours) and a sparse
 // lattice (cubes two cells apart, every face and edge drawn: the worst case).
 //
@@ -13,8 +14,10 @@
 //
 // The canvas is 800 x 600 pixels; the assembly is zoomed so that it fills
 // most of it (the counter "pixels" is the share of the window its cubes
-// cover). Targets: a rotation repaint of 10^4 cubes in at most 50 ms and of
-// 10^5 cubes in at most 500 ms, a pick among 10^4 cubes in at most 50 ms.
+// cover). Targets: a rotation repaint of 10^4 cubes in at most 50 ms, of the
+// 10^5 lattice in at most 300 ms and of the 10^6 block in at most 500 ms; the
+// geometry brought up to date after a step of a 10^5-cube assembly in at most
+// 10 ms; a pick among 10^4 cubes in at most 50 ms.
 #include "Canvas3D.h"
 #include "EnvironmentScope.h"
 #include "Panel3D.h"
@@ -31,6 +34,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,11 +84,14 @@ void Pump(int milliseconds) {
 void BlockSize(int cubes, int size[3]) {
     if (cubes <= 1000) size[0] = size[1] = size[2] = 10;
     else if (cubes <= 10000) size[0] = 25, size[1] = size[2] = 20;
-    else size[0] = size[1] = 50, size[2] = 40;
+    else if (cubes <= 100000) size[0] = size[1] = 50, size[2] = 40;
+    else size[0] = size[1] = size[2] = 100;
 }
 
 // A fresh space with the assembly placed at step 0; spacing 1 for the block,
-// 2 for the lattice.
+// 2 for the lattice. Beside it, on the east side of the middle row, the seed
+// of an arm that grows east one tile a step (its type binds west and east at
+// the temperature, 2); the cubes bind nothing.
 void MakeAssembly(int cubes, int spacing) {
     host->space = std::make_unique<QorTileSpace>(3);
     QorTileSpace& space = *host->space;
@@ -93,20 +100,42 @@ void MakeAssembly(int cubes, int spacing) {
     tileType.label = "T42";
     tileType.tileColour = QorColour::Rgb(60, 140, 220);
     space.TileSet().AddTileType(tileType, true);
+    QorTileType arm(3);
+    arm.name = "arm";
+    arm.label = "A";
+    arm.tileColour = QorColour::Rgb(220, 120, 40);
+    arm.glues[West] = Glue{2, "a"};
+    arm.glues[East] = Glue{2, "a"};
+    space.TileSet().AddTileType(arm, true);
     const QorTileType& placed = space.TileSet().TileTypeAt(0);
     int size[3];
     BlockSize(cubes, size);
     for (int z = 0; z < size[2]; ++z)
         for (int y = 0; y < size[1]; ++y)
             for (int x = 0; x < size[0]; ++x) space.AddTile(Location(x * spacing, y * spacing, z * spacing), placed);
+    space.AddTile(Location((size[0] - 1) * spacing + 1, size[1] / 2 * spacing, size[2] / 2 * spacing),
+                  space.TileSet().TileTypeAt(1));
     host->panel->OnSpaceReplaced();
     host->panel->InvalidateScene();
+}
+
+// The box of the scene's tile centres.
+void TileBounds(const QorSceneGeometry& scene, float low[3], float high[3]) {
+    for (int axis = 0; axis < 3; ++axis) low[axis] = 1e30f, high[axis] = -1e30f;
+    scene.ForEachTile([&](const QorSceneTile& tile) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], tile.centre[axis]);
+            high[axis] = std::max(high[axis], tile.centre[axis]);
+        }
+    });
 }
 
 // Zooms until the cubes cover a good part of the window.
 double FitZoom() {
     Qor3DCanvas& canvas = *host->panel->Canvas();
     const QorSceneGeometry& scene = host->panel->Scene();
+    float low[3], high[3];
+    TileBounds(scene, low, high);
     double best = 100;
     for (double zoom = 100; zoom <= 1000; zoom += 25) {
         QorCamera3D camera = canvas.Camera(scene);
@@ -116,10 +145,8 @@ double FitZoom() {
         camera.viewportHeight = 600;
         bool inside = true;
         for (int corner = 0; corner < 8 && inside; ++corner) {
-            const QorSceneTile& a = scene.tiles.front();
-            const QorSceneTile& b = scene.tiles.back();
-            const double p[3] = {(corner & 1) ? a.centre[0] : b.centre[0], (corner & 2) ? a.centre[1] : b.centre[1],
-                                 (corner & 4) ? a.centre[2] : b.centre[2]};
+            const double p[3] = {(corner & 1) ? low[0] : high[0], (corner & 2) ? low[1] : high[1],
+                                 (corner & 4) ? low[2] : high[2]};
             double w[2];
             inside = camera.Project(p, w) && w[0] > 20 && w[0] < 780 && w[1] > 20 && w[1] < 580;
         }
@@ -150,7 +177,7 @@ void Prepare(benchmark::State& state, int cubes, int spacing, bool labels) {
     canvas.SetZoom(FitZoom());
     Pump(50);
     const QorSceneGeometry& scene = panel.Scene();
-    state.counters["cubes"] = double(scene.tiles.size());
+    state.counters["cubes"] = double(scene.TileCount());
     state.counters["faces"] = double(scene.FaceVertexCount() / 4);
     state.counters["edges"] = double(scene.EdgeVertexCount() / 2);
     state.counters["zoom"] = canvas.GetZoom();
@@ -175,7 +202,25 @@ void BM_GeometryBuild(benchmark::State& state, int cubes, int spacing, bool labe
     for (auto _ : state) {
         host->panel->InvalidateScene();
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(host->panel->Scene().tiles.size());
+        benchmark::DoNotOptimize(host->panel->Scene().FaceVertexCount());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+// One step forward, then one back, and so on; each time the geometry is
+// brought up to date with the step.
+void BM_StepUpdate(benchmark::State& state, int cubes, int spacing, bool labels) {
+    Prepare(state, cubes, spacing, labels);
+    QorTileSpace& space = *host->space;
+    bool forward = true;
+    for (auto _ : state) {
+        if (!(forward ? space.AdvanceOneStep() : space.UndoOneStep())) {
+            state.SkipWithError("the arm did not grow");
+            break;
+        }
+        forward = !forward;
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(host->panel->Scene().FaceVertexCount());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
@@ -198,9 +243,10 @@ void BM_Pick(benchmark::State& state, int cubes, int spacing, bool labels) {
 }
 
 void Register() {
-    for (int cubes : {1000, 10000, 100000})
+    for (int cubes : {1000, 10000, 100000, 1000000})
         for (int spacing : {1, 2})
             for (bool labels : {false, true}) {
+                if (cubes > 100000 && (spacing != 1 || labels)) continue;  // the solid block alone
                 const std::string shape = spacing == 1 ? "block" : "lattice";
                 const std::string suffix = "/cubes:" + std::to_string(cubes) + "/" + shape + (labels ? "/labels" : "/plain");
                 benchmark::RegisterBenchmark(("RotationRepaint" + suffix).c_str(), BM_RotationRepaint, cubes, spacing, labels)
@@ -211,6 +257,11 @@ void Register() {
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(5);
+                if (cubes == 100000)
+                    benchmark::RegisterBenchmark(("StepUpdate" + suffix).c_str(), BM_StepUpdate, cubes, spacing, labels)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(40);
                 if (!labels)
                     benchmark::RegisterBenchmark(("Pick" + suffix).c_str(), BM_Pick, cubes, spacing, labels)
                         ->UseManualTime()

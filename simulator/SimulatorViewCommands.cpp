@@ -88,7 +88,11 @@ void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
 
 void QorSimulatorFrame::OnClearDebug(wxCommandEvent&) { App().PostDebugMessage(wxString(), false, false); }
 
-void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) { ShowMainViewStep(true); }
+void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) {
+    // Built again from the space, not brought up to date from what the view kept.
+    if (m_panel) m_panel->RebuildScene();
+    ShowMainViewStep(true);
+}
 
 void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
     const int mode = event.GetId() == ID_Dimension3D ? 1 : 0;

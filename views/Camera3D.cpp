@@ -42,7 +42,15 @@ QorMatrix4 QorCamera3D::ModelView() const {
     for (int i = 0; i < 16; ++i) rotate[i] = r[i];
     QorMatrix4 scale = Identity();
     scale[0] = scale[5] = scale[10] = zoom / 100;
-    return MultiplyMatrices(MultiplyMatrices(translate, rotate), scale);
+    QorMatrix4 shifted = MultiplyMatrices(MultiplyMatrices(translate, rotate), scale);
+    if (shift[0] != 0 || shift[1] != 0 || shift[2] != 0) {
+        QorMatrix4 move = Identity();
+        move[12] = shift[0];
+        move[13] = shift[1];
+        move[14] = shift[2];
+        shifted = MultiplyMatrices(shifted, move);
+    }
+    return shifted;
 }
 
 QorMatrix4 QorCamera3D::Projection() const {

@@ -25,8 +25,13 @@ struct QorCamera3D {
     // only part of it: the corner then lies left of or below the window.
     int viewportX = 0, viewportY = 0;
     int viewportWidth = 1, viewportHeight = 1;
+    // Added to model points before anything else: a scene whose positions
+    // were computed for an earlier size of the space moves them to the
+    // space's centre now (QorSceneGeometry::Shift).
+    std::array<double, 3> shift{0, 0, 0};
 
-    // Translate (0, 0, -modelSize / 3), rotate, scale by zoom / 100.
+    // Translate (0, 0, -modelSize / 3), rotate, scale by zoom / 100,
+    // translate by the shift.
     QorMatrix4 ModelView() const;
     QorMatrix4 Projection() const;
     // A model point in window coordinates (x right, y up from the bottom

@@ -57,6 +57,7 @@ QorCamera3D Qor3DCanvas::Camera(const QorSceneGeometry& scene) const {
     camera.rotation = source ? source->Rotation() : rotation_;
     camera.zoom = zoom_;
     camera.orthographic = orthographic;
+    camera.shift = scene.Shift();
     const wxSize client = GetClientSize();
     if (isOverview_) {
         camera.viewportWidth = std::max(1, client.x);
@@ -141,9 +142,12 @@ wxSize Qor3DCanvas::CanvasSizeForZoom(double zoom) {
     // The size of the model square (+-modelSize / 2 in x and y) as the
     // camera projects it into the panel's window. (Projected into the canvas
     // itself, whose size it sets, the canvas would grow at every zoom, even
-    // at the same zoom.)
+    // at the same zoom.) The square is centred on the space as it is now, so
+    // the scene's shift, which moves the positions of an earlier frame there,
+    // does not apply to it.
     QorCamera3D camera = Camera(panel_.Scene());
     camera.zoom = zoom;
+    camera.shift = {0, 0, 0};
     const wxSize client = panel_.GetClientSize();
     camera.viewportX = camera.viewportY = 0;
     camera.viewportWidth = std::max(1, client.x);
@@ -197,13 +201,15 @@ void Qor3DCanvas::KeepAssemblyInView() {
     // assembly need not be: the panel scrolls to the middle of its tiles, so
     // that zooming in does not leave the view on an empty part.
     const QorSceneGeometry& scene = panel_.Scene();
-    if (scene.tiles.empty()) return;
+    if (scene.bricks.empty()) return;
     float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
-    for (const QorSceneTile& tile : scene.tiles)
+    scene.ForEachTile([&](const QorSceneTile& tile) {
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], tile.centre[axis]);
             high[axis] = std::max(high[axis], tile.centre[axis]);
         }
+    });
+    if (low[0] > high[0]) return;  // frontier cubes only
     const float middle[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
     CentreOn(middle);
 }

@@ -3,7 +3,7 @@
 #include "Canvas3D.h"
 
 #include "Panel3D.h"
-#include "SceneRenderer3D.h"
+#include "ScenePick3D.h"
 #include "ViewHost.h"
 
 bool Qor3DCanvas::OnKey(const QorKeyPress& key) {
@@ -63,19 +63,16 @@ void Qor3DCanvas::OnMouse(wxMouseEvent& event) {
 }
 
 void Qor3DCanvas::PickAt(const wxPoint& point, PickMode mode) {
-    if (isOverview_ || !MakeCurrent()) return;
-    if (needsSetUp_) SetUp();
+    if (isOverview_) return;
     const QorSceneGeometry& scene = panel_.Scene();
-    const std::size_t bufferSize = 4 * (std::size_t(std::max(0, scene.extent[0])) + std::max(0, scene.extent[1]) +
-                                        std::max(0, scene.extent[2])) + 4;
-    const int index = PickSceneTile(scene, Camera(scene), point.x, point.y, GetClientSize().y, bufferSize);
-    if (index < 0) {
+    const QorScenePick pick = PickSceneTile(scene, Camera(scene), point.x, point.y, GetClientSize().y);
+    if (!pick.tile) {
         panel_.mouseOver = Location();
         // The window keeps a selected location; it shows none otherwise.
         if (panel_.pinned.AnyUnset()) host_.ShowLocationInTileTypeWindow(Location());
         return;
     }
-    const Location at = scene.tiles[size_t(index)].at;
+    const Location at = pick.tile->at;
     panel_.mouseOver = at;
     if (mode == PickMode::Select) {
         panel_.pinned = at;

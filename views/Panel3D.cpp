@@ -66,26 +66,42 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
 
     std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
     QorTileSpace& space = host_.TileSpace();
+    const QorStepHistory& history = space.History();
     key.space = &space;
-    key.step = space.CurrentStep();
-    key.tiles = space.TileCount();
-    key.frontier = space.Frontier().Size();
-    key.dead = space.Dead().Size();
+    key.rewrites = history.Rewrites();
     key.tileTypes = space.TileSet().TileTypeCount();
-    key.low = space.MinCorner();
-    key.high = space.MaxCorner();
     key.range = Range(space.Dimension() == 3);
-    if (!built_ || !(key == builtKey_)) {
+    SpaceState state;
+    state.step = space.CurrentStep();
+    state.tiles = space.TileCount();
+    state.frontier = space.Frontier().Size();
+    state.dead = space.Dead().Size();
+    state.low = space.MinCorner();
+    state.high = space.MaxCorner();
+
+    const bool whole = !built_ || !(key == builtKey_);
+    if (whole) {
         QorSceneOptions options;
         options.frontier = key.showFrontier;
         options.labels = key.labels;
         options.font = font;
         options.defaultTileColour = key.tileColour;
         geometry_ = BuildSceneGeometry(space, key.range, options);
-        builtKey_ = key;
-        built_ = true;
+        ++wholeBuilds_;
+    } else if (!(state == builtState_) || !redrawn_.empty()) {
+        // The cells the steps between the scene's step and this one changed,
+        // and those changed by hand (or whole, see FollowSpace).
+        if (FollowSpace(geometry_, space, builtState_.step, state.step, redrawn_)) ++wholeBuilds_;
     }
-    SetLastStepDrawn(key.step, true);
+    redrawn_.clear();
+    // Any later change to the records up to this step moves the rewrite
+    // count, and the next scene is built whole.
+    history.NoteCopiedUpTo(state.step);
+    key.rewrites = history.Rewrites();
+    builtKey_ = key;
+    builtState_ = state;
+    built_ = true;
+    SetLastStepDrawn(state.step, true);
     return geometry_;
 }
 
@@ -156,7 +172,7 @@ double Qor3DPanel::GetZoom() const { return canvas_ ? canvas_->GetZoom() : 100; 
 double Qor3DPanel::SetZoom(double zoom, const Location&, bool) { return canvas_ ? canvas_->SetZoom(zoom) : 0; }
 
 void Qor3DPanel::ShowStep(bool full) {
-    if (full) InvalidateScene();
+    // The scene follows the steps by itself (Scene()).
     Refresh(false);
     host_.RefreshStatusLine();
     host_.RefreshSpaceBounds();
@@ -171,8 +187,15 @@ void Qor3DPanel::BringIntoView(const Location& location) {
     if (canvas_ && location.IsSet()) canvas_->BringIntoView(location);
 }
 
-void Qor3DPanel::RedrawAround(const Location&, bool) {
+void Qor3DPanel::RebuildScene() {
     InvalidateScene();
+    Refresh(false);
+}
+
+void Qor3DPanel::RedrawAround(const Location& location, bool) {
+    // The scene brings in the cell and its neighbours at the next paint.
+    if (location.IsSet()) redrawn_.push_back(location);
+    else InvalidateScene();
     Refresh(false);
 }
 

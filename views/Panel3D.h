@@ -31,6 +31,7 @@ public:
     double SetZoom(double zoom, const Location& location, bool keepUnderPointer) override;
     void ShowStep(bool full) override;
     void RedrawAround(const Location& location, bool withNeighbours) override;
+    void RebuildScene() override;
     void ZoomToFit(const Location& first, const Location& second) override;
     void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
@@ -56,13 +57,17 @@ public:
     bool IsInitialised() const override;
 
     Qor3DCanvas* Canvas() { return canvas_; }
-    // The scene of the tile space as it is now, built again when the space,
-    // the display range or what is shown changed since it was built. Takes
-    // the space mutex.
+    // The scene of the tile space as it is now. After steps forward or back
+    // only the cells the steps changed are brought in (the step history
+    // names them); it is built again whole when the space, its tile set,
+    // the display range or what is shown changed, or when records it was
+    // brought up to date from were rewritten. Takes the space mutex.
     const QorSceneGeometry& Scene();
-    // The next Scene() builds again (after a change the state does not show,
-    // such as a tile replaced by another at the seed).
+    // The next Scene() builds again whole.
     void InvalidateScene() { ++generation_; }
+    // How many times Scene() built the scene whole (rather than bringing
+    // the kept one up to date).
+    unsigned WholeBuilds() const { return wholeBuilds_; }
     // The canvas's size from the zoom (the projected model); the canvas is at
     // least as large as the panel's client area and the panel scrolls over
     // it, keeping the middle of the view where it was.
@@ -81,17 +86,24 @@ public:
     static constexpr int kMaxCanvasSide = 4096;
 
 private:
+    // What the scene was built for: what it shows (a change builds it
+    // again whole) and the state of the space it shows.
     struct SceneKey {
         const void* space = nullptr;
-        uint32_t step = 0;
-        int32_t tiles = 0;
-        size_t frontier = 0, dead = 0, tileTypes = 0;
-        Location low, high;
+        uint64_t rewrites = 0;  // the history's rewrite count
+        size_t tileTypes = 0;
         QorSceneRange range;
         bool showFrontier = false, labels = false;
         QorColour tileColour;
         unsigned generation = 0;
         friend bool operator==(const SceneKey&, const SceneKey&) = default;
+    };
+    struct SpaceState {
+        uint32_t step = 0;
+        int32_t tiles = 0;
+        size_t frontier = 0, dead = 0;
+        Location low, high;
+        friend bool operator==(const SpaceState&, const SpaceState&) = default;
     };
     QorSceneRange Range(bool threeDimensionalSpace) const;
     void LayOutCanvas();
@@ -102,8 +114,11 @@ private:
     wxSize canvasSize_;  // from the zoom; empty until the first zoom
     QorSceneGeometry geometry_;
     SceneKey builtKey_;
+    SpaceState builtState_;
     bool built_ = false;
+    std::vector<Location> redrawn_;  // cells changed by hand since the scene was brought up to date
     unsigned generation_ = 0;
+    unsigned wholeBuilds_ = 0;
     std::vector<wxWeakRef<wxWindow>> followers_;
     QorRotaterThread* rotater_ = nullptr;
     QorTileType frontierMarker_, deadFrontierMarker_;

@@ -38,6 +38,10 @@ public:
     // full: repaint everything and refresh the side windows; otherwise draw the
     // cells changed since the last step drawn. Both end by refreshing the status line.
     virtual void ShowStep(bool full) = 0;
+    // The next paint builds what the view draws from the space again, from
+    // scratch, rather than from what it kept (nothing for a view that keeps
+    // nothing beyond what ShowStep(true) repaints).
+    virtual void RebuildScene() {}
 
     // Brings a location into the middle of the view (nothing by default).
     virtual void CenterOn(const Location&) {}

@@ -5,13 +5,10 @@
 #include "SceneView3D.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,13 +25,11 @@ void DrawWireCube(const QorSceneTile& tile, float edge, const QorColour& colour)
     glEnd();
 }
 
-// Draws quads from the arrays: those facing the eye, or all.
+// Draws quads from the arrays: those facing the eye, or all. The client
+// states are the caller's (vertex, normal and colour arrays on).
 void DrawQuads(const std::vector<float>& positions, const std::vector<float>& normals,
                const std::vector<uint8_t>& colours, const std::array<double, 4>* eye) {
     if (positions.empty()) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, positions.data());
     glNormalPointer(GL_FLOAT, 0, normals.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
@@ -45,16 +40,57 @@ void DrawQuads(const std::vector<float>& positions, const std::vector<float>& no
     } else {
         glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 3));
     }
+}
+
+// The bricks nearest the eye first: what they hide behind them then fails
+// the depth test before it is shaded and blended.
+const std::vector<const QorSceneBrick*>& NearestFirst(const QorSceneGeometry& g, const std::array<double, 4>& eye) {
+    static std::vector<std::pair<double, const QorSceneBrick*>> keyed;  // kept between paints (GUI thread only)
+    static std::vector<const QorSceneBrick*> order;
+    keyed.clear();
+    for (const QorSceneBrick& b : g.bricks) {
+        const Location& k = b.brick;
+        float first[3], last[3];
+        g.CellCentre(Location(k.x * kBrickSide, k.y * kBrickSide, k.z * kBrickSide), first);
+        g.CellCentre(Location(k.x * kBrickSide + kBrickSide - 1, k.y * kBrickSide + kBrickSide - 1,
+                              k.z * kBrickSide + kBrickSide - 1),
+                     last);
+        double distance = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double c = (double(first[a]) + last[a]) / 2;
+            // Perspective: the squared distance to the eye; orthographic (w
+            // 0): how far along the direction away from the eye.
+            distance += eye[3] != 0 ? (c - eye[size_t(a)]) * (c - eye[size_t(a)]) : -c * eye[size_t(a)];
+        }
+        keyed.push_back({distance, &b});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    order.clear();
+    for (const auto& entry : keyed) order.push_back(entry.second);
+    return order;
+}
+
+// Each brick's tile faces (nearest first), or its translucent frontier
+// cubes (farthest first, so that the nearer ones blend over them).
+void DrawBrickQuads(const std::vector<const QorSceneBrick*>& bricks, bool frontier, const std::array<double, 4>& eye) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (size_t i = 0; i < bricks.size(); ++i) {
+        const QorSceneBrick& b = *bricks[frontier ? bricks.size() - 1 - i : i];
+        if (frontier)
+            DrawQuads(b.frontierPositions, b.frontierNormals, b.frontierColours, &eye);
+        else
+            DrawQuads(b.facePositions, b.faceNormals, b.faceColours, &eye);
+    }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::array<double, 4>& eye) {
-    if (g.labelPositions.empty() || !look.font) return;
-    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-    FacingQuadIndexes(g.labelPositions, g.labelNormals, eye, indexes);
-    if (indexes.empty()) return;
+void DrawLabels(const std::vector<const QorSceneBrick*>& bricks, const QorSceneLook& look,
+                const std::array<double, 4>& eye) {
+    if (!look.font) return;
     // As a face label is drawn: textured, transparent texels dropped, pulled
     // towards the eye so that it wins over the face it lies on.
     glDisable(GL_LIGHTING);
@@ -66,9 +102,16 @@ void DrawLabels(const QorSceneGeometry& g, const QorSceneLook& look, const std::
     glColor3ub(look.textColour.red, look.textColour.green, look.textColour.blue);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, g.labelPositions.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, g.labelTexCoords.data());
-    glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
+    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+    for (const QorSceneBrick* brick : bricks) {
+        const QorSceneBrick& b = *brick;
+        if (b.labelPositions.empty()) continue;
+        FacingQuadIndexes(b.labelPositions, b.labelNormals, eye, indexes);
+        if (indexes.empty()) continue;
+        glVertexPointer(3, GL_FLOAT, 0, b.labelPositions.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, b.labelTexCoords.data());
+        glDrawElements(GL_QUADS, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
+    }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -160,13 +203,14 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     // Only what faces the eye: faces turned away lie behind their cube's
     // other faces, and so do the edges between two of them.
     const std::array<double, 4> eye = camera.EyeInModel();
+    const std::vector<const QorSceneBrick*>& bricks = NearestFirst(g, eye);
     // The faces are pushed back a step in depth, so that the outlines on
     // their edges (and the labels on them) are drawn whole instead of
     // breaking up where line and face round to the same depth.
     PushFacesBack(true);
-    DrawQuads(g.facePositions, g.faceNormals, g.faceColours, &eye);
+    DrawBrickQuads(bricks, false, eye);
     PushFacesBack(false);
-    if (look.mainCanvas && look.labels) DrawLabels(g, look, eye);
+    if (look.mainCanvas && look.labels) DrawLabels(bricks, look, eye);
 
     // Outlines in their exact colours, unlit.
     glDisable(GL_LIGHTING);
@@ -175,15 +219,18 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
         if (look.selected) highlighted.push_back(look.selected);
         if (look.mouseOver && look.mouseOver != look.selected) highlighted.push_back(look.mouseOver);
     }
-    if (!g.edgePositions.empty()) {
-        static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
-        FacingEdgeIndexes(g, eye, highlighted, indexes);
-        glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, g.edgePositions.data());
-        if (!indexes.empty()) glDrawElements(GL_LINES, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
-        glDisableClientState(GL_VERTEX_ARRAY);
+    glColor3ub(look.outlineColour.red, look.outlineColour.green, look.outlineColour.blue);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    static std::vector<uint32_t> indexes;  // kept between paints (GUI thread only)
+    for (const QorSceneBrick* brick : bricks) {
+        const QorSceneBrick& b = *brick;
+        if (b.edgePositions.empty()) continue;
+        FacingEdgeIndexes(b, g.edge, eye, highlighted, indexes);
+        if (indexes.empty()) continue;
+        glVertexPointer(3, GL_FLOAT, 0, b.edgePositions.data());
+        glDrawElements(GL_LINES, GLsizei(indexes.size()), GL_UNSIGNED_INT, indexes.data());
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
     if (!highlighted.empty()) {
         // Over the outlines of neighbours that share an edge with it.
         glDepthFunc(GL_LEQUAL);
@@ -194,8 +241,7 @@ void DrawScene(const QorSceneGeometry& g, const QorSceneLook& look, const QorCam
     }
     glEnable(GL_LIGHTING);
 
-    if (look.mainCanvas && look.showFrontier)
-        DrawQuads(g.frontierPositions, g.frontierNormals, g.frontierColours, &eye);
+    if (look.mainCanvas && look.showFrontier) DrawBrickQuads(bricks, true, eye);
 }
 
 void EnsureGlutInitialised() {
@@ -206,91 +252,4 @@ void EnsureGlutInitialised() {
     char name[] = "Qor";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
-}
-
-void DrawGlutCube(const float centre[3], float edge) {
-    EnsureGlutInitialised();
-    glPushMatrix();
-    glTranslatef(centre[0], centre[1], centre[2]);
-    glutSolidCube(edge);
-    glutWireCube(edge);
-    glPopMatrix();
-}
-
-std::vector<int> PickCandidates(const QorSceneGeometry& g, const QorCamera3D& camera, double x, double y) {
-    std::vector<int> candidates;
-    const QorMatrix4 toClip = MultiplyMatrices(camera.Projection(), camera.ModelView());
-    // A pixel around the point, and one more for rounding and line widths.
-    const double margin = 1.5;
-    const double h = g.edge / 2;
-    for (size_t i = 0; i < g.tiles.size(); ++i) {
-        const float* c = g.tiles[i].centre;
-        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-        bool behind = false;
-        for (int corner = 0; corner < 8 && !behind; ++corner) {
-            const double p[3] = {c[0] + ((corner & 1) ? h : -h), c[1] + ((corner & 2) ? h : -h),
-                                 c[2] + ((corner & 4) ? h : -h)};
-            const std::array<double, 4> clip = TransformPoint(toClip, p);
-            if (!(clip[3] > 1e-9)) {
-                behind = true;
-                break;
-            }
-            const double wx = camera.viewportX + (clip[0] / clip[3] + 1) / 2 * camera.viewportWidth;
-            const double wy = camera.viewportY + (clip[1] / clip[3] + 1) / 2 * camera.viewportHeight;
-            low[0] = std::min(low[0], wx);
-            low[1] = std::min(low[1], wy);
-            high[0] = std::max(high[0], wx);
-            high[1] = std::max(high[1], wy);
-        }
-        if (behind || (low[0] <= x + margin && high[0] >= x - margin && low[1] <= y + margin && high[1] >= y - margin))
-            candidates.push_back(int(i));
-    }
-    return candidates;
-}
-
-int PickSceneTile(const QorSceneGeometry& g, const QorCamera3D& camera, double x, double y, int windowHeight,
-                  std::size_t bufferSize) {
-    const double windowY = windowHeight - y;
-    const std::vector<int> candidates = PickCandidates(g, camera, x, windowY);
-    if (candidates.empty()) return -1;
-
-    std::vector<GLuint> buffer;
-    try {
-        buffer.resize(bufferSize);
-    } catch (const std::bad_alloc&) {
-        std::fputs("malloc in XtMalloc()\n", stderr);
-        std::exit(1);
-    }
-    glSelectBuffer(GLsizei(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
-
-    GLint viewport[4] = {camera.viewportX, camera.viewportY, camera.viewportWidth, camera.viewportHeight};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPickMatrix(x, windowY, 1, 1, viewport);
-    glMultMatrixd(camera.Projection().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(camera.ModelView().data());
-    for (int index : candidates) {
-        glLoadName(GLuint(index));
-        DrawGlutCube(g.tiles[size_t(index)].centre, g.edge);
-    }
-    const GLint hits = glRenderMode(GL_RENDER);
-    LoadCamera(camera);
-
-    // Each hit: the number of names, the smallest and largest depth, the names.
-    int best = -1;
-    GLuint bestDepth = 0;
-    size_t at = 0;
-    for (GLint hit = 0; hit < hits && at + 3 <= buffer.size(); ++hit) {
-        const GLuint names = buffer[at], nearest = buffer[at + 1];
-        if (names > 0 && at + 3 + names <= buffer.size() && (best < 0 || nearest < bestDepth)) {
-            best = int(buffer[at + 3 + names - 1]);
-            bestDepth = nearest;
-        }
-        at += 3 + names;
-    }
-    return best;
 }

@@ -1,8 +1,8 @@
 // Draws the three-dimensional scene with OpenGL 1.x fixed-function calls:
 // the canvas's OpenGL state, the camera, the scene's arrays (tile cubes,
 // labels, outlines, the outlines of the selected and mouse-over cubes,
-// translucent frontier cubes) and picking in selection mode. Call with the
-// canvas's OpenGL context current.
+// translucent frontier cubes), brick by brick. Call with the canvas's OpenGL
+// context current. (Picking needs no OpenGL: ScenePick3D.)
 #pragma once
 #include "Camera3D.h"
 #include "Colour.h"
@@ -42,23 +42,5 @@ void DrawScene(const QorSceneGeometry& geometry, const QorSceneLook& look, const
 // from the eye, so that outlines and labels lying on a face win against it.
 void PushFacesBack(bool on);
 
-// The solid and the outline of one cube of edge `edge` at `centre`, drawn
-// with GLUT as the scene's cubes look; used for picking.
-void DrawGlutCube(const float centre[3], float edge);
-
 // Makes GLUT usable (its cubes and bitmap fonts) without a GLUT window.
 void EnsureGlutInitialised();
-
-// The tile cube under the window point (x, y), y counted from the top of a
-// window windowHeight high, or -1:
-// the cubes whose outline could cover the pixel are drawn again in selection
-// mode, each named by its index, through a pick matrix of one pixel around the
-// point, and the hit nearest the eye wins. The selection buffer holds
-// bufferSize names; hits that do not fit it count as no hit.
-int PickSceneTile(const QorSceneGeometry& geometry, const QorCamera3D& camera, double x, double y, int windowHeight,
-                  std::size_t bufferSize);
-
-// The indexes of the tile cubes whose projected outline comes within a pixel
-// of the window point (x, y), y from the bottom: every cube the pick could
-// hit, and a few more. Cubes reaching behind the eye are always included.
-std::vector<int> PickCandidates(const QorSceneGeometry& geometry, const QorCamera3D& camera, double x, double y);

@@ -22,11 +22,12 @@ void FacingQuadIndexes(const std::vector<float>& positions, const std::vector<fl
     }
 }
 
-void FacingEdgeIndexes(const QorSceneGeometry& g, const std::array<double, 4>& eye,
+void FacingEdgeIndexes(const QorSceneBrick& brick, float edge, const std::array<double, 4>& eye,
                        const std::vector<const QorSceneTile*>& skipped, std::vector<uint32_t>& indexes) {
     indexes.clear();
-    const float h = g.edge / 2;
-    for (const QorSceneTile& tile : g.tiles) {
+    const float h = edge / 2;
+    for (const QorSceneTile& tile : brick.tiles) {
+        if (tile.edgeVertexCount == 0) continue;  // inside a solid block
         if (std::find(skipped.begin(), skipped.end(), &tile) != skipped.end()) continue;
         // The six faces of the cube, whether each faces the eye (even a face
         // another cube covers: its edges may still show beside that cube).
@@ -40,7 +41,7 @@ void FacingEdgeIndexes(const QorSceneGeometry& g, const std::array<double, 4>& e
             }
         const uint32_t end = tile.firstEdgeVertex + tile.edgeVertexCount;
         for (uint32_t v = tile.firstEdgeVertex; v + 1 < end; v += 2) {
-            const float* a = &g.edgePositions[3 * size_t(v)];
+            const float* a = &brick.edgePositions[3 * size_t(v)];
             const float* b = a + 3;
             // The edge's middle lies off the centre along the two axes of
             // the faces it borders.

@@ -16,7 +16,8 @@
 void FacingQuadIndexes(const std::vector<float>& positions, const std::vector<float>& normals,
                        const std::array<double, 4>& eye, std::vector<uint32_t>& indexes);
 
-// The vertex indexes of the tiles' edges that border a face of their cube
-// turned towards the eye, leaving out the edges of the tiles in `skipped`.
-void FacingEdgeIndexes(const QorSceneGeometry& geometry, const std::array<double, 4>& eye,
+// The vertex indexes of a brick's tile edges that border a face of their
+// cube (of edge `edge`) turned towards the eye, leaving out the edges of the
+// tiles in `skipped`.
+void FacingEdgeIndexes(const QorSceneBrick& brick, float edge, const std::array<double, 4>& eye,
                        const std::vector<const QorSceneTile*>& skipped, std::vector<uint32_t>& indexes);

@@ -59,7 +59,7 @@ TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) 
     ASSERT_NE(View(), nullptr);
     PumpEvents(200);
     EXPECT_EQ(Status(2), "Frontier size: 3");
-    EXPECT_EQ(View()->Scene().tiles.size(), 1u);
+    EXPECT_EQ(View()->Scene().TileCount(), 1u);
     EXPECT_EQ(View()->Scene().FrontierVertexCount(), 3u * 24);
 }
 
@@ -184,9 +184,14 @@ TEST_F(Simulator3DTest, MenuItemsOfThreeDimensionalModeReachTheView) {
     ASSERT_EQ(questions.boxes.size(), 1u);
     EXPECT_EQ(questions.boxes[0].caption, "Invalid zoom factor");
 
-    // Redraw builds the scene again.
+    // Redraw builds the scene again from scratch, where showing the step
+    // again keeps it.
+    const unsigned builds = (view->Scene(), view->WholeBuilds());
+    view->ShowStep(true);
+    EXPECT_EQ((view->Scene(), view->WholeBuilds()), builds);
     Command(ID_RedrawNow);
-    EXPECT_EQ(view->Scene().tiles.size(), 1u);
+    EXPECT_EQ(view->Scene().TileCount(), 1u);
+    EXPECT_EQ(view->WholeBuilds(), builds + 1);
 }
 
 TEST_F(Simulator3DTest, AutoRotateTurnsTheModelAndTheAxesUntilSwitchedOff) {
@@ -302,7 +307,7 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     Qor3DCanvas& canvas = *view->Canvas();
     // The cube in the middle of the block's front (the layer nearest the eye).
     const QorSceneGeometry& scene = view->Scene();
-    ASSERT_EQ(scene.tiles.size(), 125u);
+    ASSERT_EQ(scene.TileCount(), 125u);
     float centre[3];
     scene.CellCentre(Location(2, 2, 4), centre);
     const double front[3] = {centre[0], centre[1], centre[2] + 1};
@@ -386,10 +391,10 @@ TEST_F(Simulator3DTest, FollowGrowthAndZoomToFitKeepTheAssemblyInSight) {
     PumpEvents(50);
     EXPECT_LT(view->GetZoom(), 1000);
     EXPECT_EQ(frame->ZoomField()->GetValue(), wxString::Format("%.0f%%", view->GetZoom()));
-    for (const QorSceneTile& tile : view->Scene().tiles) {
+    view->Scene().ForEachTile([&](const QorSceneTile& tile) {
         SCOPED_TRACE(tile.at.x * 100 + tile.at.y * 10 + tile.at.z);
         EXPECT_TRUE(InSight(*view, tile.at));
-    }
+    });
 }
 
 }  // namespace

@@ -181,6 +181,48 @@ TEST_F(View3DTest, TranslucentFrontierCubeGoesWhenFrontierDisplayIsOff) {
               0u);
 }
 
+TEST_F(View3DTest, TheSceneFollowsStepsForwardAndBackAndEditsByHand) {
+    // A rod binds west and east: it grows one tile a step, across the brick
+    // border at x = 8. A red cube far off lies in a brick no step touches.
+    QorTileType rod = CubeTile("rod", "", QorColour::Rgb(0, 160, 160), 2);
+    rod.glues[West] = Glue{2, "e"};
+    space().TileSet().AddTileType(rod, true);
+    Place("rod", 6, 0, 0);
+    Place("red", 40, 40, 0);
+    const QorSceneTile* farOff = panel->Scene().TileAt(Location(40, 40, 0));
+    ASSERT_NE(farOff, nullptr);
+    auto asBuiltWhole = [&](bool keptFarOff) {
+        const QorSceneGeometry& kept = panel->Scene();
+        const QorSceneGeometry whole = BuildSceneGeometry(space(), kept.range, kept.options);
+        EXPECT_EQ(kept.TileCount(), size_t(space().TileCount()));
+        EXPECT_EQ(kept.TileCount(), whole.TileCount());
+        EXPECT_EQ(kept.FaceVertexCount(), whole.FaceVertexCount());
+        EXPECT_EQ(kept.EdgeVertexCount(), whole.EdgeVertexCount());
+        EXPECT_EQ(kept.FrontierVertexCount(), whole.FrontierVertexCount());
+        whole.ForEachTile([&](const QorSceneTile& tile) { EXPECT_NE(kept.TileAt(tile.at), nullptr); });
+        // Brought up to date, not built again: the far brick was left alone.
+        if (keptFarOff) {
+            EXPECT_EQ(kept.TileAt(Location(40, 40, 0)), farOff);
+        }
+    };
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(space().AdvanceOneStep());
+        asBuiltWhole(true);
+    }
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(space().UndoOneStep());
+        asBuiltWhole(true);
+    }
+    // Back at the seed, a tile placed by hand rewrites the seed's record.
+    while (space().CurrentStep() > 0) ASSERT_TRUE(space().UndoOneStep());
+    asBuiltWhole(true);
+    Place("blue", 6, 1, 0);
+    panel->RedrawAround(Location(6, 1, 0), true);
+    asBuiltWhole(false);
+    ASSERT_TRUE(space().AdvanceOneStep());
+    asBuiltWhole(false);
+}
+
 TEST_F(View3DTest, LabelsChangeThePixelsOfTheFacesTheyAreWrittenOn) {
     Place("red", 0, 0, 0);
     canvas().SetZoom(400);
@@ -265,6 +307,35 @@ TEST_F(View3DTest, ZoomingInGrowsTheCanvasAndKeepsTheAssemblyInView) {
     EXPECT_GT(AreaOf(Picture(), FrontFace(255, 0, 0), 3).pixels, 100u);
 }
 
+TEST_F(View3DTest, AZoomGivesTheSameCanvasWhetherTheSceneFollowedGrowthOrWasBuiltWhole) {
+    // A column grows up and down from a corner of the space until the space
+    // grows in z, towards the eye or away from it: the kept scene is
+    // shifted.
+    QorTileType column = CubeTile("column", "", QorColour::Rgb(0, 160, 160));
+    column.glues[Up] = Glue{2, "u"};
+    column.glues[Down] = Glue{2, "u"};
+    space().TileSet().AddTileType(column, true);
+    Place("red", 0, 0, 0);
+    Place("column", 9, 9, 9);
+    // Zoomed in first, so that the scroll bars the larger canvas brings take
+    // their part of the window before the sizes are compared.
+    canvas().SetZoom(200);
+    const unsigned builds = (panel->Scene(), panel->WholeBuilds());
+    const int64_t depth = space().GetDepth();
+    for (int step = 0; step < 40 && space().GetDepth() == depth; ++step) ASSERT_TRUE(space().AdvanceOneStep());
+    ASSERT_GT(space().GetDepth(), depth);
+    ASSERT_NE(panel->Scene().Shift()[2], 0);
+    ASSERT_EQ(panel->WholeBuilds(), builds);
+    canvas().SetZoom(200);
+    const wxSize kept = panel->GetVirtualSize();
+    panel->InvalidateScene();
+    ASSERT_EQ(panel->Scene().Shift()[2], 0);
+    canvas().SetZoom(200);
+    const wxSize whole = panel->GetVirtualSize();
+    EXPECT_GT(whole.x, panel->GetClientSize().x);
+    EXPECT_EQ(kept, whole);
+}
+
 TEST_F(View3DTest, PickingSelectsOutlinesInBlueAndAPressOnTheSelectionClearsIt) {
     Place("red", 0, 0, 0);
     Place("blue", 2, 0, 0);
@@ -334,7 +405,7 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
     const TextureFont& font = *canvas().Font();
     static const float kFaceTurns[6][4] = {{0, 0, 1, 0},  {90, 0, 1, 0}, {180, 0, 1, 0},
                                            {270, 0, 1, 0}, {90, 1, 0, 0}, {270, 1, 0, 0}};
-    for (const QorSceneTile& tile : scene.tiles) {
+    scene.ForEachTile([&](const QorSceneTile& tile) {
         const QorTileType& type = *space().TileAt(tile.at);
         glPushMatrix();
         glTranslatef(tile.centre[0], tile.centre[1], tile.centre[2]);
@@ -354,7 +425,7 @@ TEST_F(View3DTest, ArraysDrawTheSamePictureAsCubesDrawnOneByOne) {
         glutWireCube(2);
         glEnable(GL_LIGHTING);
         glPopMatrix();
-    }
+    });
     glFinish();
     const wxSize size = canvas().GetClientSize();
     wxImage oneByOne(size.x, size.y);

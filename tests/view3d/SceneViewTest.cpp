@@ -67,10 +67,11 @@ protected:
         // A lone cube; its centre at (x + 5) * 2 - 15 in each coordinate.
         space->AddTile(Location(5, 5, 5), space->TileSet().TileTypeAt(0));
         geometry = BuildSceneGeometry(*space, QorSceneRange{}, QorSceneOptions{});
-        ASSERT_EQ(geometry.tiles.size(), 1u);
+        ASSERT_EQ(geometry.bricks.size(), 1u);
+        ASSERT_EQ(geometry.bricks[0].tiles.size(), 1u);
     }
     std::array<double, 4> EyeOff(double dx, double dy, double dz) const {
-        const float* c = geometry.tiles[0].centre;
+        const float* c = geometry.bricks[0].tiles[0].centre;
         return {c[0] + dx, c[1] + dy, c[2] + dz, 1};
     }
 
@@ -87,29 +88,29 @@ TEST_F(SceneViewTest, FacesTurnedTowardsTheEyeAreKept) {
         size_t faces;
     } cases[] = {{0, 0, 10, 1}, {0, 10, 10, 2}, {10, 10, 10, 3}, {-10, -10, -10, 3}, {0, 0, 0.5, 0}};
     for (const Case& c : cases) {
-        FacingQuadIndexes(geometry.facePositions, geometry.faceNormals, EyeOff(c.dx, c.dy, c.dz), indexes);
+        FacingQuadIndexes(geometry.bricks[0].facePositions, geometry.bricks[0].faceNormals, EyeOff(c.dx, c.dy, c.dz), indexes);
         EXPECT_EQ(indexes.size(), 4 * c.faces) << c.dx << "," << c.dy << "," << c.dz;
         for (size_t i = 0; i + 3 < indexes.size(); i += 4) EXPECT_EQ(indexes[i] % 4, 0u);
     }
     // From straight in front, the kept face is the one whose normal is +z.
-    FacingQuadIndexes(geometry.facePositions, geometry.faceNormals, EyeOff(0, 0, 10), indexes);
+    FacingQuadIndexes(geometry.bricks[0].facePositions, geometry.bricks[0].faceNormals, EyeOff(0, 0, 10), indexes);
     ASSERT_EQ(indexes.size(), 4u);
-    EXPECT_EQ(geometry.faceNormals[3 * indexes[0] + 2], 1);
+    EXPECT_EQ(geometry.bricks[0].faceNormals[3 * indexes[0] + 2], 1);
     // An orthographic view from +x sees the +x face wherever the cube is.
-    FacingQuadIndexes(geometry.facePositions, geometry.faceNormals, {1, 0, 0, 0}, indexes);
+    FacingQuadIndexes(geometry.bricks[0].facePositions, geometry.bricks[0].faceNormals, {1, 0, 0, 0}, indexes);
     ASSERT_EQ(indexes.size(), 4u);
-    EXPECT_EQ(geometry.faceNormals[3 * indexes[0]], 1);
+    EXPECT_EQ(geometry.bricks[0].faceNormals[3 * indexes[0]], 1);
 }
 
 TEST_F(SceneViewTest, EdgesBorderingAFacingFaceAreKeptUnlessTheTileIsSkipped) {
     std::vector<uint32_t> indexes;
-    FacingEdgeIndexes(geometry, EyeOff(0, 0, 10), {}, indexes);
+    FacingEdgeIndexes(geometry.bricks[0], geometry.edge, EyeOff(0, 0, 10), {}, indexes);
     EXPECT_EQ(indexes.size(), 2 * 4u);  // the front face's four edges
     for (size_t i = 0; i < indexes.size(); ++i)
-        EXPECT_FLOAT_EQ(geometry.edgePositions[3 * indexes[i] + 2], geometry.tiles[0].centre[2] + 1);
-    FacingEdgeIndexes(geometry, EyeOff(10, 10, 10), {}, indexes);
+        EXPECT_FLOAT_EQ(geometry.bricks[0].edgePositions[3 * indexes[i] + 2], geometry.bricks[0].tiles[0].centre[2] + 1);
+    FacingEdgeIndexes(geometry.bricks[0], geometry.edge, EyeOff(10, 10, 10), {}, indexes);
     EXPECT_EQ(indexes.size(), 2 * 9u);  // all but the three between back faces
-    FacingEdgeIndexes(geometry, EyeOff(10, 10, 10), {&geometry.tiles[0]}, indexes);
+    FacingEdgeIndexes(geometry.bricks[0], geometry.edge, EyeOff(10, 10, 10), {&geometry.bricks[0].tiles[0]}, indexes);
     EXPECT_TRUE(indexes.empty());
 }
 
