@@ -14,7 +14,7 @@ class QorHeldMessages : public QorMessageSink, public QorPrompts {
 public:
     enum class Pane { Output, Debug, Editor, Box };
     struct Message {
-        Pane pane;
+        Pane pane = Pane::Output;
         std::string text;
         bool append = false;
         bool raise = false;
@@ -32,7 +32,9 @@ public:
         Hold(Pane::Editor, text, append, raise);
     }
     void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) override {
-        Message box{Pane::Box, text};
+        Message box;
+        box.pane = Pane::Box;
+        box.text = text;
         box.caption = caption;
         box.icon = icon;
         messages_.push_back(std::move(box));
@@ -47,7 +49,9 @@ public:
 
 private:
     void Hold(Pane pane, const std::string& text, bool append, bool raise) {
-        Message message{pane, text};
+        Message message;
+        message.pane = pane;
+        message.text = text;
         message.append = append;
         message.raise = raise;
         messages_.push_back(std::move(message));
