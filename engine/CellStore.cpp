@@ -73,7 +73,7 @@ QorCellStore::Word* QorCellStore::NewDensePage() {
 QorCellStore::Slot* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz, bool sparse) {
     // Everything that can fail is done before anything changes, so a failed
     // allocation leaves the store as it was (a directory grown early is as good).
-    if (2 * (pageCount_ + 1) > slots_.size()) {
+    if (4 * (pageCount_ + 1) > 3 * slots_.size()) {
         std::vector<Slot> bigger(2 * slots_.size());
         std::swap(slots_, bigger);
         mask_ = slots_.size() - 1;

@@ -5,8 +5,10 @@
 // 16 x 16 x 16 in three. A directory finds the page of a location by its
 // page coordinates (the location's coordinates shifted right by the page's
 // side bits): an open-addressing hash table with linear probing, kept at
-// most half full, that doubles by re-inserting its entries (never the
-// pages). A location whose page was never written reads (EmptyCell, step 0),
+// most three quarters full, that doubles by re-inserting its entries (never
+// the pages). (A thin assembly has a page for every few dozen cells, so the
+// directory's 24 bytes a slot count: at most half full it cost a 3-D
+// staircase 5 bytes a tile.) A location whose page was never written reads (EmptyCell, step 0),
 // as does a cell never written. Reads never allocate.
 //
 // A page is held in one of two ways:
