@@ -2,6 +2,7 @@
 
 #include "LargeBlocks.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -104,6 +105,18 @@ void QorCellStore::Promote(Slot& s) {
     s.count = 0;
 }
 
+bool QorCellStore::Clustered(const Slot& s) const {
+    if (s.count < kClusterCheckFrom) return false;
+    uint32_t xs = 0, ys = 0, zs = 0;  // the columns, rows and layers the cells lie in
+    const uint16_t* offsets = SparseOffsets(s);
+    for (size_t i = 0; i < s.count; ++i) {
+        xs |= uint32_t(1) << (offsets[i] & xyMask_);
+        ys |= uint32_t(1) << ((offsets[i] >> xyBits_) & xyMask_);
+        zs |= uint32_t(1) << (offsets[i] >> (2 * xyBits_));
+    }
+    return s.count > 2 * size_t(std::popcount(xs) + std::popcount(ys) + std::popcount(zs));
+}
+
 int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, uint32_t step) {
     const uint32_t offset = uint32_t(Offset(l));
     if (!s) s = AddPage(PageX(l), PageY(l), PageZ(l), sparseLimit_ > 0 && FitsSparse(value));
@@ -118,7 +131,9 @@ int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, ui
                 SparseSteps(*s)[i] = step;
                 return old;
             }
-            if (s->count == SparseCapacity(*s)) {
+            if (s->count == SparseCapacity(*s) && Clustered(*s)) {
+                Promote(*s);
+            } else if (s->count == SparseCapacity(*s)) {
                 // Into a block one unit larger, leaving a gap at i.
                 const Slot from = *s;
                 Slot to = from;
@@ -138,6 +153,12 @@ int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, ui
                 std::memmove(SparseSteps(*s) + i + 1, SparseSteps(*s) + i, (n - i) * sizeof(uint32_t));
                 std::memmove(SparseOffsets(*s) + i + 1, SparseOffsets(*s) + i, (n - i) * sizeof(uint16_t));
                 std::memmove(SparseValues(*s) + i + 1, SparseValues(*s) + i, (n - i) * sizeof(uint16_t));
+            }
+            if (s->units == 0) {
+                Word* page = Dense(*s);
+                page[offset] = Word(value) + 1;
+                page[pageCells_ + offset] = step;
+                return old;
             }
             SparseSteps(*s)[i] = step;
             SparseOffsets(*s)[i] = uint16_t(offset);

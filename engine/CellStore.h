@@ -20,8 +20,9 @@
 //    larger when its block is full. A thin assembly (a ray, a staircase)
 //    puts a few dozen cells into each page it crosses, and so costs about
 //    10 bytes a cell instead of a whole page.
-//  - dense, once it has more (or a value that does not fit the sparse form,
-//    see SparseValue): all its cells' values (biased by one, so that zero
+//  - dense, once it has more, or its cells fill an area rather than lie
+//    along lines (Clustered), or it is given a value that has no sparse
+//    form (FitsSparse): all its cells' values (biased by one, so that zero
 //    memory reads as EmptyCell) and then their steps, in two arrays (8 KB in
 //    two dimensions, 32 KB in three), zero-filled, cut from large blocks
 //    (LargeBlocks.h) in huge pages. A read is one index. A dense page never
@@ -111,10 +112,11 @@ public:
     }
     // The cells at most two steps from a location along each axis, read
     // after a single page look-up when they all lie in the location's page
-    // (Inner(): most locations) and that page is dense. It sees later writes
-    // into pages that existed when it was made, and stays valid while the
-    // store does (dense pages never move; in a sparse page each read looks
-    // the cell up again).
+    // (Inner(): most locations). It sees later writes into pages that
+    // existed when it was made, and stays valid while the store does (dense
+    // pages never move; a sparse page's directory slot follows its block
+    // and its turning dense, and is looked up again once the directory has
+    // grown).
     class Near {
     public:
         bool Inner() const { return inner_; }
@@ -122,14 +124,17 @@ public:
         // -2 .. 2 (dz 0 in two dimensions). Only when Inner().
         int32_t Value(int dx, int dy, int dz) const {
             if (cell_) return ValueOf(cell_[dx + dy * row_ + dz * layer_]);
-            return store_ ? store_->Value(Location(at_.x + dx, at_.y + dy, at_.z + dz)) : EmptyCell;
+            return store_ ? store_->SparseNear(*this, dx, dy, dz) : EmptyCell;
         }
 
     private:
         friend class QorCellStore;
         const Word* cell_ = nullptr;           // the location's cell in a dense page
         const QorCellStore* store_ = nullptr;  // the store, when the page is sparse
+        const void* slot_ = nullptr;           // the page's slot in the directory at slots_
+        const void* slots_ = nullptr;
         Location at_;
+        size_t offset_ = 0;  // of the location in its page
         ptrdiff_t row_ = 0, layer_ = 0;
         bool inner_ = false;
     };
@@ -146,7 +151,12 @@ public:
                 near.layer_ = layer_;
             } else if (s) {
                 near.store_ = this;
+                near.slot_ = s;
+                near.slots_ = slots_.data();
                 near.at_ = l;
+                near.offset_ = Offset(l);
+                near.row_ = row_;
+                near.layer_ = layer_;
             }
         }
         return near;
@@ -235,6 +245,11 @@ private:
     int32_t ValueIn(const Slot& s, size_t offset) const {
         return s.units == 0 ? ValueOf(Dense(s)[offset]) : SparseValue(s, uint32_t(offset));
     }
+    // Near::Value in a sparse page (or one made dense since).
+    int32_t SparseNear(const Near& near, int dx, int dy, int dz) const {
+        if (near.slots_ != slots_.data()) return Value(Location(near.at_.x + dx, near.at_.y + dy, near.at_.z + dz));
+        return ValueIn(*static_cast<const Slot*>(near.slot_), size_t(ptrdiff_t(near.offset_) + dx + dy * near.row_ + dz * near.layer_));
+    }
 
     // Dense pages are cut from slabs of one large block (2 MB).
     struct SlabDeleter {
@@ -274,6 +289,14 @@ private:
     Word* NewDensePage();
     // Makes a sparse page dense.
     void Promote(Slot& s);
+    // Whether a sparse page's cells fill an area (or a volume) rather than
+    // lie along lines: more than twice as many cells as the columns, rows
+    // and layers they lie in. A line, a staircase or a few of them never
+    // are; the pages that a dense assembly's front moves into soon are, and
+    // go dense then instead of at the sparse limit, for speed. Checked when
+    // a block is full, from kClusterCheckFrom cells on.
+    bool Clustered(const Slot& s) const;
+    static constexpr size_t kClusterCheckFrom = 16;
     Slot* Insert(const Slot& slot);
 
     int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
