@@ -336,4 +336,41 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
     }
 }
 
+// Cells that fill an area turn a page dense before the sparse limit, for
+// speed; cells along lines (rows, a diagonal, a 3-D staircase) keep it
+// sparse up to the limit, for memory.
+TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
+    struct Case {
+        const char* why;
+        int dimension;
+        std::vector<Location> cells;
+        bool dense;
+    };
+    auto block = [](int32_t side) {
+        std::vector<Location> cells;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) cells.emplace_back(x, y, 0);
+        return cells;
+    };
+    std::vector<Location> twoRows, staircase3d;
+    for (int32_t x = 0; x < 32; ++x) {
+        twoRows.emplace_back(x, 3, 0);
+        twoRows.emplace_back(x, 9, 0);
+    }
+    for (int32_t i = 0; i < 46; ++i) staircase3d.emplace_back((i + 2) / 3, (i + 1) / 3, i / 3);
+    const Case cases[] = {
+        {"a block of 6 x 6", 2, block(6), true},
+        {"two full rows", 2, twoRows, false},
+        {"a 3-D staircase through the page", 3, staircase3d, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QorCellStore store(c.dimension);
+        for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(i));
+        EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
+        ASSERT_EQ(store.PageCount(), 1u);
+        for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(store.Value(c.cells[i]), int32_t(i));
+    }
+}
+
 }  // namespace
