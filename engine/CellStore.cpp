@@ -105,6 +105,18 @@ void QorCellStore::Promote(Slot& s) {
     s.count = 0;
 }
 
+bool QorCellStore::NextToDense(int32_t px, int32_t py, int32_t pz) const {
+    static constexpr int kSide[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const int sides = zBits_ == 0 ? 4 : 6;
+    for (int d = 0; d < sides; ++d) {
+        // Page coordinates are coordinates shifted right: one more or less
+        // stays in the 32-bit range.
+        const Slot* s = FindSlotAt(px + kSide[d][0], py + kSide[d][1], pz + kSide[d][2]);
+        if (s && s->units == 0) return true;
+    }
+    return false;
+}
+
 bool QorCellStore::Clustered(const Slot& s) const {
     if (s.count < kClusterCheckFrom) return false;
     uint32_t xs = 0, ys = 0, zs = 0;  // the columns, rows and layers the cells lie in
@@ -119,7 +131,10 @@ bool QorCellStore::Clustered(const Slot& s) const {
 
 int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, uint32_t step) {
     const uint32_t offset = uint32_t(Offset(l));
-    if (!s) s = AddPage(PageX(l), PageY(l), PageZ(l), sparseLimit_ > 0 && FitsSparse(value));
+    if (!s) {
+        const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
+        s = AddPage(px, py, pz, sparseLimit_ > 0 && FitsSparse(value) && !NextToDense(px, py, pz));
+    }
     int32_t old = EmptyCell;
     if (s->units != 0) {
         const size_t i = SparseFind(*s, offset);

@@ -22,7 +22,8 @@
 //    10 bytes a cell instead of a whole page.
 //  - dense, once it has more, or its cells fill an area rather than lie
 //    along lines (Clustered), or it is given a value that has no sparse
-//    form (FitsSparse): all its cells' values (biased by one, so that zero
+//    form (FitsSparse); a page first written beside a dense page starts
+//    dense (the front of a dense assembly reads fastest dense): all its cells' values (biased by one, so that zero
 //    memory reads as EmptyCell) and then their steps, in two arrays (8 KB in
 //    two dimensions, 32 KB in three), zero-filled, cut from large blocks
 //    (LargeBlocks.h) in huge pages. A read is one index. A dense page never
@@ -274,8 +275,8 @@ private:
     // NeighbourValues for a cell on its page's border or in a sparse page:
     // the neighbours across the border are looked up on their own.
     void NeighbourValuesSlow(const Location& l, int count, const Slot* page, int32_t* values) const;
-    const Slot* FindSlot(const Location& l) const {
-        const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
+    const Slot* FindSlot(const Location& l) const { return FindSlotAt(PageX(l), PageY(l), PageZ(l)); }
+    const Slot* FindSlotAt(int32_t px, int32_t py, int32_t pz) const {
         for (size_t i = Hash(px, py, pz) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (!s.cells) return nullptr;
@@ -289,6 +290,9 @@ private:
     Word* NewDensePage();
     // Makes a sparse page dense.
     void Promote(Slot& s);
+    // Whether a page beside this one (across a side) is dense: a dense
+    // assembly's front moves on into its pages, which then start dense.
+    bool NextToDense(int32_t px, int32_t py, int32_t pz) const;
     // Whether a sparse page's cells fill an area (or a volume) rather than
     // lie along lines: more than twice as many cells as the columns, rows
     // and layers they lie in. A line, a staircase or a few of them never
