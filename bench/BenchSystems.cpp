@@ -4,12 +4,25 @@
 #include "SystemLoader.h"
 #include "TextUtil.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 std::string Tile(const std::string& name, int nb, const std::string& nl, int eb, const std::string& el, int sb,
                  const std::string& sl, int wb, const std::string& wl) {
     return "TILENAME " + name + "\nLABEL " + name + Format("\nNORTHBIND %d\nEASTBIND %d\nSOUTHBIND %d\nWESTBIND %d\n", nb, eb, sb, wb) +
            "NORTHLABEL " + nl + "\nEASTLABEL " + el + "\nSOUTHLABEL " + sl + "\nWESTLABEL " + wl + "\nCREATE\n\n";
 }
+// A tile with glues on all six sides, in the order north, east, south, west,
+// up, down: {strength, label} each.
+std::string Tile3D(const std::string& name, const std::array<std::pair<int, std::string>, 6>& sides) {
+    static const char* const kSide[6] = {"NORTH", "EAST", "SOUTH", "WEST", "UP", "DOWN"};
+    std::string text = "TILENAME " + name + "\nLABEL " + name + "\n";
+    for (int d = 0; d < 6; ++d) text += Format("%sBIND %d\n", kSide[d], sides[size_t(d)].first);
+    for (int d = 0; d < 6; ++d) text += std::string(kSide[d]) + "LABEL " + sides[size_t(d)].second + "\n";
+    return text + "CREATE\n\n";
+}
+
 }  // namespace
 
 std::string SierpinskiTileSet(int extraTypes) {
@@ -70,4 +83,24 @@ std::string ChainTileSet(int types) {
 
 std::unique_ptr<QorTileSpace> ChainSpace(const std::string& tileSet, uint32_t seed) {
     return SystemSpace(tileSet, "chain.tds\nTemperature=2\nc0 0 0\n", seed);
+}
+
+std::unique_ptr<QorTileSpace> RaySpace(uint32_t seed) {
+    const std::string tiles = Tile("start", 0, "", 1, "r", 0, "", 0, "") + Tile("ray", 0, "", 1, "r", 0, "", 1, "r");
+    return SystemSpace(tiles, "ray.tds\nTemperature=1\nstart 0 0\n", seed);
+}
+
+std::unique_ptr<QorTileSpace> TwoRaysSpace(uint32_t seed) {
+    std::string tiles = Tile("startWest", 0, "", 0, "", 0, "", 1, "w") + Tile("west", 0, "", 1, "w", 0, "", 1, "w");
+    tiles += Tile("startEast", 0, "", 1, "e", 0, "", 0, "") + Tile("east", 0, "", 1, "e", 0, "", 1, "e");
+    return SystemSpace(tiles, "rays.tds\nTemperature=1\nstartWest 0 0\nstartEast 1000000000 0\n", seed);
+}
+
+std::unique_ptr<QorTileSpace> Staircase3DSpace(uint32_t seed) {
+    // start -east-> e -north-> n -up-> u -east-> e ...
+    std::string tiles = Tile3D("start", {{{0, ""}, {1, "a"}, {0, ""}, {0, ""}, {0, ""}, {0, ""}}});
+    tiles += Tile3D("e", {{{1, "b"}, {0, ""}, {0, ""}, {1, "a"}, {0, ""}, {0, ""}}});
+    tiles += Tile3D("n", {{{0, ""}, {0, ""}, {1, "b"}, {0, ""}, {1, "c"}, {0, ""}}});
+    tiles += Tile3D("u", {{{0, ""}, {1, "a"}, {0, ""}, {0, ""}, {0, ""}, {1, "c"}}});
+    return SystemSpace(tiles, "staircase3d.tds\nTemperature=1\nstart 0 0 0\n", seed);
 }

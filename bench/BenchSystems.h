@@ -18,8 +18,8 @@ public:
     void PostDebug(const std::string&, bool, bool) override {}
     void PostEditor(const std::string&, bool, bool) override {}
     void ShowMessageBox(const std::string&, const std::string&, QorBoxIcon) override {}
-    bool IsThreeDimensional() const override { return false; }
-    void SetThreeDimensional(bool) override {}
+    bool IsThreeDimensional() const override { return threeDimensional; }
+    void SetThreeDimensional(bool on) override { threeDimensional = on; }
     bool ConcentrationsInUse() const override { return false; }
     bool ReportNondeterminism() const override { return false; }
     bool Report1stCondLD() const override { return false; }
@@ -28,6 +28,7 @@ public:
 
     QorSfmtRandom random;
     QorSpaceMutex mutex;
+    bool threeDimensional = false;  // tile sets then read the up and down sides too
 
 private:
     QorEnvironmentScope scope_{
@@ -54,6 +55,20 @@ std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes = 0)
 // system as examples/staircase.tdp.
 std::string StaircaseTileSet();
 std::unique_ptr<QorTileSpace> StaircaseSpace(uint32_t seed);
+
+// A one-way ray at temperature 1: from the seed at (0, 0), one tile east
+// after another (2 tile types): the thinnest assembly there is.
+std::unique_ptr<QorTileSpace> RaySpace(uint32_t seed);
+
+// Two rays at temperature 1 growing apart, one west from (0, 0), the other
+// east from (10^9, 0): two far regions, both sparse.
+std::unique_ptr<QorTileSpace> TwoRaysSpace(uint32_t seed);
+
+// A staircase in three dimensions at temperature 1: from the seed at the
+// origin, one tile east, one north, one up, in turn, without end. Needs the
+// environment in three-dimensional mode (threeDimensional above) while the
+// tile set is read.
+std::unique_ptr<QorTileSpace> Staircase3DSpace(uint32_t seed);
 
 // The .tdp text of a seed of side x side tiles of the Sierpinski rule tile
 // rule00 (whose glues bind nothing at temperature 2), west of the Sierpinski

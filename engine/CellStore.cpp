@@ -2,13 +2,15 @@
 
 #include "LargeBlocks.h"
 
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace {
 constexpr size_t kInitialSlots = 64;
 }
 
-QorCellStore::QorCellStore(int dimension)
+QorCellStore::QorCellStore(int dimension, bool sparsePages)
     : xyBits_(dimension == 3 ? 4 : 5),
       zBits_(dimension == 3 ? 4 : 0),
       xyMask_((uint32_t(1) << xyBits_) - 1),
@@ -16,18 +18,22 @@ QorCellStore::QorCellStore(int dimension)
       row_(ptrdiff_t(1) << xyBits_),
       layer_(ptrdiff_t(1) << (2 * xyBits_)),
       pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
+      // A thin assembly puts up to about two sides' worth of cells into a
+      // page in two dimensions (a staircase: 64 and its frontier), three
+      // in three; a dense page costs as much as about 1000 (4000) sparse cells.
+      sparseLimit_(!sparsePages ? 0 : dimension == 3 ? 128 : 96),
       slots_(kInitialSlots),
       mask_(kInitialSlots - 1) {}
 
-void QorCellStore::NeighbourValuesAtBorder(const Location& l, int count, const Word* page, int32_t* values) const {
+void QorCellStore::NeighbourValuesSlow(const Location& l, int count, const Slot* page, int32_t* values) const {
     const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
-    const Word* cell = page ? page + Offset(l) : nullptr;
+    const size_t offset = Offset(l);
     const bool inside[6] = {ly < xyMask_, lx < xyMask_, ly > 0, lx > 0, lz < zMask_, lz > 0};
     const ptrdiff_t step[6] = {row_, 1, -row_, -1, layer_, -layer_};
     static constexpr int kOffset[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int d = 0; d < count; ++d) {
         if (inside[d]) {
-            values[d] = cell ? ValueOf(cell[step[d]]) : EmptyCell;
+            values[d] = page ? ValueIn(*page, size_t(ptrdiff_t(offset) + step[d])) : EmptyCell;
         } else {
             Location n;
             values[d] = MoveLocation(l, kOffset[d][0], kOffset[d][1], kOffset[d][2], n) ? Value(n) : EmptyCell;
@@ -38,43 +44,148 @@ void QorCellStore::NeighbourValuesAtBorder(const Location& l, int count, const W
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});
     mask_ = kInitialSlots - 1;
-    pages_.clear();
+    pageCount_ = densePages_ = 0;
     slabs_.clear();
+    blocks_.Clear();
 }
 
 size_t QorCellStore::MemoryBytes() const {
-    return slabs_.size() * kLargeBlockUnit + pages_.capacity() * sizeof(Page) +
-           slots_.capacity() * sizeof(Slot);
+    return slabs_.size() * kLargeBlockUnit + blocks_.MemoryBytes() + slots_.capacity() * sizeof(Slot);
 }
 
-void QorCellStore::Insert(const Slot& slot) {
+QorCellStore::Slot* QorCellStore::Insert(const Slot& slot) {
     size_t i = Hash(slot.px, slot.py, slot.pz) & mask_;
     while (slots_[i].cells) i = (i + 1) & mask_;
     slots_[i] = slot;
+    return &slots_[i];
 }
 
-QorCellStore::Word* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz) {
+QorCellStore::Word* QorCellStore::NewDensePage() {
+    const size_t perSlab = PagesPerSlab();
+    if (densePages_ % perSlab == 0) {
+        if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
+        slabs_.emplace_back(static_cast<Word*>(AllocateLargeBlock(kLargeBlockUnit)));
+    }
+    Word* raw = slabs_.back().get() + (densePages_ % perSlab) * PageWords();
+    ++densePages_;
+    return raw;
+}
+
+QorCellStore::Slot* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz, bool sparse) {
     // Everything that can fail is done before anything changes, so a failed
     // allocation leaves the store as it was (a directory grown early is as good).
-    if (2 * (pages_.size() + 1) > slots_.size()) {
+    if (4 * (pageCount_ + 1) > 3 * slots_.size()) {
         std::vector<Slot> bigger(2 * slots_.size());
         std::swap(slots_, bigger);
         mask_ = slots_.size() - 1;
         for (const Slot& s : bigger)
             if (s.cells) Insert(s);
     }
-    const size_t perSlab = PagesPerSlab();
-    if (pages_.size() % perSlab == 0) {
-        if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 1);
-        std::unique_ptr<Word, SlabDeleter> slab(
-            static_cast<Word*>(AllocateLargeBlock(kLargeBlockUnit)));
-        if (pages_.size() == pages_.capacity()) pages_.reserve(2 * pages_.size() + perSlab);
-        slabs_.push_back(std::move(slab));
-    } else if (pages_.size() == pages_.capacity()) {
-        pages_.reserve(2 * pages_.size() + perSlab);
+    Slot slot{px, py, pz, 0, 0, 0, nullptr};
+    if (sparse) {
+        slot.cells = blocks_.Allocate(1);
+        slot.units = 1;
+    } else {
+        slot.cells = NewDensePage();
     }
-    Word* raw = slabs_.back().get() + (pages_.size() % perSlab) * PageWords();
-    pages_.push_back(Page{px, py, pz, raw});
-    Insert(Slot{px, py, pz, raw});
-    return raw;
+    ++pageCount_;
+    return Insert(slot);
+}
+
+void QorCellStore::Promote(Slot& s) {
+    Word* page = NewDensePage();  // zero-filled
+    const uint16_t* offsets = SparseOffsets(s);
+    for (size_t i = 0; i < s.count; ++i) {
+        page[offsets[i]] = Word(SparseValueOf(SparseValues(s)[i])) + 1;
+        page[pageCells_ + offsets[i]] = SparseSteps(s)[i];
+    }
+    blocks_.Free(s.cells, s.units);
+    s.cells = page;
+    s.units = 0;
+    s.count = 0;
+}
+
+bool QorCellStore::NextToDense(int32_t px, int32_t py, int32_t pz) const {
+    static constexpr int kSide[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const int sides = zBits_ == 0 ? 4 : 6;
+    for (int d = 0; d < sides; ++d) {
+        // Page coordinates are coordinates shifted right: one more or less
+        // stays in the 32-bit range.
+        const Slot* s = FindSlotAt(px + kSide[d][0], py + kSide[d][1], pz + kSide[d][2]);
+        if (s && s->units == 0) return true;
+    }
+    return false;
+}
+
+bool QorCellStore::Clustered(const Slot& s) const {
+    if (s.count < kClusterCheckFrom) return false;
+    uint32_t xs = 0, ys = 0, zs = 0;  // the columns, rows and layers the cells lie in
+    const uint16_t* offsets = SparseOffsets(s);
+    for (size_t i = 0; i < s.count; ++i) {
+        xs |= uint32_t(1) << (offsets[i] & xyMask_);
+        ys |= uint32_t(1) << ((offsets[i] >> xyBits_) & xyMask_);
+        zs |= uint32_t(1) << (offsets[i] >> (2 * xyBits_));
+    }
+    return s.count > 2 * size_t(std::popcount(xs) + std::popcount(ys) + std::popcount(zs));
+}
+
+int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, uint32_t step) {
+    const uint32_t offset = uint32_t(Offset(l));
+    if (!s) {
+        const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
+        s = AddPage(px, py, pz, sparseLimit_ > 0 && FitsSparse(value) && !NextToDense(px, py, pz));
+    }
+    int32_t old = EmptyCell;
+    if (s->units != 0) {
+        const size_t i = SparseFind(*s, offset);
+        const bool present = i < s->count && SparseOffsets(*s)[i] == offset;
+        if (present) old = SparseValueOf(SparseValues(*s)[i]);
+        if (FitsSparse(value) && (present || s->count < sparseLimit_)) {
+            if (present) {
+                SparseValues(*s)[i] = uint16_t(value + kSparseBias);
+                SparseSteps(*s)[i] = step;
+                return old;
+            }
+            if (s->count == SparseCapacity(*s) && Clustered(*s)) {
+                Promote(*s);
+            } else if (s->count == SparseCapacity(*s)) {
+                // Into a block one unit larger, leaving a gap at i.
+                const Slot from = *s;
+                Slot to = from;
+                to.cells = blocks_.Allocate(size_t(from.units) + 1);
+                to.units = uint8_t(from.units + 1);
+                const size_t n = from.count;
+                std::memcpy(SparseSteps(to), SparseSteps(from), i * sizeof(uint32_t));
+                std::memcpy(SparseSteps(to) + i + 1, SparseSteps(from) + i, (n - i) * sizeof(uint32_t));
+                std::memcpy(SparseOffsets(to), SparseOffsets(from), i * sizeof(uint16_t));
+                std::memcpy(SparseOffsets(to) + i + 1, SparseOffsets(from) + i, (n - i) * sizeof(uint16_t));
+                std::memcpy(SparseValues(to), SparseValues(from), i * sizeof(uint16_t));
+                std::memcpy(SparseValues(to) + i + 1, SparseValues(from) + i, (n - i) * sizeof(uint16_t));
+                blocks_.Free(from.cells, from.units);
+                *s = to;
+            } else {
+                const size_t n = s->count;
+                std::memmove(SparseSteps(*s) + i + 1, SparseSteps(*s) + i, (n - i) * sizeof(uint32_t));
+                std::memmove(SparseOffsets(*s) + i + 1, SparseOffsets(*s) + i, (n - i) * sizeof(uint16_t));
+                std::memmove(SparseValues(*s) + i + 1, SparseValues(*s) + i, (n - i) * sizeof(uint16_t));
+            }
+            if (s->units == 0) {
+                Word* page = Dense(*s);
+                page[offset] = Word(value) + 1;
+                page[pageCells_ + offset] = step;
+                return old;
+            }
+            SparseSteps(*s)[i] = step;
+            SparseOffsets(*s)[i] = uint16_t(offset);
+            SparseValues(*s)[i] = uint16_t(value + kSparseBias);
+            ++s->count;
+            return old;
+        }
+        Promote(*s);
+    }
+    Word* page = Dense(*s);
+    old = ValueOf(page[offset]);  // (a promoted page holds the sparse one's cells)
+    page[offset] = Word(value) + 1;
+    page[pageCells_ + offset] = step;
+    return old;
 }

@@ -1,34 +1,49 @@
 // The cell store of the tile space: the value and the step of every cell,
 // found by location.
 //
-// Design. Cells live in fixed-size pages, 32 x 32 cells in two dimensions
-// (8 KB) and 16 x 16 x 16 in three (32 KB), handed out zero-filled the
-// first time one of their cells is written; they are cut from large blocks
-// (LargeBlocks.h), so fresh pages come in huge pages. (Pages of 64 x 64
-// made the sparse staircase benchmark hold twice the memory for no gain in
-// speed on dense growth.) A directory finds the page of a
-// location by its page coordinates (the location's coordinates shifted right
-// by the page's side bits): an open-addressing hash table with linear
-// probing, kept at most half full, that doubles by re-inserting its entries
-// (never the pages). So a growing assembly never moves, copies or re-indexes
-// what the store holds: a new page is one allocation and one directory
-// entry, and memory follows the cells written, not the bounding box of the
-// space. A sparse assembly over a huge box costs only the pages it touches.
+// Design. Space is cut into pages, 32 x 32 cells in two dimensions and
+// 16 x 16 x 16 in three. A directory finds the page of a location by its
+// page coordinates (the location's coordinates shifted right by the page's
+// side bits): an open-addressing hash table with linear probing, kept at
+// most three quarters full, that doubles by re-inserting its entries (never
+// the pages). (A thin assembly has a page for every few dozen cells, so the
+// directory's 24 bytes a slot count: at most half full it cost a 3-D
+// staircase 5 bytes a tile.) A location whose page was never written reads (EmptyCell, step 0),
+// as does a cell never written. Reads never allocate.
 //
-// A page holds its cells' values (biased by one, so that zero memory reads
-// as EmptyCell) and then their steps, in two arrays: the reads of the
-// growth step need only values, and so touch half the memory. A location
-// whose page was never allocated reads (EmptyCell, step 0), as does a cell
-// never written. Reads never allocate.
+// A page is held in one of two ways:
+//  - sparse, while it has few cells written (at most SparseLimit(): 96 in
+//    two dimensions, 128 in three): a block (SparseBlocks.h) of the written
+//    cells' offsets in the page, sorted, beside their values and steps, 8
+//    bytes a cell. A read is a binary search of the offsets; a write of a
+//    new cell shifts the later ones, and moves the page to a block one unit
+//    larger when its block is full. A thin assembly (a ray, a staircase)
+//    puts a few dozen cells into each page it crosses, and so costs about
+//    10 bytes a cell instead of a whole page.
+//  - dense, once it has more, or its cells fill an area rather than lie
+//    along lines (Clustered), or it is given a value that has no sparse
+//    form (FitsSparse); a page first written beside a dense page starts
+//    dense (the front of a dense assembly reads fastest dense): all its cells' values (biased by one, so that zero
+//    memory reads as EmptyCell) and then their steps, in two arrays (8 KB in
+//    two dimensions, 32 KB in three), zero-filled, cut from large blocks
+//    (LargeBlocks.h) in huge pages. A read is one index. A dense page never
+//    moves and never goes back to sparse (until Clear).
+// (Pages of 64 x 64 made the sparse staircase hold twice the memory for no
+// gain in speed on dense growth, when every page was dense.) So memory
+// follows the cells written, not the bounding box of the space, nor the
+// number of pages they touch.
 //
 // Cost: a read or a write is one hash of three integers and (almost always)
-// one probe; the first write into a page allocates it. Walking the cells in
-// location order (ForEachNonEmpty) sorts the pages once, then visits every
-// cell of every page.
+// one probe, then an index (dense) or a search of at most SparseLimit()
+// offsets (sparse). The growth step's reads around a location take one
+// look-up in a dense page. Walking the cells in location order
+// (ForEachNonEmpty) sorts the pages once, then visits every cell of every
+// dense page and every entry of every sparse one.
 #pragma once
 #include "CellChange.h"
 #include "LargeBlocks.h"
 #include "Location.h"
+#include "SparseBlocks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,12 +53,14 @@
 #include <vector>
 
 class QorCellStore {
-    // A page holds twice its cells in words: the values (each stored as
-    // value + 1, so that zero reads as EmptyCell), then the steps.
+    // A dense page holds twice its cells in words: the values (each stored
+    // as value + 1, so that zero reads as EmptyCell), then the steps.
     using Word = uint32_t;
 
 public:
-    explicit QorCellStore(int dimension = 2);
+    // sparsePages false: every page is dense from its first write (as for
+    // comparing the two forms; growth wants them).
+    explicit QorCellStore(int dimension = 2, bool sparsePages = true);
     QorCellStore(QorCellStore&&) noexcept = default;
     QorCellStore& operator=(QorCellStore&&) noexcept = default;
     QorCellStore(const QorCellStore&) = delete;
@@ -53,13 +70,15 @@ public:
 
     // The value of a cell: EmptyCell for a cell never written.
     int32_t Value(const Location& l) const {
-        const Word* page = FindPage(l);
-        return page ? ValueOf(page[Offset(l)]) : EmptyCell;
+        const Slot* s = FindSlot(l);
+        if (!s) return EmptyCell;
+        return s->units == 0 ? ValueOf(Dense(*s)[Offset(l)]) : SparseValue(*s, uint32_t(Offset(l)));
     }
     // The step at which a cell was last written: 0 for a cell never written.
     uint32_t Step(const Location& l) const {
-        const Word* page = FindPage(l);
-        return page ? page[pageCells_ + Offset(l)] : 0;
+        const Slot* s = FindSlot(l);
+        if (!s) return 0;
+        return s->units == 0 ? Dense(*s)[pageCells_ + Offset(l)] : SparseStep(*s, uint32_t(Offset(l)));
     }
     // The values of the neighbours of l in the first `count` directions
     // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
@@ -68,45 +87,55 @@ public:
     // page border are looked up on their own.
     void NeighbourValues(const Location& l, int count, int32_t* values) const {
         const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
-        const Word* page = FindPage(l);
+        const Slot* s = FindSlot(l);
         // Inside the page on every side: 1 <= lx, ly < side - 1 (and the
         // same for lz in three dimensions), each tested as one unsigned compare.
         const bool interior = (lx - 1 < xyMask_ - 1) & (ly - 1 < xyMask_ - 1) & (count <= 4 || lz - 1 < zMask_ - 1);
         if (interior) {
-            if (!page) {
+            if (!s) {
                 for (int d = 0; d < count; ++d) values[d] = EmptyCell;
                 return;
             }
-            const Word* cell = page + (lx | (ly << xyBits_) | (lz << (2 * xyBits_)));
-            values[0] = ValueOf(cell[row_]);
-            values[1] = ValueOf(cell[1]);
-            values[2] = ValueOf(cell[-row_]);
-            values[3] = ValueOf(cell[-1]);
-            if (count > 4) {
-                values[4] = ValueOf(cell[layer_]);
-                values[5] = ValueOf(cell[-layer_]);
+            if (s->units == 0) {
+                const Word* cell = Dense(*s) + (lx | (ly << xyBits_) | (lz << (2 * xyBits_)));
+                values[0] = ValueOf(cell[row_]);
+                values[1] = ValueOf(cell[1]);
+                values[2] = ValueOf(cell[-row_]);
+                values[3] = ValueOf(cell[-1]);
+                if (count > 4) {
+                    values[4] = ValueOf(cell[layer_]);
+                    values[5] = ValueOf(cell[-layer_]);
+                }
+                return;
             }
-            return;
         }
-        NeighbourValuesAtBorder(l, count, page, values);
+        NeighbourValuesSlow(l, count, s, values);
     }
     // The cells at most two steps from a location along each axis, read
     // after a single page look-up when they all lie in the location's page
     // (Inner(): most locations). It sees later writes into pages that
-    // existed when it was made, and stays valid while the store does (pages
-    // never move).
+    // existed when it was made, and stays valid while the store does (dense
+    // pages never move; a sparse page's directory slot follows its block
+    // and its turning dense, and is looked up again once the directory has
+    // grown).
     class Near {
     public:
         bool Inner() const { return inner_; }
         // The value of the cell at (dx, dy, dz) from the location, each in
         // -2 .. 2 (dz 0 in two dimensions). Only when Inner().
         int32_t Value(int dx, int dy, int dz) const {
-            return cell_ ? ValueOf(cell_[dx + dy * row_ + dz * layer_]) : EmptyCell;
+            if (cell_) return ValueOf(cell_[dx + dy * row_ + dz * layer_]);
+            return store_ ? store_->SparseNear(*this, dx, dy, dz) : EmptyCell;
         }
 
     private:
         friend class QorCellStore;
-        const Word* cell_ = nullptr;  // the location's cell (null: no page)
+        const Word* cell_ = nullptr;           // the location's cell in a dense page
+        const QorCellStore* store_ = nullptr;  // the store, when the page is sparse
+        const void* slot_ = nullptr;           // the page's slot in the directory at slots_
+        const void* slots_ = nullptr;
+        Location at_;
+        size_t offset_ = 0;  // of the location in its page
         ptrdiff_t row_ = 0, layer_ = 0;
         bool inner_ = false;
     };
@@ -116,22 +145,36 @@ public:
         // 2 <= lx, ly < side - 2, and the same for lz in three dimensions.
         near.inner_ = (lx - 2 < xyMask_ - 3) & (ly - 2 < xyMask_ - 3) & (zBits_ == 0 || lz - 2 < zMask_ - 3);
         if (near.inner_) {
-            const Word* page = FindPage(l);
-            near.cell_ = page ? page + Offset(l) : nullptr;
-            near.row_ = row_;
-            near.layer_ = layer_;
+            const Slot* s = FindSlot(l);
+            if (s && s->units == 0) {
+                near.cell_ = Dense(*s) + Offset(l);
+                near.row_ = row_;
+                near.layer_ = layer_;
+            } else if (s) {
+                near.store_ = this;
+                near.slot_ = s;
+                near.slots_ = slots_.data();
+                near.at_ = l;
+                near.offset_ = Offset(l);
+                near.row_ = row_;
+                near.layer_ = layer_;
+            }
         }
         return near;
     }
     // Writes a cell and returns the value it held. Throws std::bad_alloc,
     // changing nothing, when the page it needs cannot be allocated.
     int32_t Exchange(const Location& l, int32_t value, uint32_t step) {
-        Word* page = PageFor(l);
-        const size_t offset = Offset(l);
-        const int32_t old = ValueOf(page[offset]);
-        page[offset] = Word(value) + 1;
-        page[pageCells_ + offset] = step;
-        return old;
+        Slot* s = const_cast<Slot*>(FindSlot(l));
+        if (s && s->units == 0) {
+            Word* page = Dense(*s);
+            const size_t offset = Offset(l);
+            const int32_t old = ValueOf(page[offset]);
+            page[offset] = Word(value) + 1;
+            page[pageCells_ + offset] = step;
+            return old;
+        }
+        return ExchangeSlow(l, s, value, step);
     }
     // Writes a cell. Throws std::bad_alloc, changing nothing, when the page
     // it needs cannot be allocated.
@@ -139,9 +182,13 @@ public:
     // Drops every page.
     void Clear();
 
-    size_t PageCount() const { return pages_.size(); }
+    // Pages written, dense or sparse.
+    size_t PageCount() const { return pageCount_; }
+    size_t DensePageCount() const { return densePages_; }
     // Cells of a page: 32 x 32 in two dimensions, 16 x 16 x 16 in three.
     size_t CellsPerPage() const { return pageCells_; }
+    // The most cells a sparse page holds; one more makes it dense.
+    size_t SparseLimit() const { return sparseLimit_; }
     // Bytes held by the pages and the directory (for memory reports).
     size_t MemoryBytes() const;
 
@@ -152,22 +199,65 @@ public:
 
 private:
     static int32_t ValueOf(Word stored) { return int32_t(stored - 1); }
-    // A page and its page coordinates.
-    struct Page {
-        int32_t px, py, pz;
-        Word* cells;
+    // A directory slot: page coordinates, the form of the page and its
+    // memory (null: a free slot).
+    struct Slot {
+        int32_t px = 0, py = 0, pz = 0;
+        uint16_t count = 0;  // cells of a sparse page
+        uint8_t units = 0;   // size of a sparse page's block (SparseBlocks units); 0: dense
+        uint8_t unused = 0;
+        void* cells = nullptr;
     };
+    static Word* Dense(const Slot& s) { return static_cast<Word*>(s.cells); }
+
+    // A sparse page's block of c = units * kSparseCellsPerUnit cells: the
+    // steps (c words), then the offsets in the page (c half-words, sorted),
+    // then the values (c half-words, each value + kSparseBias).
+    static constexpr size_t kSparseCellsPerUnit = QorSparseBlocks::kBlockUnit / 8;
+    static constexpr int32_t kSparseBias = -DeadCell + 1;
+    static size_t SparseCapacity(const Slot& s) { return size_t(s.units) * kSparseCellsPerUnit; }
+    static uint32_t* SparseSteps(const Slot& s) { return static_cast<uint32_t*>(s.cells); }
+    static uint16_t* SparseOffsets(const Slot& s) { return reinterpret_cast<uint16_t*>(SparseSteps(s) + SparseCapacity(s)); }
+    static uint16_t* SparseValues(const Slot& s) { return SparseOffsets(s) + SparseCapacity(s); }
+    // Whether a value has a sparse form: the markers and tile positions below 2^16 - kSparseBias.
+    static bool FitsSparse(int32_t value) { return uint32_t(value + kSparseBias) <= 0xffffu; }
+    static int32_t SparseValueOf(uint16_t stored) { return int32_t(stored) - kSparseBias; }
+    // The index of the first offset not below `offset` in a sparse page: a
+    // binary search that moves by conditional moves, not branches.
+    static size_t SparseFind(const Slot& s, uint32_t offset) {
+        const uint16_t* first = SparseOffsets(s);
+        const uint16_t* base = first;
+        size_t n = s.count;
+        while (n > 1) {
+            const size_t half = n / 2;
+            base = base[half - 1] < offset ? base + half : base;
+            n -= half;
+        }
+        return size_t(base - first) + size_t(n == 1 && *base < offset);
+    }
+    static int32_t SparseValue(const Slot& s, uint32_t offset) {
+        const size_t i = SparseFind(s, offset);
+        return i < s.count && SparseOffsets(s)[i] == offset ? SparseValueOf(SparseValues(s)[i]) : EmptyCell;
+    }
+    static uint32_t SparseStep(const Slot& s, uint32_t offset) {
+        const size_t i = SparseFind(s, offset);
+        return i < s.count && SparseOffsets(s)[i] == offset ? SparseSteps(s)[i] : 0;
+    }
+    int32_t ValueIn(const Slot& s, size_t offset) const {
+        return s.units == 0 ? ValueOf(Dense(s)[offset]) : SparseValue(s, uint32_t(offset));
+    }
+    // Near::Value in a sparse page (or one made dense since).
+    int32_t SparseNear(const Near& near, int dx, int dy, int dz) const {
+        if (near.slots_ != slots_.data()) return Value(Location(near.at_.x + dx, near.at_.y + dy, near.at_.z + dz));
+        return ValueIn(*static_cast<const Slot*>(near.slot_), size_t(ptrdiff_t(near.offset_) + dx + dy * near.row_ + dz * near.layer_));
+    }
+
+    // Dense pages are cut from slabs of one large block (2 MB).
     struct SlabDeleter {
         void operator()(Word* p) const { FreeLargeBlock(p, kLargeBlockUnit); }
     };
-    // Pages are cut from slabs of one large block (2 MB).
     size_t PageWords() const { return 2 * pageCells_; }
     size_t PagesPerSlab() const { return kLargeBlockUnit / (PageWords() * sizeof(Word)); }
-    // A directory slot: page coordinates and the page's cells (null: free).
-    struct Slot {
-        int32_t px = 0, py = 0, pz = 0;
-        Word* cells = nullptr;
-    };
 
     int32_t PageX(const Location& l) const { return l.x >> xyBits_; }
     int32_t PageY(const Location& l) const { return l.y >> xyBits_; }
@@ -182,33 +272,49 @@ private:
         h ^= uint64_t(uint32_t(pz)) * 0x165667b19e3779f9ull;
         return size_t(h ^ (h >> 29) ^ (h >> 43));
     }
-    // NeighbourValues for a cell on its page's border: the neighbours
-    // across the border are looked up on their own.
-    void NeighbourValuesAtBorder(const Location& l, int count, const Word* page, int32_t* values) const;
-    const Word* FindPage(const Location& l) const {
-        const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
+    // NeighbourValues for a cell on its page's border or in a sparse page:
+    // the neighbours across the border are looked up on their own.
+    void NeighbourValuesSlow(const Location& l, int count, const Slot* page, int32_t* values) const;
+    const Slot* FindSlot(const Location& l) const { return FindSlotAt(PageX(l), PageY(l), PageZ(l)); }
+    const Slot* FindSlotAt(int32_t px, int32_t py, int32_t pz) const {
         for (size_t i = Hash(px, py, pz) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (!s.cells) return nullptr;
-            if (s.px == px && s.py == py && s.pz == pz) return s.cells;
+            if (s.px == px && s.py == py && s.pz == pz) return &s;
         }
     }
-    Word* PageFor(const Location& l) {
-        const Word* found = FindPage(l);
-        return found ? const_cast<Word*>(found) : AddPage(PageX(l), PageY(l), PageZ(l));
-    }
-    Word* AddPage(int32_t px, int32_t py, int32_t pz);
-    void Insert(const Slot& slot);
+    // Exchange into a sparse page or a page not yet written.
+    int32_t ExchangeSlow(const Location& l, Slot* s, int32_t value, uint32_t step);
+    // A new page, sparse (an empty block of one unit) or dense (zero-filled).
+    Slot* AddPage(int32_t px, int32_t py, int32_t pz, bool sparse);
+    Word* NewDensePage();
+    // Makes a sparse page dense.
+    void Promote(Slot& s);
+    // Whether a page beside this one (across a side) is dense: a dense
+    // assembly's front moves on into its pages, which then start dense.
+    bool NextToDense(int32_t px, int32_t py, int32_t pz) const;
+    // Whether a sparse page's cells fill an area (or a volume) rather than
+    // lie along lines: more than twice as many cells as the columns, rows
+    // and layers they lie in. A line, a staircase or a few of them never
+    // are; the pages that a dense assembly's front moves into soon are, and
+    // go dense then instead of at the sparse limit, for speed. Checked when
+    // a block is full, from kClusterCheckFrom cells on.
+    bool Clustered(const Slot& s) const;
+    static constexpr size_t kClusterCheckFrom = 16;
+    Slot* Insert(const Slot& slot);
 
     int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
     int zBits_ = 0;   // 16 layers per page in three dimensions
     uint32_t xyMask_ = 31, zMask_ = 0;  // the low bits of a coordinate that lie within a page
     ptrdiff_t row_ = 32, layer_ = 1024;  // words from a cell to the next in y and in z
     size_t pageCells_ = 1024;
+    size_t sparseLimit_ = 96;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
-    std::vector<Page> pages_;
-    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // pages are cut from the last one in turn
+    size_t pageCount_ = 0;
+    size_t densePages_ = 0;
+    std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // dense pages are cut from the last one in turn
+    QorSparseBlocks blocks_;
 };
 
 // --- implementation ---------------------------------------------------------
@@ -217,16 +323,26 @@ template <class Visit>
 void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
     // Pages in (pz, py, px) order. Within one layer of pages (one pz) every
     // z comes before the next; within one z, every row of pages (one py)
-    // gives its rows of cells before the next row of pages does.
-    std::vector<const Page*> order;
-    order.reserve(pages_.size());
-    for (const Page& p : pages_) order.push_back(&p);
-    std::sort(order.begin(), order.end(), [](const Page* a, const Page* b) {
+    // gives its rows of cells before the next row of pages does. A sparse
+    // page's entries are in offset order, which is that order too: a cursor
+    // a page moves through them row by row.
+    std::vector<const Slot*> order;
+    order.reserve(pageCount_);
+    for (const Slot& s : slots_)
+        if (s.cells) order.push_back(&s);
+    std::sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) {
         if (a->pz != b->pz) return a->pz < b->pz;
         if (a->py != b->py) return a->py < b->py;
         return a->px < b->px;
     });
+    std::vector<uint32_t> cursor(order.size(), 0);
     const int32_t side = int32_t(1) << xyBits_, layers = int32_t(1) << zBits_;
+    // Page coordinates times the side cannot leave the 32-bit range: they
+    // came from 32-bit coordinates.
+    auto at = [&](const Slot& page, int32_t lx, int32_t ly, int32_t lz) {
+        return Location(int32_t(int64_t(page.px) * side + lx), int32_t(int64_t(page.py) * side + ly),
+                        int32_t(int64_t(page.pz) * layers + lz));
+    };
     size_t layerStart = 0;
     while (layerStart < order.size()) {
         size_t layerEnd = layerStart;
@@ -238,17 +354,23 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
                 while (rowEnd < layerEnd && order[rowEnd]->py == order[rowStart]->py) ++rowEnd;
                 for (int32_t ly = 0; ly < side; ++ly)
                     for (size_t p = rowStart; p < rowEnd; ++p) {
-                        const Page& page = *order[p];
-                        const size_t rowStart = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
-                        const Word* row = page.cells + rowStart;
-                        const Word* steps = page.cells + pageCells_ + rowStart;
+                        const Slot& page = *order[p];
+                        const size_t rowOffset = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                        if (page.units != 0) {
+                            const uint16_t* offsets = SparseOffsets(page);
+                            const size_t rowKey = rowOffset >> xyBits_;
+                            for (uint32_t& c = cursor[p]; c < page.count && size_t(offsets[c] >> xyBits_) == rowKey; ++c) {
+                                const int32_t value = SparseValueOf(SparseValues(page)[c]);
+                                if (value != EmptyCell)
+                                    visit(at(page, int32_t(offsets[c] & xyMask_), ly, lz), value, SparseSteps(page)[c]);
+                            }
+                            continue;
+                        }
+                        const Word* row = Dense(page) + rowOffset;
+                        const Word* steps = Dense(page) + pageCells_ + rowOffset;
                         for (int32_t lx = 0; lx < side; ++lx) {
                             if (row[lx] == 0) continue;
-                            // Page coordinates times the side cannot leave the
-                            // 32-bit range: they came from 32-bit coordinates.
-                            const Location at(int32_t(int64_t(page.px) * side + lx), int32_t(int64_t(page.py) * side + ly),
-                                              int32_t(int64_t(page.pz) * layers + lz));
-                            visit(at, ValueOf(row[lx]), steps[lx]);
+                            visit(at(page, lx, ly, lz), ValueOf(row[lx]), steps[lx]);
                         }
                     }
                 rowStart = rowEnd;

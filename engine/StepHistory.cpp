@@ -3,15 +3,62 @@
 #include <algorithm>
 
 int32_t QorStepHistory::Temperature(uint32_t step) const {
-    return step < headers_.size() ? headers_[step].temperature : -1;
+    return step < headers_.size() ? temperatures_[RunOf(step)].temperature : -1;
+}
+
+size_t QorStepHistory::RunOf(uint32_t step) const {
+    // The last run whose first step is not after step.
+    const auto after = std::upper_bound(temperatures_.begin(), temperatures_.end(), step,
+                                        [](uint32_t s, const TemperatureRun& run) { return s < run.first; });
+    return size_t(after - temperatures_.begin()) - 1;
+}
+
+void QorStepHistory::AppendTemperature(uint32_t step, int32_t temperature) {
+    if (!temperatures_.empty() && temperatures_.back().temperature == temperature) return;
+    temperatures_.push_back(TemperatureRun{step, temperature});
+}
+
+void QorStepHistory::SetTemperatureOf(uint32_t step, int32_t temperature) {
+    const size_t i = RunOf(step);
+    const TemperatureRun run = temperatures_[i];
+    if (run.temperature == temperature) return;
+    if (i + 1 == temperatures_.size() && size_t(step) + 1 == headers_.size()) {
+        // The last record (a temperature change while growing): no copy.
+        if (run.first < step)
+            temperatures_.push_back(TemperatureRun{step, temperature});
+        else if (i > 0 && temperatures_[i - 1].temperature == temperature)
+            temperatures_.pop_back();
+        else
+            temperatures_[i].temperature = temperature;
+        return;
+    }
+    const uint32_t end = i + 1 < temperatures_.size() ? temperatures_[i + 1].first : uint32_t(headers_.size());
+    // Run i becomes up to three: before the step, the step, after it.
+    std::vector<TemperatureRun> pieces;
+    if (run.first < step) pieces.push_back(run);
+    pieces.push_back(TemperatureRun{step, temperature});
+    if (step + 1 < end) pieces.push_back(TemperatureRun{step + 1, run.temperature});
+    std::vector<TemperatureRun> runs;
+    runs.reserve(temperatures_.size() + 2);
+    runs.insert(runs.end(), temperatures_.begin(), temperatures_.begin() + std::ptrdiff_t(i));
+    // The step's run joins a neighbour of the same temperature.
+    for (const TemperatureRun& piece : pieces)
+        if (runs.empty() || runs.back().temperature != piece.temperature) runs.push_back(piece);
+    for (size_t k = i + 1; k < temperatures_.size(); ++k)
+        if (runs.back().temperature != temperatures_[k].temperature) runs.push_back(temperatures_[k]);
+    temperatures_.swap(runs);
 }
 
 void QorStepHistory::EnsureRecord(uint32_t step, int32_t temperature) {
     if (step < headers_.size()) return;
     Seal();
+    // Room for two more runs first, so that nothing fails half-way.
+    if (temperatures_.capacity() < temperatures_.size() + 2) temperatures_.reserve(2 * temperatures_.size() + 2);
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < step) headers_.push_back(EmptyHeader(begin, -1));
-    headers_.push_back(EmptyHeader(begin, temperature));
+    if (headers_.size() < step) AppendTemperature(uint32_t(headers_.size()), -1);
+    while (headers_.size() < step) headers_.push_back(EmptyHeader(begin));
+    headers_.push_back(EmptyHeader(begin));
+    AppendTemperature(step, temperature);
 }
 
 void QorStepHistory::Resize(size_t count) {
@@ -25,7 +72,8 @@ void QorStepHistory::Resize(size_t count) {
         return;
     }
     uint32_t begin = uint32_t(pool_.size());
-    while (headers_.size() < count) headers_.push_back(EmptyHeader(begin, -1));
+    if (headers_.size() < count) AppendTemperature(uint32_t(headers_.size()), -1);
+    while (headers_.size() < count) headers_.push_back(EmptyHeader(begin));
 }
 
 void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
@@ -39,7 +87,7 @@ void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
         for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
     }
     SetStarts(step, {0, 0, 0});
-    h.temperature = temperature;
+    SetTemperatureOf(step, temperature);
 }
 
 void QorStepHistory::TruncateAfter(uint32_t step) {
@@ -53,6 +101,7 @@ void QorStepHistory::TruncateAfter(uint32_t step) {
     copiedUpTo_ = std::min(copiedUpTo_, int64_t(step));
     PoolTruncate(headers_[step + 1].begin);
     headers_.truncate(size_t(step) + 1);
+    while (temperatures_.back().first > step) temperatures_.pop_back();
     wideStarts_.erase(wideStarts_.upper_bound(step), wideStarts_.end());
 }
 
@@ -63,6 +112,7 @@ void QorStepHistory::Clear() {
     zs_.clear();
     hasZ_ = false;
     headers_.clear();
+    temperatures_.clear();
     wideStarts_.clear();
     for (auto& g : groups_) g.clear();
     DropIndex();
@@ -251,6 +301,7 @@ std::optional<QorCellChange> QorStepHistory::GroupChangeAt(uint32_t step, size_t
 
 size_t QorStepHistory::MemoryBytes() const {
     return pool_.CapacityBytes() + zs_.CapacityBytes() + headers_.CapacityBytes() +
+           temperatures_.capacity() * sizeof(TemperatureRun) +
            wideStarts_.size() * (sizeof(std::array<uint32_t, 3>) + 4 * sizeof(void*));
 }
 

@@ -22,10 +22,12 @@
 // its bytes per step are what a long run costs in fresh memory. A sealed
 // change holds x, y and the two values (16 bytes); the z coordinates live in
 // a parallel array that exists only once some change had a z other than 0,
-// so a two-dimensional run never pays for them. A header is 12 bytes: the
+// so a two-dimensional run never pays for them. A header is 8 bytes: the
 // starts of groups 1 to 3 are bytes relative to the record's begin, and the
 // rare record whose groups start further out (a large seed, a big
-// temperature change) keeps its starts in a side table instead.
+// temperature change) keeps its starts in a side table instead. The
+// temperatures, which change at few steps if any, are kept as runs beside
+// the headers (a look-up is a binary search of the runs).
 #pragma once
 #include "CellChange.h"
 #include "ChunkedVector.h"
@@ -57,7 +59,7 @@ public:
     void ResetRecord(uint32_t step, int32_t temperature);
     // Gives the record of step another temperature, keeping its changes.
     void SetTemperature(uint32_t step, int32_t temperature) {
-        if (step < headers_.size()) headers_[step].temperature = temperature;
+        if (step < headers_.size()) SetTemperatureOf(step, temperature);
     }
     // Drops every record after step.
     void TruncateAfter(uint32_t step);
@@ -105,13 +107,24 @@ private:
         int32_t oldValue, newValue;
     };
     struct Header {
-        uint32_t begin;        // first change in the pool
-        int32_t temperature;
+        uint32_t begin;  // first change in the pool
         // Starts of groups 1 to 3, relative to begin (group 0 starts at 0);
         // kWide in start[0]: the starts are in wideStarts_.
         std::array<uint8_t, 3> start;
         uint8_t unused;
     };
+    // The temperatures of the records, as runs of equal ones: a run holds
+    // from its first step to the next run's (the last, to the last record).
+    // Runs start at step 0, and neighbouring runs differ.
+    struct TemperatureRun {
+        uint32_t first;
+        int32_t temperature;
+    };
+    // The run that holds a step (below RecordCount()).
+    size_t RunOf(uint32_t step) const;
+    // The temperature of a new last record (step RecordCount() - 1).
+    void AppendTemperature(uint32_t step, int32_t temperature);
+    void SetTemperatureOf(uint32_t step, int32_t temperature);
     static constexpr uint8_t kWide = 255;
     // Changes of a sealed record: they run up to the next record's begin.
     uint32_t CountOf(size_t step) const {
@@ -124,7 +137,7 @@ private:
         return h.start[0] == kWide ? wideStarts_.at(step)[size_t(group - 1)] : h.start[size_t(group - 1)];
     }
     void SetStarts(uint32_t step, const std::array<uint32_t, 3>& starts) const;
-    static Header EmptyHeader(uint32_t begin, int32_t temperature) { return Header{begin, temperature, {0, 0, 0}, 0}; }
+    static Header EmptyHeader(uint32_t begin) { return Header{begin, {0, 0, 0}, 0}; }
 
     // The pool and its z coordinates, kept in step.
     QorCellChange PoolAt(size_t i) const {
@@ -164,6 +177,7 @@ private:
     mutable QorChunkedVector<int32_t> zs_;  // z of each pooled change, once hasZ_
     mutable bool hasZ_ = false;
     mutable QorChunkedVector<Header> headers_;
+    std::vector<TemperatureRun> temperatures_;
     mutable std::map<uint32_t, std::array<uint32_t, 3>> wideStarts_;  // starts of records with wide groups
     // The open record, if any.
     mutable bool open_ = false;

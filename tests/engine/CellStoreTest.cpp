@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <utility>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -124,9 +126,9 @@ TEST(QorCellStoreTest, WalkGoesInLocationOrderAcrossPages) {
 
 // The reads around one location (NeighbourValues, NearTo) give what reading
 // each cell on its own gives, wherever the location lies in its page (inside,
-// on the border, next to the border, at the ends of the coordinate range)
-// and whether or not the pages around it exist; Exchange hands back what it
-// overwrote.
+// on the border, next to the border, at the ends of the coordinate range),
+// whether or not the pages around it exist and whether they are sparse or
+// dense; Exchange hands back what it overwrote.
 TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
     // A value for every cell of the pattern, and no tile at every fourth.
     auto pattern = [](int64_t x, int64_t y, int64_t z) {
@@ -140,7 +142,7 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
         n = Location(int32_t(x), int32_t(y), int32_t(z));
         return true;
     };
-    for (int dimension : {2, 3}) {
+    for (const auto& [dimension, sparsePages] : {std::pair{2, true}, std::pair{3, true}, std::pair{2, false}, std::pair{3, false}}) {
         const int32_t side = dimension == 3 ? 16 : 32;
         std::vector<Location> places;
         for (int32_t base : {0, -3 * side}) {
@@ -160,8 +162,8 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
             const bool filled = fill == kAll;
             for (const Location& l : places) {
                 SCOPED_TRACE(LocationText(l, true) + " fill " + std::to_string(int(fill)) + " dimension " +
-                             std::to_string(dimension));
-                QorCellStore store(dimension);
+                             std::to_string(dimension) + (sparsePages ? " sparse" : " dense"));
+                QorCellStore store(dimension, sparsePages);
                 const int zReach = dimension == 3 ? 2 : 0;
                 auto samePage = [&](const Location& n) {
                     return (n.x >> bits) == (l.x >> bits) && (n.y >> bits) == (l.y >> bits) &&
@@ -207,6 +209,167 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
                 }
             }
         }
+    }
+}
+
+// How the pages of a layout are held: dense from the first write, sparse
+// (one cell each), or sparse until they fill past the sparse limit.
+enum class Form { kDense, kSparse, kPromoted };
+
+// Layouts of hundreds of pages whose page coordinates share all but one
+// coordinate (so that they meet in the directory's probe runs), with a
+// distinct value and step written into cells of every page, read back
+// against a plain ordered map: every cell written, a cell not written in
+// every page, the page count and the walk.
+TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
+    struct Layout {
+        const char* name;
+        int dimension;
+        std::vector<Location> pageOrigins;  // a cell of each page, in page units
+    };
+    std::vector<Layout> layouts;
+    {
+        Layout column{"column of pages across z", 3, {}};
+        for (int32_t pz = -250; pz < 250; ++pz) column.pageOrigins.emplace_back(3, -2, pz);
+        Layout row2{"row of pages along x", 2, {}};
+        for (int32_t px = -300; px < 300; ++px) row2.pageOrigins.emplace_back(px, 7, 0);
+        Layout row3{"row of pages along x sharing y and z", 3, {}};
+        for (int32_t px = -300; px < 300; ++px) row3.pageOrigins.emplace_back(px, 7, -4);
+        Layout column2{"column of pages along y", 2, {}};
+        for (int32_t py = -300; py < 300; ++py) column2.pageOrigins.emplace_back(-1, py, 0);
+        Layout plane2{"plane of negative pages", 2, {}};
+        for (int32_t py = -20; py < 0; ++py)
+            for (int32_t px = -20; px < 0; ++px) plane2.pageOrigins.emplace_back(px, py, 0);
+        Layout plane3{"plane of negative pages across y and z", 3, {}};
+        for (int32_t pz = -20; pz < 0; ++pz)
+            for (int32_t py = -20; py < 0; ++py) plane3.pageOrigins.emplace_back(-5, py, pz);
+        layouts = {column, row2, row3, column2, plane2, plane3};
+    }
+    for (const Layout& layout : layouts)
+        for (Form form : {Form::kDense, Form::kSparse, Form::kPromoted}) {
+            SCOPED_TRACE(std::string(layout.name) + " form " + std::to_string(int(form)));
+            QorCellStore store(layout.dimension, form != Form::kDense);
+            const int xyBits = layout.dimension == 3 ? 4 : 5, zBits = layout.dimension == 3 ? 4 : 0;
+            const int32_t side = int32_t(1) << xyBits;
+            // Cells per page: one, or one more than a sparse page holds.
+            const size_t perPage = form == Form::kPromoted ? store.SparseLimit() + 1 : 1;
+            std::map<Location, std::pair<int32_t, uint32_t>, LocationLess> model;
+            std::vector<Location> notWritten;
+            int32_t value = 0;
+            for (size_t p = 0; p < layout.pageOrigins.size(); ++p) {
+                const Location& page = layout.pageOrigins[p];
+                auto cell = [&](uint32_t k) {
+                    // Scattered through the page, in no order; cell k of page p.
+                    const uint32_t local = (k * 37u + uint32_t(p) * 11u) % uint32_t(store.CellsPerPage());
+                    const int32_t mask = side - 1;
+                    return Location(page.x * side + int32_t(local & uint32_t(mask)),
+                                    page.y * side + int32_t((local >> xyBits) & uint32_t(mask)),
+                                    page.z * (int32_t(1) << zBits) + int32_t(local >> (2 * xyBits)));
+                };
+                for (uint32_t k = 0; k < perPage; ++k) {
+                    const Location at = cell(k);
+                    ++value;
+                    store.Set(at, value, uint32_t(1000 + value));
+                    model[at] = {value, uint32_t(1000 + value)};
+                }
+                notWritten.push_back(cell(uint32_t(perPage)));
+            }
+            ASSERT_EQ(model.size(), layout.pageOrigins.size() * perPage) << "cells of a page are distinct";
+            EXPECT_EQ(store.PageCount(), layout.pageOrigins.size());
+            EXPECT_EQ(store.DensePageCount(), form == Form::kSparse ? 0u : layout.pageOrigins.size());
+            size_t wrong = 0;
+            for (const auto& [at, cell] : model)
+                wrong += store.Value(at) != cell.first || store.Step(at) != cell.second;
+            for (const Location& at : notWritten) wrong += store.Value(at) != EmptyCell || store.Step(at) != 0u;
+            EXPECT_EQ(wrong, 0u) << "reads that differ from the map";
+            std::vector<Cell> expected;
+            for (const auto& [at, cell] : model) expected.push_back({at, cell.first, cell.second});
+            EXPECT_TRUE(Walk(store) == expected) << "the walk differs from the map's order";
+        }
+}
+
+// A sparse page keeps what it is given until it fills or meets a value that
+// has no sparse form; then it becomes dense and loses nothing.
+TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
+    const int32_t wide = 1 << 20;
+    struct Case {
+        const char* why;
+        int dimension;
+        size_t cells;       // written along a diagonal of one page, values 0, 1, ...
+        int32_t lastValue;  // then written into the first cell
+        bool dense;
+    };
+    const Case cases[] = {
+        {"a few cells", 2, 5, 3, false},
+        {"at the sparse limit", 2, 96, DeadCell, false},
+        {"past the sparse limit", 2, 97, FrontierCell, true},
+        {"past the sparse limit in three dimensions", 3, 129, 4, true},
+        {"a tile position over 16 bits", 2, 5, wide, true},
+        {"a value below the markers", 3, 5, -7, true},
+        {"a wide value into a new page", 2, 0, wide, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QorCellStore store(c.dimension);
+        const int32_t side = c.dimension == 3 ? 16 : 32;
+        std::map<Location, std::pair<int32_t, uint32_t>, LocationLess> model;
+        // Written back to front, so that every write shifts the ones before.
+        for (size_t i = c.cells; i-- > 0;) {
+            const Location at(int32_t(i % size_t(side)), int32_t((i / size_t(side) + i) % size_t(side)),
+                              c.dimension == 3 ? int32_t(i / size_t(side * side) + i % 3) : 0);
+            store.Set(at, int32_t(i), uint32_t(i + 1));
+            model[at] = {int32_t(i), uint32_t(i + 1)};
+        }
+        const Location first(1, 2, 0);
+        EXPECT_EQ(store.Exchange(first, c.lastValue, 999), model.count(first) ? model[first].first : EmptyCell);
+        model[first] = {c.lastValue, 999u};
+        EXPECT_EQ(store.PageCount(), 1u);
+        EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
+        for (const auto& [at, cell] : model) {
+            EXPECT_EQ(store.Value(at), cell.first);
+            EXPECT_EQ(store.Step(at), cell.second);
+        }
+        std::vector<Cell> expected;
+        for (const auto& [at, cell] : model)
+            if (cell.first != EmptyCell) expected.push_back({at, cell.first, cell.second});
+        EXPECT_TRUE(Walk(store) == expected);
+    }
+}
+
+// Cells that fill an area turn a page dense before the sparse limit, for
+// speed; cells along lines (rows, a diagonal, a 3-D staircase) keep it
+// sparse up to the limit, for memory.
+TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
+    struct Case {
+        const char* why;
+        int dimension;
+        std::vector<Location> cells;
+        bool dense;
+    };
+    auto block = [](int32_t side) {
+        std::vector<Location> cells;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) cells.emplace_back(x, y, 0);
+        return cells;
+    };
+    std::vector<Location> twoRows, staircase3d;
+    for (int32_t x = 0; x < 32; ++x) {
+        twoRows.emplace_back(x, 3, 0);
+        twoRows.emplace_back(x, 9, 0);
+    }
+    for (int32_t i = 0; i < 46; ++i) staircase3d.emplace_back((i + 2) / 3, (i + 1) / 3, i / 3);
+    const Case cases[] = {
+        {"a block of 6 x 6", 2, block(6), true},
+        {"two full rows", 2, twoRows, false},
+        {"a 3-D staircase through the page", 3, staircase3d, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QorCellStore store(c.dimension);
+        for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(i));
+        EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
+        ASSERT_EQ(store.PageCount(), 1u);
+        for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(store.Value(c.cells[i]), int32_t(i));
     }
 }
 

@@ -255,6 +255,49 @@ TEST(QorStepHistoryRecord, TruncateResetAndResize) {
     EXPECT_EQ(history.ChangeCount(0), 0u);
 }
 
+// Temperatures set, reset, extended and cut in any order and anywhere in
+// the history (in runs of equal ones, split and joined again) read back as
+// a plain list of one temperature a record gives them.
+TEST(QorStepHistoryTest, TemperaturesAnywhereReadBackAsAPlainList) {
+    QorStepHistory history;
+    std::vector<int32_t> model;  // temperature of each record
+    std::mt19937 random(7);
+    auto below = [&](size_t n) { return size_t(random() % n); };
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t t = int32_t(below(3)) + 1;  // few values, so that runs join
+        const uint32_t step = uint32_t(below(model.size() + 4));
+        switch (below(6)) {
+        case 0:  // a record at or past the end, with gaps before it
+            if (step >= model.size()) {
+                model.resize(step, -1);
+                model.push_back(t);
+            }
+            history.EnsureRecord(step, t);
+            break;
+        case 1:
+        case 2:
+            if (step < model.size()) model[step] = t;
+            history.SetTemperature(step, t);
+            break;
+        case 3:
+            if (step < model.size()) model[step] = t;
+            history.ResetRecord(step, t);
+            break;
+        case 4:
+            if (step + 1 < model.size()) model.resize(step + 1);
+            history.TruncateAfter(step);
+            break;
+        default:
+            model.resize(step, -1);
+            history.Resize(step);
+            break;
+        }
+        ASSERT_EQ(history.RecordCount(), model.size()) << "round " << round;
+        for (uint32_t s = 0; s < model.size() + 2; ++s)
+            ASSERT_EQ(history.Temperature(s), s < model.size() ? model[s] : -1) << "round " << round << " step " << s;
+    }
+}
+
 // Many changes over a pool of locations larger than a record's index
 // threshold, into records at the end and in the middle of the history, with
 // reads and truncations in between, all checked against the list model.
