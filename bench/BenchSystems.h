@@ -65,9 +65,8 @@ std::unique_ptr<QorTileSpace> RaySpace(uint32_t seed);
 std::unique_ptr<QorTileSpace> TwoRaysSpace(uint32_t seed);
 
 // A staircase in three dimensions at temperature 1: from the seed at the
-// origin, one tile east, one north, one up, in turn, without end. Needs the
-// environment in three-dimensional mode (threeDimensional above) while the
-// tile set is read.
+// origin, one tile east, one north, one up, in turn, without end. The loader
+// sets it up in three dimensions, as its tile set calls for.
 std::unique_ptr<QorTileSpace> Staircase3DSpace(uint32_t seed);
 
 // The .tdp text of a seed of side x side tiles of the Sierpinski rule tile

@@ -220,7 +220,7 @@ private:
     static uint16_t* SparseOffsets(const Slot& s) { return reinterpret_cast<uint16_t*>(SparseSteps(s) + SparseCapacity(s)); }
     static uint16_t* SparseValues(const Slot& s) { return SparseOffsets(s) + SparseCapacity(s); }
     // Whether a value has a sparse form: the markers and tile positions below 2^16 - kSparseBias.
-    static bool FitsSparse(int32_t value) { return uint32_t(value + kSparseBias) <= 0xffffu; }
+    static bool FitsSparse(int32_t value) { return uint32_t(value) + uint32_t(kSparseBias) <= 0xffffu; }
     static int32_t SparseValueOf(uint16_t stored) { return int32_t(stored) - kSparseBias; }
     // The index of the first offset not below `offset` in a sparse page: a
     // binary search that moves by conditional moves, not branches.

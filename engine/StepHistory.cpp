@@ -80,6 +80,8 @@ void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
     if (step >= headers_.size()) return;
     Seal();
     Touch(step);
+    // The temperature first: it may allocate, and then throws having changed nothing.
+    SetTemperatureOf(step, temperature);
     Header& h = headers_[step];
     uint32_t count = CountOf(step);
     if (count > 0) {
@@ -87,7 +89,6 @@ void QorStepHistory::ResetRecord(uint32_t step, int32_t temperature) {
         for (size_t s = step + 1; s < headers_.size(); ++s) headers_[s].begin -= count;
     }
     SetStarts(step, {0, 0, 0});
-    SetTemperatureOf(step, temperature);
 }
 
 void QorStepHistory::TruncateAfter(uint32_t step) {

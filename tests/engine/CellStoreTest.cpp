@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <utility>
@@ -298,9 +299,18 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
         size_t cells;       // written along a diagonal of one page, values 0, 1, ...
         int32_t lastValue;  // then written into the first cell
         bool dense;
+        uint32_t lastStep = 999;  // the step of that last write
     };
     const Case cases[] = {
         {"a few cells", 2, 5, 3, false},
+        {"the lowest value kept sparse", 2, 5, -4, false},
+        {"one below it", 2, 5, -5, true},
+        {"the highest value kept sparse", 2, 5, 65531, false},
+        {"one above it", 2, 5, 65532, true},
+        {"the largest value", 2, 5, INT32_MAX, true},
+        {"a step over 16 bits", 2, 5, 3, false, 65536},
+        {"the largest step", 3, 5, 3, false, UINT32_MAX},
+        {"the largest step kept through the change to dense", 2, 97, 3, true, UINT32_MAX},
         {"at the sparse limit", 2, 96, DeadCell, false},
         {"past the sparse limit", 2, 97, FrontierCell, true},
         {"past the sparse limit in three dimensions", 3, 129, 4, true},
@@ -321,8 +331,8 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
             model[at] = {int32_t(i), uint32_t(i + 1)};
         }
         const Location first(1, 2, 0);
-        EXPECT_EQ(store.Exchange(first, c.lastValue, 999), model.count(first) ? model[first].first : EmptyCell);
-        model[first] = {c.lastValue, 999u};
+        EXPECT_EQ(store.Exchange(first, c.lastValue, c.lastStep), model.count(first) ? model[first].first : EmptyCell);
+        model[first] = {c.lastValue, c.lastStep};
         EXPECT_EQ(store.PageCount(), 1u);
         EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
         for (const auto& [at, cell] : model) {
