@@ -105,9 +105,11 @@ int RunBatch(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < total;) {
             QorRunResult result = GrowOneRun(inputs, options, uint32_t(first + i));
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
             // The freed assembly goes back to the system: the memory budget
             // counts what the process holds, and the next runs need the room.
+            // (Under a sanitizer the sanitizer's allocator holds the memory;
+            // glibc's trim would walk arenas that were never set up.)
             malloc_trim(0);
 #endif
             std::lock_guard<std::mutex> lock(outputMutex);

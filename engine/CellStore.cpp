@@ -2,6 +2,7 @@
 
 #include "LargeBlocks.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -41,8 +42,14 @@ void QorCellStore::NeighbourValuesSlow(const Location& l, int count, const Slot*
     }
 }
 
+uint64_t QorCellStore::NewDirectoryGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void QorCellStore::Clear() {
     slots_.assign(kInitialSlots, Slot{});
+    directoryGeneration_ = NewDirectoryGeneration();
     mask_ = kInitialSlots - 1;
     pageCount_ = densePages_ = 0;
     slabs_.clear();
@@ -77,6 +84,7 @@ QorCellStore::Slot* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz, bo
     if (4 * (pageCount_ + 1) > 3 * slots_.size()) {
         std::vector<Slot> bigger(2 * slots_.size());
         std::swap(slots_, bigger);
+        directoryGeneration_ = NewDirectoryGeneration();
         mask_ = slots_.size() - 1;
         for (const Slot& s : bigger)
             if (s.cells) Insert(s);

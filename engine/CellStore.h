@@ -132,8 +132,8 @@ public:
         friend class QorCellStore;
         const Word* cell_ = nullptr;           // the location's cell in a dense page
         const QorCellStore* store_ = nullptr;  // the store, when the page is sparse
-        const void* slot_ = nullptr;           // the page's slot in the directory at slots_
-        const void* slots_ = nullptr;
+        const void* slot_ = nullptr;           // the page's slot in the directory
+        uint64_t directory_ = 0;               // the directory's generation when slot_ was found
         Location at_;
         size_t offset_ = 0;  // of the location in its page
         ptrdiff_t row_ = 0, layer_ = 0;
@@ -153,7 +153,7 @@ public:
             } else if (s) {
                 near.store_ = this;
                 near.slot_ = s;
-                near.slots_ = slots_.data();
+                near.directory_ = directoryGeneration_;
                 near.at_ = l;
                 near.offset_ = Offset(l);
                 near.row_ = row_;
@@ -248,7 +248,7 @@ private:
     }
     // Near::Value in a sparse page (or one made dense since).
     int32_t SparseNear(const Near& near, int dx, int dy, int dz) const {
-        if (near.slots_ != slots_.data()) return Value(Location(near.at_.x + dx, near.at_.y + dy, near.at_.z + dz));
+        if (near.directory_ != directoryGeneration_) return Value(Location(near.at_.x + dx, near.at_.y + dy, near.at_.z + dz));
         return ValueIn(*static_cast<const Slot*>(near.slot_), size_t(ptrdiff_t(near.offset_) + dx + dy * near.row_ + dz * near.layer_));
     }
 
@@ -311,6 +311,12 @@ private:
     size_t sparseLimit_ = 96;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
+    // The directory's generation, new for every store and at every rebuild
+    // (growth, Clear), unique in the process: a slot found before a rebuild,
+    // or in a store since replaced, is looked up again. An address would not
+    // do: a freed directory's memory may come back for the next one.
+    uint64_t directoryGeneration_ = NewDirectoryGeneration();
+    static uint64_t NewDirectoryGeneration();
     size_t pageCount_ = 0;
     size_t densePages_ = 0;
     std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // dense pages are cut from the last one in turn

@@ -60,8 +60,6 @@ private:
     QorThreadEnvironmentScope scope_;
 };
 
-bool IsThreeDimensionalSet(const QorTileTypeSet& tileSet) { return TileSetIsThreeDimensional(tileSet); }
-
 // Parses text into set (indexed for two dimensions first, again for three
 // when the set calls for them) and fills in load's report, block count and
 // dimension.
@@ -74,7 +72,7 @@ void ParseTileSetInto(QorTileTypeSet& set, const std::string& text, const std::s
         QorLoadScope scope(load.messages, false, load.path);
         load.report = set.LoadTileTypes(text, sourcePath);
     }
-    load.dimension = IsThreeDimensionalSet(set) ? 3 : 2;
+    load.dimension = TileSetIsThreeDimensional(set) ? 3 : 2;
 }
 
 bool DecodeOrReport(std::string& text, QorLoadReport& report) {

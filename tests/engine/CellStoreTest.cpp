@@ -291,6 +291,45 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
 
 // A sparse page keeps what it is given until it fills or meets a value that
 // has no sparse form; then it becomes dense and loses nothing.
+// A read made for one location (NearTo) keeps reading the store as it is
+// after the store changed under it: its sparse page grown, turned dense, the
+// directory grown past its first size, or cleared.
+TEST(QorCellStoreTest, AReadAroundALocationFollowsTheStoreThroughItsChanges) {
+    const Location at(5, 5, 0);
+    enum Change { kGrowPage, kTurnDense, kGrowDirectory, kClear };
+    for (Change change : {kGrowPage, kTurnDense, kGrowDirectory, kClear}) {
+        SCOPED_TRACE(int(change));
+        QorCellStore store(2);
+        store.Set(at, 3, 1);
+        store.Set(Location(6, 5, 0), 4, 1);
+        const QorCellStore::Near near = store.NearTo(at);
+        ASSERT_TRUE(near.Inner());
+        ASSERT_EQ(store.DensePageCount(), 0u);
+        switch (change) {
+            case kGrowPage:
+                for (int32_t x = 8; x < 28; ++x) store.Set(Location(x, 9, 0), x, 2);
+                break;
+            case kTurnDense:
+                for (int32_t y = 0; y < 32; ++y)
+                    for (int32_t x = 10; x < 14; ++x) store.Set(Location(x, y, 0), x + y, 2);
+                ASSERT_EQ(store.DensePageCount(), 1u);
+                break;
+            case kGrowDirectory:
+                // Far more pages than the first directory holds (64 slots).
+                for (int32_t p = 1; p <= 200; ++p) store.Set(Location(p * 64, -p * 64, 0), p, 2);
+                break;
+            case kClear:
+                store.Clear();
+                break;
+        }
+        store.Set(Location(5, 6, 0), 8, 3);  // a neighbour written after the change
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                EXPECT_EQ(near.Value(dx, dy, 0), store.Value(Location(at.x + dx, at.y + dy, 0))) << dx << "," << dy;
+        EXPECT_EQ(near.Value(0, 1, 0), 8);
+    }
+}
+
 TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
     const int32_t wide = 1 << 20;
     struct Case {
