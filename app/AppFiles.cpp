@@ -8,6 +8,7 @@
 #include "SystemFiles.h"
 #include "TileSetFormat.h"
 #include "WriteTarget.h"
+#include "FileFormats.h"
 
 namespace {
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
@@ -82,7 +83,9 @@ bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* ca
     // A tile set never replaces the assembly file in use (nor anything else
     // a save must leave alone).
     if (!CheckWriteTarget(path, FilesInUse(false, true), noun, caption)) return false;
-    if (!WriteTileSetToFile(*editorTileSet_, Utf8(path))) return false;
+    QorWriteRequest request;
+    request.tileSet = editorTileSet_.get();
+    if (!FormatFor(Utf8(path), &QorFormatAbilities::writesTileSet).Write(request, Utf8(path)).written) return false;
     // The file becomes the tile set file only once it is written.
     if (becomesCurrent) {
         context_->tileSetFile = wxFileName(path);
@@ -276,7 +279,10 @@ bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
         cancelled = true;
         return true;
     }
-    if (!tileSpace_->WriteAssembly(Utf8(path), choice == QorAssemblyOutputChoice::EntireAssembly)) return false;
+    QorWriteRequest request;
+    request.space = tileSpace_.get();
+    request.entireAssembly = choice == QorAssemblyOutputChoice::EntireAssembly;
+    if (!FormatFor(Utf8(path), &QorFormatAbilities::writesSystem).Write(request, Utf8(path)).written) return false;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
     return true;
@@ -411,10 +417,13 @@ bool QorApp::OpenFile(const wxString& path) {
     ChangeBatch batch(*this);
     wxFileName file(path);
     file.MakeAbsolute();
-    const wxString ext = file.GetExt().Lower();
     const char* caption = "Error opening file";
-    if (ext != "tdp" && ext != "tds") {
-        QorMessageBox(wxString::Format("Qor opens tile assembly systems (.tdp) and tile sets (.tds);\n'%s' is neither.",
+    const QorFileFormat* format = FormatOfPath(Utf8(file.GetFullPath()));
+    const bool opensSystem = format && format->Abilities().readsSystem;
+    if (!opensSystem && !(format && format->Abilities().readsTileSet)) {
+        QorMessageBox(wxString::Format("Qor opens tile assembly systems (%s) and tile sets (%s);\n'%s' is neither.",
+                                       wxString::FromUTF8(ExtensionList(&QorFormatAbilities::readsSystem)),
+                                       wxString::FromUTF8(ExtensionList(&QorFormatAbilities::readsTileSet)),
                                        file.GetFullPath()),
                       caption, wxOK | wxICON_ERROR);
         return false;
@@ -426,7 +435,7 @@ bool QorApp::OpenFile(const wxString& path) {
     }
     // A tile set alone goes into an empty space (a new space starts with an
     // empty tile set, so the space comes first).
-    bool opened = ext == "tdp" ? LoadQor(file.GetFullPath())
+    bool opened = opensSystem ? LoadQor(file.GetFullPath())
                                : LoadTileSetIntoEditor(file.GetFullPath()) && NewTileSpace() &&
                                      LoadTileSetIntoSimulator();
     if (!opened) {

@@ -6,6 +6,7 @@
 // nothing and says what failed (the file, the line, what was expected there)
 // in the Output pane; LastLoadReport() keeps it for the frames' error boxes.
 #include "AppEnvironment.h"
+#include "FileFormats.h"
 #include "QorApp.h"
 
 #include "SystemFiles.h"
@@ -44,7 +45,7 @@ void QorApp::SetFileAccess(QorFileAccess* files) { files_ = files ? files : &dis
 bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
     ChangeBatch batch(*this);
     lastLoadReport_ = QorLoadReport();
-    QorTileSetLoad load = LoadTileSetFile(Utf8(path), *files_);
+    QorTileSetLoad load = FormatFor(Utf8(path), &QorFormatAbilities::readsTileSet).ReadTileSet(Utf8(path), *files_);
     if (!load.report.Ok()) return LoadFailed(std::move(load.report));
     AnnounceEditorLoad(load.blocksInText);
     context_->tileSetFile = wxFileName(path);
@@ -68,7 +69,8 @@ bool QorApp::LoadQor(const wxString& path) {
     ChangeBatch batch(*this);
     lastLoadReport_ = QorLoadReport();
     QorRunPause pause(RunControlIfAny());
-    QorLoadedSystem loaded = LoadTileAssemblySystem({Utf8(path), std::string()}, *files_);
+    QorLoadedSystem loaded =
+        FormatFor(Utf8(path), &QorFormatAbilities::readsSystem).ReadSystem({Utf8(path), std::string()}, *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     return InstallLoadedSystem(loaded);
 }
@@ -78,8 +80,9 @@ bool QorApp::ReloadTileAssemblySystem() {
     lastLoadReport_ = QorLoadReport();
     QorRunPause pause(RunControlIfAny());
     if (!context_->HasAssemblyFile() || !context_->HasTileSetFile()) return false;
-    QorLoadedSystem loaded = LoadTileAssemblySystem(
-        {Utf8(context_->assemblyFile.GetFullPath()), Utf8(context_->tileSetFile.GetFullPath())}, *files_);
+    const std::string assemblyPath = Utf8(context_->assemblyFile.GetFullPath());
+    QorLoadedSystem loaded = FormatFor(assemblyPath, &QorFormatAbilities::readsSystem)
+                                 .ReadSystem({assemblyPath, Utf8(context_->tileSetFile.GetFullPath())}, *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     return InstallLoadedSystem(loaded);
 }

@@ -7,6 +7,7 @@
 // cell store hold at the end (history_MB, cells_MB).
 #include "BenchSystems.h"
 #include "TileSetFormat.h"
+#include "AssemblyText.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -63,9 +64,9 @@ void BM_LoadLargeSeed(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto space = std::make_unique<QorTileSpace>(2);
-        space->TileSet().LoadTileTypes(SierpinskiTileSet());
+        ReadTileSetText(space->TileSet(), SierpinskiTileSet());
         state.ResumeTiming();
-        space->ParseAssembly(assembly);
+        ReadAssemblyText(*space, assembly);
         if (space->TileCount() != side * side + 1) state.SkipWithError("the seed did not load whole");
         state.PauseTiming();
         space.reset();
@@ -141,7 +142,7 @@ void BM_ReadTileSet10000(benchmark::State& state) {
     const std::string text = SierpinskiTileSet(10000 - 7);
     for (auto _ : state) {
         QorTileTypeSet set;
-        set.LoadTileTypes(text);
+        ReadTileSetText(set, text);
         benchmark::DoNotOptimize(set.TileTypeCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -156,7 +157,7 @@ void BM_WriteAssembly1M(benchmark::State& state) {
     int fd = mkstemp(path);
     if (fd >= 0) close(fd);
     for (auto _ : state) {
-        if (!space->WriteAssembly(path, true)) state.SkipWithError("write failed");
+        if (!WriteAssemblyFile(*space, path, true)) state.SkipWithError("write failed");
     }
     std::remove(path);
     state.SetItemsProcessed(state.iterations() * int64_t(space->TileCount()));

@@ -1,7 +1,7 @@
 #include "GrowOutputs.h"
 
 #include "AssemblyPicture.h"
-#include "AtomicFile.h"
+#include "FileFormats.h"
 #include "LocalDeterminism.h"
 #include "TileSpace.h"
 
@@ -28,16 +28,15 @@ std::string StoppedBy(const QorGrowthEnd& end) {
 
 int SaveAssemblyFile(QorTileSpace& space, const std::string& path) {
     try {
-        QorAtomicFile file(path);
-        if (file.IsOpen() && space.AssemblyTextInPieces(true, path, [&](const std::string& piece) {
-                return file.Write(piece);
-            }) && file.Commit())
-            return 0;
+        QorWriteRequest request;
+        request.space = &space;
+        const QorWriteOutcome outcome = FormatFor(path, &QorFormatAbilities::writesSystem).Write(request, path);
+        if (outcome.written) return 0;
         std::fflush(stdout);
-        if (file.Problem().empty())
+        if (outcome.problem.empty())
             std::fprintf(stderr, "Qor_grow: --out: cannot write '%s'\n", path.c_str());
         else
-            std::fprintf(stderr, "Qor_grow: --out: %s\n", file.Problem().c_str());
+            std::fprintf(stderr, "Qor_grow: --out: %s\n", outcome.problem.c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         // The temporary file went with the file object; the target is as it was.

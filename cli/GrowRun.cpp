@@ -1,3 +1,4 @@
+#include "FileFormats.h"
 #include "GrowRun.h"
 
 #include "ConsoleEnvironment.h"
@@ -127,7 +128,8 @@ void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, Qor
     QorThreadEnvironmentScope scope(environment);
 
     // Loaded and set up as a single run is, from the files read once.
-    QorLoadedSystem loaded = LoadTileAssemblySystem(inputs.request, *inputs.files);
+    QorLoadedSystem loaded = FormatFor(inputs.request.assemblyPath, &QorFormatAbilities::readsSystem)
+                                 .ReadSystem(inputs.request, *inputs.files);
     if (!loaded.Usable()) {
         // Not expected: the files were read once and loaded before.
         result.limited = true;

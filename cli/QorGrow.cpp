@@ -6,6 +6,7 @@
 // memory budget, exhausted memory) ends the run with status 3, after the
 // files are written with what grew; memory that runs out while they are
 // written or checked ends it with status 3 too, never with a crash.
+#include "FileFormats.h"
 #include "AssemblyLines.h"
 #include "BatchRuns.h"
 #include "EnvironmentScope.h"
@@ -100,7 +101,7 @@ int Run(int argc, char** argv) {
     else
         files = std::make_shared<QorDiskFiles>();
     const QorSystemRequest request{options.system, options.tileSet};
-    QorLoadedSystem loaded = LoadTileAssemblySystem(request, *files);
+    QorLoadedSystem loaded = FormatFor(options.system, &QorFormatAbilities::readsSystem).ReadSystem(request, *files);
     if (!loaded.assemblyReport.usable) return FailLoad(loaded.assemblyReport);
     const std::string tileSetPath = loaded.tileSet.path;
     if (loaded.tileSetMissing && !loaded.tileSetNamed) {
@@ -141,6 +142,10 @@ int Run(int argc, char** argv) {
     if (!options.out.empty()) {
         std::string problem = targetProblem("--out", options.out, "--picture", options.picture);
         if (!problem.empty()) return Fail(problem);
+        // A file named as a format that holds no system would not open as what it is.
+        if (const QorFileFormat* format = FormatOfPath(options.out); format && !format->Abilities().writesSystem)
+            return Fail("--out: " + format->Name() + " hold no tile assembly system; --out writes " +
+                        ExtensionList(&QorFormatAbilities::writesSystem) + " files");
     }
     if (!options.picture.empty()) {
         std::string problem = targetProblem("--picture", options.picture, "--out", options.out);

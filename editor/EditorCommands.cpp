@@ -5,6 +5,7 @@
 #include "EditorFrame.h"
 
 #include "EditorIds.h"
+#include "FormatFilters.h"
 #include "NotebookWin.h"
 #include "QorApp.h"
 #include "Questions.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr long kErrorBox = wxOK | wxICON_ERROR;
-const char* const kTdsWildcard = "TDS files (*.tds)|*.tds";
 }  // namespace
 
 void QorEditorFrame::BindCommands() {
@@ -66,15 +66,18 @@ wxString QorEditorFrame::AskTileSetFile(const wxString& title, bool open) {
     const wxFileName& file = App().Context().tileSetFile;
     wxString directory = file.GetFullPath().empty() ? wxGetCwd() : file.GetPath(wxPATH_GET_VOLUME);
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
-    const wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdsWildcard, style);
+    const QorFormatAbility ability = open ? &QorFormatAbilities::readsTileSet : &QorFormatAbilities::writesTileSet;
+    const wxString path =
+        Questions().ChooseFile(this, title, directory, file.GetFullName(), FileDialogFilter(ability), style);
     if (open || path.empty()) return path;
-    // A name typed without the extension ".tds" (in any case) gets it, so
-    // that the tile set can be found and opened as one ("line.v2" becomes
-    // "line.v2.tds"); a file of that name, which the dialog never offered as
-    // the choice, is replaced only after a question.
+    // A name typed without the extension of a tile set format (in any case)
+    // gets ".tds", so that the tile set can be found and opened as one
+    // ("line.v2" becomes "line.v2.tds"); a file of that name, which the
+    // dialog never offered as the choice, is replaced only after a question.
+    const QorFileFormat* format = FormatOfPath(path.utf8_string());
+    if (format && format->Abilities().writesTileSet) return path;
     wxFileName chosen(path);
-    if (chosen.GetExt().Lower() == "tds") return path;
-    chosen.SetFullName(chosen.GetFullName() + ".tds");
+    chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
     if (chosen.FileExists() &&
         QorMessageBox(wxString::Format("This file already exists:\n'%s'\nDo you want to replace it?",
                                        chosen.GetFullPath()),

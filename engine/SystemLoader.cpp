@@ -7,6 +7,7 @@
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <cstdio>
 #include <string_view>
@@ -70,7 +71,7 @@ void ParseTileSetInto(QorTileTypeSet& set, const std::string& text, const std::s
     load.blocksInText = CountTileTypesInText(text);
     {
         QorLoadScope scope(load.messages, false, load.path);
-        load.report = set.LoadTileTypes(text, sourcePath);
+        load.report = ReadTileSetText(set, text, sourcePath);
     }
     load.dimension = TileSetIsThreeDimensional(set) ? 3 : 2;
 }
@@ -86,8 +87,7 @@ bool DecodeOrReport(std::string& text, QorLoadReport& report) {
 // keeps the report and messages.
 void ParseAssemblyInto(QorLoadedSystem& system, const std::string& text, const std::string& sourcePath) {
     QorLoadScope scope(system.assemblyMessages, system.space->Dimension() == 3, system.tileSet.path);
-    system.space->ParseAssembly(text, sourcePath);
-    system.assemblyReport = system.space->LastLoadReport();
+    system.assemblyReport = ReadAssemblyText(*system.space, text, sourcePath);
 }
 
 const QorLoadReport kNoFailure{};

@@ -98,6 +98,13 @@ public:
     // SetTemperature (which also refreshes its displays); ChangeTemperature
     // when unset.
     void SetTemperatureSetter(std::function<void(int32_t)> setter) { temperatureSetter_ = std::move(setter); }
+    // A temperature an assembly file gives, applied the way SetTemperatureSetter says.
+    void ApplyFileTemperature(int32_t temperature) {
+        if (temperatureSetter_)
+            temperatureSetter_(temperature);
+        else
+            ChangeTemperature(temperature);
+    }
 
     // --- Growth -----------------------------------------------------------
     // The tile types that fit at the location at the current temperature, or
@@ -113,28 +120,9 @@ public:
     void SeedFromStepZero();
     const std::vector<QorSeedTile>& SeedList() const { return seedList_; }
     Location SeedAnchor() const { return anchor_; }
-    // Writes the .tdp file: the entire assembly, or the seed alone (the
-    // caller asks which); false when the file cannot be written. The file is
-    // replaced only when the whole text was written.
-    bool WriteAssembly(const std::string& path, bool entireAssembly);
-    // The .tdp text of the choice (seed only runs SeedFromStepZero first). Its
-    // first line names the tile set file relative to the folder of targetPath,
-    // the file the text is for; without one, by its bare name.
-    std::string AssemblyText(bool entireAssembly, const std::string& targetPath = std::string());
-    // The same text handed to `write` in pieces of some tens of kilobytes, so
-    // that a large assembly is saved without holding its whole text; stops
-    // and returns false as soon as `write` does.
-    bool AssemblyTextInPieces(bool entireAssembly, const std::string& targetPath,
-                              const std::function<bool(const std::string&)>& write);
-    // Reads the .tdp file and parses it. False, with the space unchanged, when
-    // the file cannot be read or holds no assembly text at all (empty, a zero
-    // byte, no line of an assembly); LastLoadReport() says why.
-    bool ReadAssembly(const std::string& path);
-    // The reader; sourcePath names the file the text came from in the
-    // messages and the report (empty for none). Always true.
-    bool ParseAssembly(const std::string& text, const std::string& sourcePath = std::string());
-    // What the last ReadAssembly or ParseAssembly found wrong, line by line.
-    const QorLoadReport& LastLoadReport() const { return loadReport_; }
+    // Replaces the seed tiles and the anchor (the seed tile the view
+    // centres on) with those an assembly file gives; LoadSeed places them.
+    void SetSeedList(std::vector<QorSeedTile> seeds, const Location& anchor);
 
     // --- Step history -----------------------------------------------------
     const QorStepHistory& History() const { return history_; }
@@ -257,5 +245,4 @@ private:
     std::vector<std::pair<Location, int>> edgeTiles_;
     std::unique_ptr<char[]> memoryReserve_;
     std::vector<int32_t> fitCandidates_;  // scratch of FittingTileTypes
-    QorLoadReport loadReport_;
 };

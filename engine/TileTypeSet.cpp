@@ -2,7 +2,6 @@
 
 #include "Environment.h"
 #include "TextUtil.h"
-#include "TileSetFormat.h"
 
 int QorTileTypeSet::IndexOfName(const std::string& name) const {
     auto it = nameIndex_.find(name);
@@ -74,14 +73,6 @@ void QorTileTypeSet::CopyTileTypes(const QorTileTypeSet& other) {
     if (&other == this) return;
     ClearTileTypes();
     for (const auto& tileType : other.tileTypes_) AddTileType(*tileType, false);
-}
-
-QorLoadReport QorTileTypeSet::LoadTileTypes(const std::string& text, const std::string& sourcePath) {
-    ClearTileTypes();
-    QorTileSetReader reader(text, sourcePath);
-    while (std::optional<QorTileType> tileType = reader.Next())
-        if (!AddTileType(std::move(*tileType), false)) reader.ReportDuplicate(*tileType);
-    return reader.Finish(TileTypeCount());
 }
 
 const QorTileType* QorTileTypeSet::FindEquivalent(const QorTileType& tileType) const {

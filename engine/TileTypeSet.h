@@ -50,10 +50,6 @@ public:
     bool RemoveTileType(size_t position);
     void ClearTileTypes();
     void CopyTileTypes(const QorTileTypeSet& other);
-    // Replaces the set with the tile types parsed from .tds text. The report
-    // says what was wrong, line by line, naming sourcePath (the file the text
-    // came from; empty for none); the set takes every tile type it can.
-    QorLoadReport LoadTileTypes(const std::string& text, const std::string& sourcePath = std::string());
     // The first other tile type with the same glue on every side, or null.
     const QorTileType* FindEquivalent(const QorTileType& tileType) const;
 

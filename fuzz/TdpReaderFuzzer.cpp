@@ -18,6 +18,8 @@
 #include "FuzzEnvironment.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,7 +90,7 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
         space = std::make_unique<QorTileSpace>(threeDimensional ? 3 : 2);
         std::string text = kTileSet2D;
         if (threeDimensional) text += kTileSet3DExtra;
-        space->TileSet().LoadTileTypes(text);
+        ReadTileSetText(space->TileSet(), text);
         QOR_FUZZ_CHECK(space->TileSet().TileTypeCount() == (threeDimensional ? 11u : 8u));
     }
     return *space;
@@ -163,9 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // and no program. The reader's reset applies the one-value program and
     // every outcome of the reader replaces or clears it.
     space.SetTemperatureProgram({2}, 0);
-    space.ParseAssembly(text);
+    const QorLoadReport report = ReadAssemblyText(space, text);
     QOR_FUZZ_CHECK(space.CurrentStep() == 0);
-    CheckReport(space.LastLoadReport(), text);
+    CheckReport(report, text);
 
     CheckCells(space);
 
@@ -176,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckCells(space);
 
     const uint32_t grownStep = space.CurrentStep();
-    const std::string grown = space.AssemblyText(true);
+    const std::string grown = AssemblyText(space, true);
     int undone = 0;
     for (int i = 0; i < undoSteps; ++i) undone += space.UndoOneStep() ? 1 : 0;
     QOR_FUZZ_CHECK(space.CurrentStep() == grownStep - uint32_t(undone));
@@ -184,16 +186,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < undone; ++i) QOR_FUZZ_CHECK(space.AdvanceOneStep());
     QOR_FUZZ_CHECK(space.CurrentStep() == grownStep);
     if (undone > 0) {
-        QOR_FUZZ_CHECK(space.AssemblyText(true) == grown);
+        QOR_FUZZ_CHECK(AssemblyText(space, true) == grown);
         CheckCells(space);
     }
 
     // The seed-only text rebuilds the seed from step 0; the entire assembly
     // read back becomes a seed of the same tiles.
-    space.AssemblyText(false);
-    space.ParseAssembly(grown);
+    AssemblyText(space, false);
+    ReadAssemblyText(space, grown);
     CheckCells(space);
     QOR_FUZZ_CHECK(space.TileCount() == int32_t(space.SeedList().size()));
-    QOR_FUZZ_CHECK(space.AssemblyText(true) == grown);
+    QOR_FUZZ_CHECK(AssemblyText(space, true) == grown);
     return 0;
 }

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     QorTileTypeSet first;
-    const QorLoadReport report = first.LoadTileTypes(text);
+    const QorLoadReport report = ReadTileSetText(first, text);
     CheckIndexes(first, false);
     CheckReport(report, text, first.TileTypeCount());
     const std::string written = TileSetToText(first);
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The written text is a fixed point of read-then-write.
     QorTileTypeSet second;
-    second.LoadTileTypes(written);
+    ReadTileSetText(second, written);
     QOR_FUZZ_CHECK(second.TileTypeCount() == first.TileTypeCount());
     QOR_FUZZ_CHECK(TileSetToText(second) == written);
     CheckIndexes(second, false);
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // types and lists every name once and every label it saw.
     env.settings.threeDimensional = true;
     QorTileTypeSetEx editorSet;
-    editorSet.LoadTileTypes(text);
+    ReadTileSetText(editorSet, text);
     QOR_FUZZ_CHECK(TileSetToText(editorSet) == written);
     CheckIndexes(editorSet, true);
     QOR_FUZZ_CHECK(editorSet.Names().size() == editorSet.TileTypeCount());

@@ -4,6 +4,7 @@
 // or resets the tile space first stops the run and waits for the step in
 // progress (QorRunPause), so no step runs while the space is replaced.
 #include "EditorLink.h"
+#include "FormatFilters.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "ReLoadAssemblyDialog.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr long kErrorBox = wxOK | wxICON_ERROR;
-const char* const kTdpWildcard = "TDP files (*.tdp)|*.tdp";
 
 // The error box of a failed load: its first line, then what the load found
 // wrong (the file, the line, what was expected), or the general advice when
@@ -42,12 +42,13 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     wxString directory = file.GetPath(wxPATH_GET_VOLUME);
     if (directory.empty()) directory = wxGetCwd();
     long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR) : (wxFD_SAVE | wxFD_CHANGE_DIR);
-    wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), kTdpWildcard, style);
+    const QorFormatAbility ability = open ? &QorFormatAbilities::readsSystem : &QorFormatAbilities::writesSystem;
+    wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), FileDialogFilter(ability), style);
     if (open || path.empty()) return path;
     // A name typed without an extension gets the filter's; an existing file
     // (which the filter may have hidden) is replaced only after a question.
     wxFileName chosen(path);
-    if (!chosen.HasExt()) chosen.SetExt("tdp");
+    if (!chosen.HasExt()) chosen.SetExt(DefaultExtension(ability));
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
     // Only a tile set file this save will write is listed (the app says which).

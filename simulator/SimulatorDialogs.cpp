@@ -1,7 +1,6 @@
 #include "SimulatorDialogs.h"
 
-#include "AtomicFile.h"
-#include "ChangeWalk.h"
+#include "FormatFilters.h"
 #include "Environment.h"
 #include "FrameBase.h"
 #include "QorApp.h"
@@ -277,7 +276,8 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     dialog.AddBrowseButton(0, [&dialog](const wxString& current) {
         wxFileName file(current);
         return Questions().ChooseFile(&dialog, "Save the points to...", file.GetPath(), file.GetFullName(),
-                                      "Text files (*.txt)|*.txt|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                                      FileDialogFilter(&QorFormatAbilities::writesPoints),
+                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     });
 
     int bounds[4];
@@ -293,11 +293,12 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
         QorMessageBox("At least one of the values specified the the x and y ranges is not a valid number",
                       "Invalid value", kErrorBox, parent);
     }
-    const int minX = bounds[0], maxX = bounds[1], minY = bounds[2], maxY = bounds[3];
 
-    std::vector<std::string> names;
+    QorWriteRequest request;
+    request.region.low.x = bounds[0], request.region.high.x = bounds[1];
+    request.region.low.y = bounds[2], request.region.high.y = bounds[3];
     for (const wxString& name : wxSplit(dialog.GetValue(1), ';', '\0'))
-        if (!name.empty()) names.push_back(name.utf8_string());
+        if (!name.empty()) request.tileTypeNames.push_back(name.utf8_string());
 
     g_lastPointsFile = dialog.GetValue(0);
     const wxString path = wxFileName(g_lastPointsFile).GetFullPath();
@@ -308,42 +309,23 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
                       "Failed to open file", kErrorBox, parent);
         return;
     }
-    QorAtomicFile file(path.utf8_string());
-    if (!file.IsOpen()) {
-        QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path,
-                                       wxString::FromUTF8(file.Problem())),
-                      "Failed to open file", kErrorBox, parent);
-        return;
-    }
-
-    std::string text;
-    int points = 0;
+    QorWriteOutcome outcome;
     {
         std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
-        QorTileSpace& space = app.TileSpace();
-        const QorTileTypeSet& set = space.TileSet();
-        const bool threeD = space.Dimension() == 3;
-        // Tiles in the order of the store's linear index: z, then y, then x.
-        QorBox box;
-        box.low.x = minX, box.high.x = maxX;
-        box.low.y = minY, box.high.y = maxY;
-        for (const QorPlacedTile& tile : TilesNow(space, box)) {
-            if (!names.empty()) {
-                const std::string& name = set.TileTypeAt(size_t(tile.position)).name;
-                bool listed = false;
-                for (const std::string& wanted : names) listed = listed || wanted == name;
-                if (!listed) continue;
-            }
-            if (points++ > 0) text += ',';
-            text += LocationText(tile.at, threeD);
-        }
+        request.space = &app.TileSpace();
+        outcome = FormatsThat(&QorFormatAbilities::writesPoints).front()->Write(request, path.utf8_string());
     }
-    bool written = file.Write(text) && file.Commit();
-    if (!written)
+    // Boxes only once the lock is released.
+    if (!outcome.opened)
+        QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path,
+                                       wxString::FromUTF8(outcome.problem)),
+                      "Failed to open file", kErrorBox, parent);
+    else if (!outcome.written)
         QorMessageBox(wxString::Format("There was an error writing to the specified file: %s", path),
                       "Failed to write to file", kErrorBox, parent);
     else
-        app.PostOutputMessage(wxString::Format("Saved %d point%s to '%s'.\n", points, points == 1 ? "" : "s", path),
+        app.PostOutputMessage(wxString::Format("Saved %zu point%s to '%s'.\n", outcome.items,
+                                               outcome.items == 1 ? "" : "s", path),
                               true, false);
 }
 

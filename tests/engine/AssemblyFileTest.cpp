@@ -3,6 +3,7 @@
 // safe replacement of the file, and the reader with its error reports.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ protected:
     void Parse(const std::string& text) {
         env.sink.Clear();
         env.prompts.boxes.clear();
-        space.ParseAssembly(text);
+        ReadAssemblyText(space, text);
     }
     std::string NameAt(const Location& at) {
         const QorTileType* t = space.TileAt(at);
@@ -189,7 +190,7 @@ TEST_F(AssemblyFileTest, SeedFromStepZeroTakesHandEditsIntoTheSeedAndTheSavedSee
     ASSERT_TRUE(space.RemoveTile(At(0, 0)));
 
     // Saving the seed takes the edits in.
-    EXPECT_EQ(space.AssemblyText(false), "rules.tds\nTemperature=2\nC 1 0 0\nS 5 5 0\n");
+    EXPECT_EQ(AssemblyText(space, false), "rules.tds\nTemperature=2\nC 1 0 0\nS 5 5 0\n");
     EXPECT_EQ(SeedText(), (std::vector<std::string>{"C 1 0 0", "S 5 5 0"}));
     EXPECT_EQ(space.SeedAnchor(), At(0, 0));
 
@@ -214,9 +215,9 @@ TEST_F(AssemblyFileTest, EntireAssemblyListsEveryTileInRowOrderAndReadsBackAsASe
     ASSERT_TRUE(space.AdvanceOneStep());
     ASSERT_EQ(NameAt(At(1, 0)), "A");
 
-    const std::string entire = space.AssemblyText(true);
+    const std::string entire = AssemblyText(space, true);
     EXPECT_EQ(entire, "rules.tds\nTemperature=2\nS 0 0 0\nA 1 0 0\nC 1 1 0\nC 3 1 0\nC -2 4 0\n");
-    EXPECT_EQ(space.AssemblyText(false), "rules.tds\nTemperature=2\nC 3 1 0\nC -2 4 0\nS 0 0 0\nC 1 1 0\n");
+    EXPECT_EQ(AssemblyText(space, false), "rules.tds\nTemperature=2\nC 3 1 0\nC -2 4 0\nS 0 0 0\nC 1 1 0\n");
 
     Parse(entire);
     EXPECT_TRUE(env.prompts.boxes.empty());
@@ -224,24 +225,24 @@ TEST_F(AssemblyFileTest, EntireAssemblyListsEveryTileInRowOrderAndReadsBackAsASe
     EXPECT_EQ(space.TileCount(), 5);
     EXPECT_EQ(space.GroupCount(0, TileGroup), 5u);
     EXPECT_EQ(NameAt(At(1, 0)), "A");
-    EXPECT_EQ(space.AssemblyText(true), entire);
+    EXPECT_EQ(AssemblyText(space, true), entire);
 }
 
 TEST_F(AssemblyFileTest, ThreeDimensionalAssemblyIsWrittenInLayerThenRowOrder) {
     env.settings.threeDimensional = true;
     QorTileSpace cube(3);
     cube.TileSet().AddTileType(MakeTile("C"), true);
-    cube.ParseAssembly("cube.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");
+    ReadAssemblyText(cube, "cube.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");
 
-    EXPECT_EQ(cube.AssemblyText(true), "untitled.tds\nTemperature=2\nC 5 0 0\nC 0 1 0\nC 0 0 1\nC 1 0 1\n");
-    EXPECT_EQ(cube.AssemblyText(false), "untitled.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");
+    EXPECT_EQ(AssemblyText(cube, true), "untitled.tds\nTemperature=2\nC 5 0 0\nC 0 1 0\nC 0 0 1\nC 1 0 1\n");
+    EXPECT_EQ(AssemblyText(cube, false), "untitled.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");
 }
 
 TEST_F(AssemblyFileTest, TheTemperatureLineCarriesTheProgramWhenThereIsOne) {
     Parse("set.tds\nTemperature=3;2;1\nC 0 0\n");
-    EXPECT_EQ(space.AssemblyText(true), "untitled.tds\nTemperature=3;2;1\nC 0 0 0\n");
+    EXPECT_EQ(AssemblyText(space, true), "untitled.tds\nTemperature=3;2;1\nC 0 0 0\n");
     Parse("set.tds\nTemperature=4\nC 0 0\n");
-    EXPECT_EQ(space.AssemblyText(true), "untitled.tds\nTemperature=4\nC 0 0 0\n");
+    EXPECT_EQ(AssemblyText(space, true), "untitled.tds\nTemperature=4\nC 0 0 0\n");
 }
 
 class AssemblyWriteTest : public AssemblyFileTest {
@@ -275,7 +276,7 @@ TEST_F(AssemblyWriteTest, ChosenFormIsWrittenToTheFile) {
         SCOPED_TRACE(c.text);
         const fs::path file = dir / "out.tdp";
         WriteFile(file, "old contents\n");
-        EXPECT_TRUE(space.WriteAssembly(file.string(), c.entireAssembly));
+        EXPECT_TRUE(WriteAssemblyFile(space, file.string(), c.entireAssembly));
         EXPECT_EQ(ReadFile(file), c.text);
         EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"out.tdp"});
         EXPECT_TRUE(env.prompts.boxes.empty());
@@ -283,19 +284,19 @@ TEST_F(AssemblyWriteTest, ChosenFormIsWrittenToTheFile) {
 }
 
 TEST_F(AssemblyWriteTest, AFileInAMissingFolderFails) {
-    EXPECT_FALSE(space.WriteAssembly((dir / "no such folder" / "out.tdp").string(), true));
+    EXPECT_FALSE(WriteAssemblyFile(space, (dir / "no such folder" / "out.tdp").string(), true));
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 
 TEST_F(AssemblyWriteTest, ReadAssemblyReadsAFileAndRefusesAMissingOne) {
     const fs::path file = dir / "in.tdp";
     WriteFile(file, "set.tds\r\nTemperature=3\r\nC 2 2\r\nB 4 4\r\n");
-    EXPECT_TRUE(space.ReadAssembly(file.string()));
+    EXPECT_TRUE(ReadAssemblyFile(space, file.string()).usable);
     EXPECT_TRUE(env.prompts.boxes.empty());
     EXPECT_EQ(space.Temperature(), 3);
     EXPECT_EQ(SeedText(), (std::vector<std::string>{"C 2 2 0", "B 4 4 0"}));
 
-    EXPECT_FALSE(space.ReadAssembly((dir / "missing.tdp").string()));
+    EXPECT_FALSE(ReadAssemblyFile(space, (dir / "missing.tdp").string()).usable);
     EXPECT_EQ(space.Temperature(), 3);
     EXPECT_EQ(space.SeedList().size(), 2u);
 }
@@ -511,9 +512,9 @@ TEST_F(AssemblyFileTest, SeedsFarApartLoadWhole) {
     EXPECT_EQ(space.MinCorner(), At(-2147483647, -2147483647));
     EXPECT_EQ(space.MaxCorner(), At(2147483647, 2147483647));
     // The entire assembly reads back as the same seed.
-    const std::string text = space.AssemblyText(true);
+    const std::string text = AssemblyText(space, true);
     Parse(text);
-    EXPECT_EQ(space.AssemblyText(true), text);
+    EXPECT_EQ(AssemblyText(space, true), text);
     EXPECT_EQ(space.TileCount(), 3);
 }
 

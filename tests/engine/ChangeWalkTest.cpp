@@ -6,6 +6,7 @@
 #include "ChangeWalk.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(set.AddTileType(Tile("D", {{North, 1}, {South, 1}}), true));
         ASSERT_TRUE(set.AddTileType(Tile("W", {{East, 1}, {West, 1}}), true));
         env.settings.maximize = false;
-        space.ParseAssembly("set.tds\nTemperature=1\nS 0 0\n");
+        ReadAssemblyText(space, "set.tds\nTemperature=1\nS 0 0\n");
     }
     // The cells that walking the records of steps 0..step forward leaves.
     std::map<std::tuple<int, int, int>, int32_t> Replayed(uint32_t step) {

@@ -4,6 +4,8 @@
 // are: the same seed gives the same assembly, step by step.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +42,9 @@ RunSummary GrowAndHash(const std::string& stem, uint32_t seed, bool maximize) {
     env.settings.maximize = maximize;
     env.settings.tileSetFile = std::string(QOR_EXAMPLES_DIR) + "/" + stem + ".tds";
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(ReadExample(stem + ".tds"));
+    ReadTileSetText(space.TileSet(), ReadExample(stem + ".tds"));
     env.random.SeedRandom(seed, false);
-    space.ParseAssembly(ReadExample(stem + ".tdp"));
+    ReadAssemblyText(space, ReadExample(stem + ".tdp"));
     for (int i = 0; i < 100000 && space.AdvanceOneStep(); ++i) {
     }
     Fnv fnv;

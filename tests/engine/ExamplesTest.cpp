@@ -5,6 +5,8 @@
 // grown under several random seeds and must end the same way every time.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -243,9 +245,9 @@ Growth GrowExample(QorTestEnvironment& env, QorTileSpace& space, const std::stri
     env.settings.tileSetFile = ExamplePath(tileSetName);
     const std::string tileSet = ReadText(env.settings.tileSetFile);
     EXPECT_FALSE(tileSet.empty()) << env.settings.tileSetFile;
-    space.TileSet().LoadTileTypes(tileSet);
+    ReadTileSetText(space.TileSet(), tileSet);
     env.random.SeedRandom(seed, false);
-    space.ParseAssembly(assembly);
+    ReadAssemblyText(space, assembly);
 
     int steps = 0;
     for (;;) {
@@ -426,7 +428,7 @@ TEST(ExamplesColours, OneCellsAndZeroCellsAreDistinguishable) {
     for (const std::string stem : {"sierpinski", "counter"}) {
         QorTestEnvironment env;
         QorTileSpace space(2);
-        space.TileSet().LoadTileTypes(ReadText(ExamplePath(stem + ".tds")));
+        ReadTileSetText(space.TileSet(), ReadText(ExamplePath(stem + ".tds")));
         std::map<std::string, std::set<std::tuple<int, int, int>>> coloursByValue;
         for (unsigned p = 0; p < space.TileSet().TileTypeCount(); ++p) {
             const QorTileType& t = space.TileSet().TileTypeAt(p);

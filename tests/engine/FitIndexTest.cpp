@@ -7,6 +7,7 @@
 // dimensions.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(FitIndex, FindsWhatAPassOverTheWholeSetFinds) {
                     }
                     text += "CREATE\n\n";
                 }
-                space.TileSet().LoadTileTypes(text);
+                ReadTileSetText(space.TileSet(), text);
                 ASSERT_EQ(space.TileSet().TileTypeCount(), 40u);
                 ASSERT_TRUE(space.ChangeTemperature(1 + random.Below(3)));
                 // Random tiles around the origin; the origin stays free.

@@ -6,6 +6,8 @@
 #include "TestEnvironment.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,8 @@ TEST(StopReasons, EachEndOfGrowthIsNamedAndAStepClearsIt) {
         SCOPED_TRACE(c.seed);
         QorTestEnvironment env;
         QorTileSpace space(2);
-        space.TileSet().LoadTileTypes(tiles);
-        space.ParseAssembly(std::string("t.tds\nTemperature=2\n") + c.seed + "\n");
+        ReadTileSetText(space.TileSet(), tiles);
+        ReadAssemblyText(space, std::string("t.tds\nTemperature=2\n") + c.seed + "\n");
         EXPECT_EQ(space.LastStopReason(), QorStopReason::None);
         for (int i = 0; i < c.steps; ++i) {
             ASSERT_TRUE(space.AdvanceOneStep());
@@ -79,8 +81,8 @@ TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles)
         QorTileSpace space(c.dimension);
         const std::string out = std::string(c.side) + "BIND 1\n" + c.side + "LABEL r\n";
         const std::string in = std::string(c.opposite) + "BIND 1\n" + c.opposite + "LABEL r\n";
-        space.TileSet().LoadTileTypes(Tile("start", out) + Tile("ray", out + in));
-        space.ParseAssembly(Format("t.tds\nTemperature=1\nstart %d %d %d\n", c.seed.x, c.seed.y, c.seed.z));
+        ReadTileSetText(space.TileSet(), Tile("start", out) + Tile("ray", out + in));
+        ReadAssemblyText(space, Format("t.tds\nTemperature=1\nstart %d %d %d\n", c.seed.x, c.seed.y, c.seed.z));
         ASSERT_EQ(space.TileCount(), 1);
 
         ASSERT_TRUE(space.AdvanceOneStep());
@@ -125,8 +127,8 @@ TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles)
 TEST(CoordinateLimit, AWeakGlueTowardsTheEdgeEndsGrowthNormally) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(Tile("start", "EASTBIND 1\nEASTLABEL r\n"));
-    space.ParseAssembly("t.tds\nTemperature=2\nstart 2147483647 0\n");
+    ReadTileSetText(space.TileSet(), Tile("start", "EASTBIND 1\nEASTLABEL r\n"));
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nstart 2147483647 0\n");
     EXPECT_FALSE(space.AdvanceOneStep());
     EXPECT_EQ(space.LastStopReason(), QorStopReason::FrontierEmpty);
     EXPECT_TRUE(env.prompts.boxes.empty());

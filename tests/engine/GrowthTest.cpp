@@ -4,6 +4,7 @@
 // and the temperature program advancing when growth stalls.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     // seeded to `seed`; the twin generator starts from the same seed.
     void LoadSeed(const std::string& body, uint32_t seed = 7) {
         env.random.SeedRandom(seed, false);
-        space.ParseAssembly("set.tds\n" + body);
+        ReadAssemblyText(space, "set.tds\n" + body);
         twin.SeedRandom(seed, false);
         env.sink.Clear();
         env.prompts.boxes.clear();

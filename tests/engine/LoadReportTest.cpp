@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(TileSetReportTest, EachLineTheReaderCannotUseIsReportedAndTheRestIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QorTileTypeSet set;
-        QorLoadReport report = set.LoadTileTypes(c.text, "sets/t.tds");
+        QorLoadReport report = ReadTileSetText(set, c.text, "sets/t.tds");
         EXPECT_EQ(Names(set), c.names);
         EXPECT_EQ(Problems(report), c.problems);
         EXPECT_EQ(report.file, fs::current_path().string() + "/sets/t.tds");
@@ -105,7 +106,7 @@ TEST(TileSetReportTest, AByteOrderMarkDoesNotHideTheFirstTileType) {
     QorTestEnvironment env;
     const std::string text = std::string(kBom) + "TILENAME first\nCREATE\nTILENAME second\nCREATE\n";
     QorTileTypeSet set;
-    EXPECT_TRUE(set.LoadTileTypes(text).Ok());
+    EXPECT_TRUE(ReadTileSetText(set, text).Ok());
     EXPECT_EQ(Names(set), (std::vector<std::string>{"first", "second"}));
     size_t position = 0;
     EXPECT_EQ(TileTypeFromText(text, position).name, "first");
@@ -154,16 +155,17 @@ protected:
     void Parse(const std::string& text, const std::string& path = std::string()) {
         env.sink.Clear();
         env.prompts.boxes.clear();
-        space.ParseAssembly(text, path);
+        lastReport = ReadAssemblyText(space, text, path);
     }
 
     QorTestEnvironment env;
     QorTileSpace space{2};
+    QorLoadReport lastReport;  // the report of the last read
 };
 
 TEST_F(AssemblyReportTest, EveryReportedLineIsInTheReportWithItsNumber) {
     Parse("set.tds\nTemperature=2\nC 7 x\nQ 1 1\nhello\n\nC 0 0 1\nC 2 2\n", "in/a.tdp");
-    const QorLoadReport& report = space.LastLoadReport();
+    const QorLoadReport& report = lastReport;
     EXPECT_EQ(report.file, fs::current_path().string() + "/in/a.tdp");
     EXPECT_TRUE(report.usable);
     EXPECT_TRUE(report.readAnything);
@@ -183,8 +185,8 @@ TEST_F(AssemblyReportTest, EveryReportedLineIsInTheReportWithItsNumber) {
     EXPECT_EQ(env.prompts.boxes.size(), 1u);
 
     Parse("set.tds\nTemperature=2\nC 2 2\n");
-    EXPECT_TRUE(space.LastLoadReport().Ok());
-    EXPECT_EQ(space.LastLoadReport().file, "");
+    EXPECT_TRUE(lastReport.Ok());
+    EXPECT_EQ(lastReport.file, "");
 }
 
 TEST_F(AssemblyReportTest, RefusedTemperaturesAreSaidWithTheFileAndTheLine) {
@@ -216,8 +218,8 @@ TEST_F(AssemblyReportTest, RefusedTemperaturesAreSaidWithTheFileAndTheLine) {
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(space.Temperature(), c.temperature);
         EXPECT_EQ(space.TemperatureProgram(), c.program);
-        EXPECT_EQ(space.LastLoadReport().problems.size(), c.messages.size());
-        for (const QorLoadProblem& p : space.LastLoadReport().problems) {
+        EXPECT_EQ(lastReport.problems.size(), c.messages.size());
+        for (const QorLoadProblem& p : lastReport.problems) {
             EXPECT_EQ(p.line, 2u);
             EXPECT_EQ(p.expected, "a temperature of at least 1");
         }
@@ -227,7 +229,7 @@ TEST_F(AssemblyReportTest, RefusedTemperaturesAreSaidWithTheFileAndTheLine) {
 
 TEST_F(AssemblyReportTest, AByteOrderMarkDoesNotSpoilTheTileSetLine) {
     Parse(std::string(kBom) + "set.tds\nTemperature=3\nC 0 0\n");
-    EXPECT_TRUE(space.LastLoadReport().Ok()) << space.LastLoadReport().Text();
+    EXPECT_TRUE(lastReport.Ok()) << lastReport.Text();
     EXPECT_TRUE(env.prompts.boxes.empty());
     EXPECT_EQ(space.Temperature(), 3);
     EXPECT_EQ(space.TileCount(), 1);
@@ -254,11 +256,11 @@ TEST_F(AssemblyReportTest, AFileThatHoldsNoAssemblyIsRefusedAndChangesNothing) {
         const fs::path file = dir / (std::string(c.name) + ".tdp");
         if (c.content != "-") std::ofstream(file, std::ios::binary) << c.content;
         env.sink.Clear();
-        EXPECT_FALSE(space.ReadAssembly(file.string()));
-        ASSERT_EQ(space.LastLoadReport().problems.size(), 1u);
-        EXPECT_EQ(space.LastLoadReport().problems[0].file, file.string());
-        EXPECT_EQ(space.LastLoadReport().problems[0].problem, c.problem);
-        EXPECT_FALSE(space.LastLoadReport().usable);
+        lastReport = ReadAssemblyFile(space, file.string());
+        ASSERT_EQ(lastReport.problems.size(), 1u);
+        EXPECT_EQ(lastReport.problems[0].file, file.string());
+        EXPECT_EQ(lastReport.problems[0].problem, c.problem);
+        EXPECT_FALSE(lastReport.usable);
         // Nothing was reset or read.
         EXPECT_TRUE(env.sink.posts.empty());
         EXPECT_TRUE(env.prompts.boxes.empty());

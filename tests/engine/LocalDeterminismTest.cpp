@@ -14,6 +14,8 @@
 #include "LocalDeterminism.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 namespace {
 
@@ -102,8 +104,8 @@ std::vector<Case> Cases() {
 bool Grow(QorTestEnvironment& env, QorTileSpace& space, const std::string& tileSet, const std::string& seed,
           int stepLimit, uint32_t randomSeed = 5) {
     env.random.SeedRandom(randomSeed, false);
-    space.TileSet().LoadTileTypes(tileSet);
-    space.ParseAssembly("set.tds\n" + seed);
+    ReadTileSetText(space.TileSet(), tileSet);
+    ReadAssemblyText(space, "set.tds\n" + seed);
     for (int steps = 0; stepLimit < 0 || steps < stepLimit; ++steps)
         if (!space.AdvanceOneStep()) return true;
     return false;

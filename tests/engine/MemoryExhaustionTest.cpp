@@ -7,6 +7,8 @@
 #include "StepHistory.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +95,8 @@ const char kTiles[] =
 
 // A space of the row system after its first `steps` steps.
 void GrowRow(QorTileSpace& space, unsigned steps) {
-    space.TileSet().LoadTileTypes(kTiles);
-    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+    ReadTileSetText(space.TileSet(), kTiles);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\n");
     for (unsigned i = 0; i < steps; ++i) ASSERT_TRUE(space.AdvanceOneStep());
 }
 

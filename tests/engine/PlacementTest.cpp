@@ -4,6 +4,8 @@
 // frontier and dead sets agree with the cells.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +113,8 @@ class QorTileSpacePlacement : public ::testing::Test {
 protected:
     // An empty space over kTiles at the given temperature.
     void Start(int32_t temperature = 2) {
-        space.TileSet().LoadTileTypes(kTiles);
-        space.ParseAssembly("p.tds\nTemperature=" + std::to_string(temperature) + "\n");
+        ReadTileSetText(space.TileSet(), kTiles);
+        ReadAssemblyText(space, "p.tds\nTemperature=" + std::to_string(temperature) + "\n");
         env.sink.Clear();
     }
     const QorTileType& T(const char* name) { return space.TileSet().TileTypeByName(name); }
@@ -153,8 +155,8 @@ TEST(QorTileSpacePlacement3D, BindingPotentialCountsUpAndDown) {
     QorTestEnvironment env;
     env.settings.threeDimensional = true;
     QorTileSpace space(3);
-    space.TileSet().LoadTileTypes(kTiles3D);
-    space.ParseAssembly("p.tds\nTemperature=10\n");
+    ReadTileSetText(space.TileSet(), kTiles3D);
+    ReadAssemblyText(space, "p.tds\nTemperature=10\n");
     auto add = [&](int32_t x, int32_t y, int32_t z, const char* name) {
         return space.AddTile(Location(x, y, z), space.TileSet().TileTypeByName(name));
     };
@@ -393,8 +395,8 @@ TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
     QorTestEnvironment env;
     env.settings.threeDimensional = true;
     QorTileSpace space(3);
-    space.TileSet().LoadTileTypes(kTiles3D);
-    space.ParseAssembly("p.tds\nTemperature=2\n");
+    ReadTileSetText(space.TileSet(), kTiles3D);
+    ReadAssemblyText(space, "p.tds\nTemperature=2\n");
     const int32_t big = space.TileSet().IndexOfName("BIG");
     ASSERT_TRUE(space.AddTile(Location(0, 0, 0), space.TileSet().TileTypeByName("BIG")));
     EXPECT_EQ(Group(space, 0, FrontierGroup),
@@ -432,8 +434,8 @@ TEST(QorTileSpacePlacementMix, CountsAndSetsFollowEveryOperation) {
         QorTestEnvironment env;
         env.settings.threeDimensional = c.dimension == 3;
         QorTileSpace space(c.dimension);
-        space.TileSet().LoadTileTypes(c.tiles);
-        space.ParseAssembly("p.tds\nTemperature=2\n");
+        ReadTileSetText(space.TileSet(), c.tiles);
+        ReadAssemblyText(space, "p.tds\nTemperature=2\n");
         const unsigned types = space.TileSet().TileTypeCount();
         const Location origin = space.MaxCorner();
 
@@ -493,8 +495,8 @@ TEST(QorTileSpacePlacementOrder, RemovalAtALaterStepRechecksInOffsetOrder) {
         std::string hub = "TILENAME hub\nNORTHBIND 2\nNORTHLABEL a\nEASTBIND 2\nEASTLABEL b\nSOUTHBIND 2\n"
                           "SOUTHLABEL c\nWESTBIND 2\nWESTLABEL d\n";
         if (dimension == 3) hub += "UPBIND 2\nUPLABEL u\nDOWNBIND 2\nDOWNLABEL v\n";
-        space.TileSet().LoadTileTypes(hub + "CREATE\n\nTILENAME plain\nCREATE\n");
-        space.ParseAssembly("h.tds\nTemperature=2\nhub 0 0 0\n");
+        ReadTileSetText(space.TileSet(), hub + "CREATE\n\nTILENAME plain\nCREATE\n");
+        ReadAssemblyText(space, "h.tds\nTemperature=2\nhub 0 0 0\n");
         ASSERT_FALSE(space.AdvanceOneStep());
         ASSERT_EQ(space.CurrentStep(), 1u);
         ASSERT_EQ(space.Dead().Size(), dimension == 3 ? 6u : 4u);

@@ -6,6 +6,8 @@
 // table together with the change, and its commit says why.
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +113,15 @@ TEST(RunOrder, FixedSeedRunsRecordTheSameHistoryAsBefore) {
         std::string assembly;
         if (run.stem) {
             env.settings.tileSetFile = ExamplePath(std::string(run.stem) + ".tds");
-            space.TileSet().LoadTileTypes(ReadText(env.settings.tileSetFile));
+            ReadTileSetText(space.TileSet(), ReadText(env.settings.tileSetFile));
             assembly = ReadText(ExamplePath(std::string(run.stem) + ".tdp"));
         } else {
-            space.TileSet().LoadTileTypes(kUnboundedSierpinski);
+            ReadTileSetText(space.TileSet(), kUnboundedSierpinski);
             assembly = "unbounded.tds\nTemperature=2\nseed 0 0\n";
         }
         ASSERT_GT(space.TileSet().TileTypeCount(), 0u);
         env.random.SeedRandom(run.seed, false);
-        space.ParseAssembly(assembly);
+        ReadAssemblyText(space, assembly);
         for (int i = 0; i < run.stepCap && space.AdvanceOneStep(); ++i) {
         }
         const uint64_t hash = HistoryHash(space);

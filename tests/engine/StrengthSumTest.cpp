@@ -7,6 +7,8 @@
 #include "LocalDeterminism.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +38,9 @@ TEST(StrengthSums, TwoHugeGluesHoldATileAndAreReportedWithTheirTrueSum) {
     QorTestEnvironment env;
     env.settings.report1stCondLD = true;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kHugeTiles);
+    ReadTileSetText(space.TileSet(), kHugeTiles);
     ASSERT_EQ(space.TileSet().TileTypeCount(), 3u);
-    space.ParseAssembly("t.tds\nTemperature=2147483647\nA 0 0\nB 2 0\n");
+    ReadAssemblyText(space, "t.tds\nTemperature=2147483647\nA 0 0\nB 2 0\n");
     ASSERT_EQ(space.Temperature(), 2147483647);
 
     EXPECT_EQ(space.BindingPotential(Location(1, 0, 0)), 4000000000ll);
@@ -64,9 +66,9 @@ TEST(StrengthSums, TwoHugeGluesHoldATileAndAreReportedWithTheirTrueSum) {
 TEST(StrengthSums, HugeNegativeGluesNeverWrapIntoAPositiveSum) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kNegativeTiles);
+    ReadTileSetText(space.TileSet(), kNegativeTiles);
     ASSERT_EQ(space.TileSet().TileTypeCount(), 4u);
-    space.ParseAssembly("t.tds\nTemperature=2\nN 1 1\nS 1 -1\nP 0 0\n");
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nN 1 1\nS 1 -1\nP 0 0\n");
 
     const Location middle(1, 0, 0);
     EXPECT_EQ(space.BindingPotential(middle), 2 - 2 * 2147483648ll);

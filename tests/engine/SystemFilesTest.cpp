@@ -7,6 +7,7 @@
 #include "SystemLoader.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         fs::create_directories(root / "other");
         WriteFile(root / "sets" / "rules.tds", "TILENAME C\nCREATE\n");
         space.TileSet().AddTileType(Tile("C"), true);
-        space.ParseAssembly("rules.tds\nTemperature=2\nC 0 0\n");
+        ReadAssemblyText(space, "rules.tds\nTemperature=2\nC 0 0\n");
     }
     void TearDown() override { fs::remove_all(root); }
     static QorTileType Tile(const std::string& name) {
@@ -68,7 +69,7 @@ TEST_F(SystemFilesTest, ASavedAssemblyNamesItsTileSetFromItsOwnFolderAndReopensF
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tdp);
         const fs::path tdp = root / c.tdp;
-        ASSERT_TRUE(space.WriteAssembly(tdp.string(), true));
+        ASSERT_TRUE(WriteAssemblyFile(space, tdp.string(), true));
         EXPECT_EQ(FirstLine(tdp), c.firstLine);
         const std::string found = TileSetPathForAssembly(tdp.string());
         EXPECT_TRUE(fs::equivalent(found, root / "sets" / "rules.tds")) << found;

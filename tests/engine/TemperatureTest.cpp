@@ -4,6 +4,7 @@
 // temperature (including resets, replays and undos).
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     }
     void LoadSeed(const std::string& body) {
         env.random.SeedRandom(3, false);
-        space.ParseAssembly("set.tds\n" + body);
+        ReadAssemblyText(space, "set.tds\n" + body);
         env.sink.Clear();
         env.prompts.boxes.clear();
     }
@@ -273,7 +274,7 @@ TEST_F(TemperatureTest, SeedTauStabilityWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         env.sink.Clear();
-        space.ParseAssembly(std::string("set.tds\n") + c.body);
+        ReadAssemblyText(space, std::string("set.tds\n") + c.body);
         EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Warning:  this seed assembly is not tau-stable!\n"),
                   c.warned ? 1 : 0);
         EXPECT_EQ(space.IsSeedTauStable(), !c.warned);

@@ -341,12 +341,12 @@ TEST(TileSetFormatTest, TextEndingsAndBlankLinesLoadTheSameTileTypes) {
     };
     QorTestEnvironment env;
     QorTileTypeSet expected;
-    expected.LoadTileTypes(reference);
+    ReadTileSetText(expected, reference);
     ASSERT_EQ(expected.TileTypeCount(), 2u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QorTileTypeSet set;
-        set.LoadTileTypes(c.text);
+        ReadTileSetText(set, c.text);
         ASSERT_EQ(set.TileTypeCount(), 2u);
         for (unsigned i = 0; i < 2; ++i) EXPECT_EQ(Describe(set.TileTypeAt(i)), Describe(expected.TileTypeAt(i)));
         EXPECT_EQ(CountTileTypesInText(c.text), 2u);
@@ -383,7 +383,7 @@ TEST(TileSetFormatTest, SetRoundTripsThroughItsText) {
     EXPECT_EQ(CountTileTypesInText(text), 3u);
 
     QorTileTypeSet loaded;
-    loaded.LoadTileTypes(text);
+    ReadTileSetText(loaded, text);
     ASSERT_EQ(loaded.TileTypeCount(), 3u);
     EXPECT_EQ(Describe(loaded.TileTypeAt(0)), Describe(set.TileTypeAt(0)));
     EXPECT_EQ(Describe(loaded.TileTypeAt(1)), Describe(set.TileTypeAt(1)));
@@ -394,7 +394,7 @@ TEST(TileSetFormatTest, SetRoundTripsThroughItsText) {
     EXPECT_TRUE(env.sink.posts.empty());
 
     // A two-dimensional block that names an Up or Down side comes back as a cube.
-    loaded.LoadTileTypes("TILENAME f\nNORTHBIND 1\nDOWNLABEL \nCREATE\n");
+    ReadTileSetText(loaded, "TILENAME f\nNORTHBIND 1\nDOWNLABEL \nCREATE\n");
     const std::string cubeText = TileTypeToText(loaded.TileTypeAt(0));
     EXPECT_NE(cubeText.find("WESTBIND 0\nUPBIND 0\nDOWNBIND 0\nNORTHLABEL \n"), std::string::npos) << cubeText;
     EXPECT_NE(cubeText.find("WESTLABEL \nUPLABEL \nDOWNLABEL \nCREATE\n"), std::string::npos) << cubeText;
@@ -422,7 +422,7 @@ TEST(TileSetFormatTest, WriteTileSetWritesEveryBlockAndClosesTheFile) {
     QorTestEnvironment env;
     ScratchFolder folder;
     QorTileTypeSet set;
-    set.LoadTileTypes("TILENAME a\nCREATE\nTILENAME b\nUPBIND 1\nCREATE\n");
+    ReadTileSetText(set, "TILENAME a\nCREATE\nTILENAME b\nUPBIND 1\nCREATE\n");
     EXPECT_FALSE(WriteTileSet(set, nullptr));
     const fs::path path = folder.path() / "out.tds";
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -440,7 +440,7 @@ TEST(TileSetFormatTest, WriteTileSetToFileReplacesTheTargetOnlyOnSuccess) {
     QorTestEnvironment env;
     ScratchFolder folder;
     QorTileTypeSet set;
-    set.LoadTileTypes("TILENAME a\nLABEL first\nCREATE\nTILENAME b\nCREATE\n");
+    ReadTileSetText(set, "TILENAME a\nLABEL first\nCREATE\nTILENAME b\nCREATE\n");
     const std::string text = TileSetToText(set);
 
     // A new file, then a replacement that keeps the old file's permissions.

@@ -5,6 +5,8 @@
 #include "StepHistory.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,9 @@ bool SameStream(const QorSfmtRandom& a, const QorSfmtRandom& b) {
 }
 
 void LoadRow(QorTestEnvironment& env, QorTileSpace& space, uint32_t seed) {
-    space.TileSet().LoadTileTypes(kRow);
+    ReadTileSetText(space.TileSet(), kRow);
     env.random.SeedRandom(seed, false);
-    space.ParseAssembly("row.tds\nTemperature=2\nS 0 0\n");
+    ReadAssemblyText(space, "row.tds\nTemperature=2\nS 0 0\n");
 }
 
 TEST(QorTileSpaceHistory, SteppingBackAndForwardReplaysWithoutRandomDraws) {
@@ -168,8 +170,8 @@ TEST(QorTileSpaceHistory, StepBackOverATemperatureChangeRestoresTheRecordedTempe
 TEST(QorTileSpaceHistory, FailedSingleTileStepThatMarkedDeadKeepsItsNumber) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes("TILENAME D\nNORTHBIND 2\nNORTHLABEL z\nCREATE\n");
-    space.ParseAssembly("d.tds\nTemperature=2\nD 0 0\n");
+    ReadTileSetText(space.TileSet(), "TILENAME D\nNORTHBIND 2\nNORTHLABEL z\nCREATE\n");
+    ReadAssemblyText(space, "d.tds\nTemperature=2\nD 0 0\n");
     ASSERT_EQ(std::vector<Location>(space.Frontier().begin(), space.Frontier().end()),
               std::vector<Location>{Location(0, 1, 0)});
 
@@ -194,8 +196,8 @@ TEST(QorTileSpaceHistory, FailedSingleTileStepThatMarkedDeadKeepsItsNumber) {
 TEST(QorTileSpaceHistory, RecordingGoesToTheCurrentStepsRecord) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kRow);
-    space.ParseAssembly("row.tds\nTemperature=3\n");
+    ReadTileSetText(space.TileSet(), kRow);
+    ReadAssemblyText(space, "row.tds\nTemperature=3\n");
     ASSERT_EQ(space.History().RecordCount(), 0u);
 
     space.EnsureStepRecord();
@@ -243,8 +245,8 @@ TEST(QorTileSpaceHistory, HandChangesAfterSteppingBackDiscardTheLaterSteps) {
 TEST(QorTileSpaceHistory, TileAddedAndRemovedAtStepZeroLeavesNoPlacement) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kRow);
-    space.ParseAssembly("row.tds\nTemperature=2\nS 0 0\n");
+    ReadTileSetText(space.TileSet(), kRow);
+    ReadAssemblyText(space, "row.tds\nTemperature=2\nS 0 0\n");
     const int32_t s = space.TileSet().IndexOfName("S");
     const int32_t a = space.TileSet().IndexOfName("A");
 
@@ -271,12 +273,12 @@ TEST(QorTileSpaceHistory, TileAddedAndRemovedAtStepZeroLeavesNoPlacement) {
 TEST(QorTileSpaceHistory, TileTypesNotPlacedListsTheUnusedOnes) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(
+    ReadTileSetText(space.TileSet(), 
         "TILENAME S\nEASTBIND 2\nEASTLABEL a\nCREATE\n\n"
         "TILENAME C\nCREATE\n\n"
         "TILENAME A\nWESTBIND 2\nWESTLABEL a\nCREATE\n\n"
         "TILENAME D\nCREATE\n");
-    space.ParseAssembly("n.tds\nTemperature=2\nS 0 0\n");
+    ReadAssemblyText(space, "n.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.AdvanceOneStep());  // A is the only tile type that fits
     ASSERT_EQ(space.TileAt(Location(1, 0, 0))->name, "A");
 
@@ -314,9 +316,9 @@ TEST(QorTileSpaceHistory, UndoRestoresALocationThatWentDeadAndBackWithinTheStep)
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         QorTestEnvironment env;
         QorTileSpace space(2);
-        space.TileSet().LoadTileTypes(tiles);
+        ReadTileSetText(space.TileSet(), tiles);
         env.random.SeedRandom(seed, false);
-        space.ParseAssembly("d.tds\nTemperature=2\nleft 1 0\nright 2 0\n");
+        ReadAssemblyText(space, "d.tds\nTemperature=2\nleft 1 0\nright 2 0\n");
         ASSERT_EQ(space.Frontier().Size(), 2u);
         env.sink.Clear();
         ASSERT_TRUE(space.AdvanceOneStep());

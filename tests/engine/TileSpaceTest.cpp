@@ -4,6 +4,8 @@
 #include "CellStore.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +118,8 @@ TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
 TEST(QorTileSpaceGeometry, ResetEmptiesCellsSetsAndHistory) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
-    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+    ReadTileSetText(space.TileSet(), kTiles);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.AddTile(Location(300, 0, 0), space.TileSet().TileTypeByName("P")));
     ASSERT_TRUE(space.MarkDead(Location(0, 1, 0)));
     ASSERT_EQ(space.TileCount(), 2);
@@ -138,8 +140,8 @@ TEST(QorTileSpaceGeometry, ResetEmptiesCellsSetsAndHistory) {
 TEST(QorTileSpaceGeometry, SetSpaceBoundsEmptiesTheSpace) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
-    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
+    ReadTileSetText(space.TileSet(), kTiles);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
     ASSERT_EQ(space.TileCount(), 2);
     env.sink.Clear();
 
@@ -236,9 +238,9 @@ TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
 TEST(QorTileSpaceGeometry, GrowthKeepsEveryCellWithItsStep) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
+    ReadTileSetText(space.TileSet(), kTiles);
     env.random.SeedRandom(4242, false);
-    space.ParseAssembly("t.tds\nTemperature=2\nS -8 -9\nS 15 12\nP 0 0\n");
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS -8 -9\nS 15 12\nP 0 0\n");
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(space.AdvanceOneStep());
     ASSERT_EQ(space.CurrentStep(), 4u);
     ASSERT_TRUE(space.AddTile(Location(-9, 14, 0), space.TileSet().TileTypeByName("S")));
@@ -285,8 +287,8 @@ TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
     QorTestEnvironment env;
     env.settings.threeDimensional = true;
     QorTileSpace space(3);
-    space.TileSet().LoadTileTypes(kTiles3D);
-    space.ParseAssembly("t.tds\nTemperature=2\nU -4 -4 -4\nU 9 8 9\nP 0 0 0\n");
+    ReadTileSetText(space.TileSet(), kTiles3D);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nU -4 -4 -4\nU 9 8 9\nP 0 0 0\n");
     ASSERT_TRUE(space.AdvanceOneStep());
     const Location first = *space.Frontier().begin();
     ASSERT_TRUE(space.MarkDead(first));
@@ -335,7 +337,7 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
         QorTestEnvironment env;
         env.settings.threeDimensional = c.dimension == 3;
         QorTileSpace space(c.dimension);
-        space.TileSet().LoadTileTypes(kTiles);
+        ReadTileSetText(space.TileSet(), kTiles);
         const Bounds before = BoundsOf(space);
         const size_t pages = space.Cells().PageCount();
 
@@ -385,7 +387,7 @@ TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
         QorTestEnvironment env;
         env.settings.threeDimensional = c.dimension == 3;
         QorTileSpace space(c.dimension);
-        space.TileSet().LoadTileTypes(c.dimension == 3 ? kTiles3D : kTiles);
+        ReadTileSetText(space.TileSet(), c.dimension == 3 ? kTiles3D : kTiles);
         ASSERT_TRUE(space.CanHold(c.at));
         ASSERT_TRUE(space.AddTile(c.at, space.TileSet().TileTypeByName("P")));
         EXPECT_EQ(space.MinCorner(), c.min);
@@ -426,8 +428,8 @@ TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
 TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
-    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\n");
+    ReadTileSetText(space.TileSet(), kTiles);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.MarkDead(Location(1, 0, 0)));
     const Bounds before = BoundsOf(space);
     const size_t pages = space.Cells().PageCount();
@@ -465,7 +467,7 @@ TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
 TEST(QorTileSpaceGeometry, CellValueBeyondTheTileSetGivesTheEmptyTileType) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
+    ReadTileSetText(space.TileSet(), kTiles);
     ASSERT_TRUE(space.AddTile(Location(3, 3, 0), space.TileSet().TileTypeByName("Q")));
     ASSERT_EQ(space.GetCellValue(Location(3, 3, 0)), 3);
     ASSERT_TRUE(space.TileSet().RemoveTileType(3));
@@ -479,8 +481,8 @@ TEST(QorTileSpaceGeometry, CellValueBeyondTheTileSetGivesTheEmptyTileType) {
 TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     QorTestEnvironment env;
     QorTileSpace space(2);
-    space.TileSet().LoadTileTypes(kTiles);
-    space.ParseAssembly("t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
+    ReadTileSetText(space.TileSet(), kTiles);
+    ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
     ASSERT_TRUE(space.AddTile(Location(5, 5, 0), space.TileSet().TileTypeByName("P")));  // not in the seed list
     env.sink.Clear();
 

@@ -9,6 +9,7 @@
 #include "TileType.h"
 #include "TileTypeSet.h"
 #include "TileTypeSetEx.h"
+#include "TileSetFormat.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST(TileTypeSetTest, LoadKeepsTheFirstOfTwoEqualNamesAndSkipsNamelessBlocks) {
     QorTestEnvironment env;
     QorTileTypeSet set;
     set.AddTileType(Tile("previous", {{{1, "x"}, {0, ""}, {0, ""}, {0, ""}}}), false);
-    set.LoadTileTypes(
+    ReadTileSetText(set, 
         "TILENAME a\nLABEL first\nCREATE\n\n"
         "TILENAME a\nLABEL second\nCREATE\n\n"
         "LABEL nameless\nNORTHBIND 2\nCREATE\n\n"
@@ -307,7 +308,7 @@ TEST(TileTypeSetTest, LoadKeepsTheFirstOfTwoEqualNamesAndSkipsNamelessBlocks) {
     EXPECT_TRUE(env.sink.posts[0].append);
     EXPECT_TRUE(env.sink.posts[0].raise);
 
-    set.LoadTileTypes("");
+    ReadTileSetText(set, "");
     EXPECT_EQ(set.TileTypeCount(), 0u);
 }
 
@@ -512,7 +513,7 @@ TEST(TileTypeSetExTest, ListsAndCountsFollowIndexingAndRebuilds) {
 TEST(TileTypeSetExTest, ChangeMarksAreLeftToTheCaller) {
     QorTestEnvironment env;
     QorTileTypeSetEx set;
-    set.LoadTileTypes("TILENAME a\nCREATE\n");
+    ReadTileSetText(set, "TILENAME a\nCREATE\n");
     set.AddTileType(Tile("b", {{{0, ""}, {0, ""}, {0, ""}, {0, ""}}}), true);
     EXPECT_FALSE(set.unsavedChanges);
     EXPECT_FALSE(set.changedSinceTransfer);

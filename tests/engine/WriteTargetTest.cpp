@@ -164,7 +164,7 @@ TEST_F(WriteTargetTest, SystemPartnersAreTheTileSetAFileNamesAndTheFilesOfTheSam
 
 TEST_F(WriteTargetTest, TheSafeWriterRefusesTheSameTargetsAndLeavesThemAlone) {
     QorTileTypeSet set;
-    set.LoadTileTypes("TILENAME a\nCREATE\n");
+    ReadTileSetText(set, "TILENAME a\nCREATE\n");
     WriteFile(dir / "real.tds", "old");
     fs::create_symlink(dir / "real.tds", dir / "link.tds");
     for (const std::string& target : {At("link.tds"), std::string("/dev/null"), std::string()}) {

@@ -5,6 +5,8 @@
 #include "PictureWriters.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -35,8 +37,8 @@ protected:
     // A space with the tile set and assembly texts, grown to the end.
     void Grow(const std::string& tileSet, const std::string& assembly) {
         space = std::make_unique<QorTileSpace>(2);
-        space->TileSet().LoadTileTypes(tileSet);
-        space->ParseAssembly(assembly);
+        ReadTileSetText(space->TileSet(), tileSet);
+        ReadAssemblyText(*space, assembly);
         while (space->AdvanceOneStep()) {
         }
     }
@@ -75,8 +77,8 @@ protected:
 TEST_F(PictureTest, RasterShowsTilesMarkersAndBackgroundWhereTheyLie) {
     // The Sierpinski seed alone: the corner tile at (0, 0), frontier north and east.
     QorTileSpace fresh(2);
-    fresh.TileSet().LoadTileTypes(ReadExample("sierpinski.tds"));
-    fresh.ParseAssembly("Temperature=2\ncorner 0 0\n");
+    ReadTileSetText(fresh.TileSet(), ReadExample("sierpinski.tds"));
+    ReadAssemblyText(fresh, "Temperature=2\ncorner 0 0\n");
     const QorPlaneLayout layout = LayoutPlane(fresh, 0, 200);
     // Two columns (x 0..1) and two rows (y 0..1): cells of 100 pixels.
     ASSERT_EQ(layout.columns, 2);
@@ -136,8 +138,8 @@ TEST_F(PictureTest, LabelsAreEscapedAndSmallCellsGoWithoutDetail) {
 // around them, and every tile still colours a pixel.
 TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
     QorTileSpace far(2);
-    far.TileSet().LoadTileTypes(Tile("A", "a", "rgb(200, 0, 0)", "0", "0") + Tile("B", "b", "rgb(0, 0, 200)", "0", "0"));
-    far.ParseAssembly("Temperature=2\nA -2000000000 0\nB 2000000000 5\n");
+    ReadTileSetText(far.TileSet(), Tile("A", "a", "rgb(200, 0, 0)", "0", "0") + Tile("B", "b", "rgb(0, 0, 200)", "0", "0"));
+    ReadAssemblyText(far, "Temperature=2\nA -2000000000 0\nB 2000000000 5\n");
     const QorPlaneLayout layout = LayoutPlane(far, 0, 1000);
     EXPECT_EQ(layout.columns, 4000000001);
     EXPECT_EQ(layout.rows, 6);
@@ -150,16 +152,16 @@ TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
     EXPECT_EQ(raster.Pixel(999, 0), (QorRgb{0, 0, 200}));
     EXPECT_EQ(raster.Pixel(500, 0), style.background);
     space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(Tile("A", "a", "rgb(200, 0, 0)", "0", "0"));
-    space->ParseAssembly("Temperature=2\nA -2000000000 0\nA 2000000000 0\n");
+    ReadTileSetText(space->TileSet(), Tile("A", "a", "rgb(200, 0, 0)", "0", "0"));
+    ReadAssemblyText(*space, "Temperature=2\nA -2000000000 0\nA 2000000000 0\n");
     EXPECT_EQ(Elements(Svg(style, 1000))["rect"], 3) << "the background and the two tiles";
 }
 
 TEST_F(PictureTest, AStaircaseOfSmallCellsBecomesRunsOfPixels) {
     // The staircase grows without end: a diagonal of 20001 tiles.
     space = std::make_unique<QorTileSpace>(2);
-    space->TileSet().LoadTileTypes(ReadExample("staircase.tds"));
-    space->ParseAssembly(ReadExample("staircase.tdp"));
+    ReadTileSetText(space->TileSet(), ReadExample("staircase.tds"));
+    ReadAssemblyText(*space, ReadExample("staircase.tdp"));
     for (int step = 0; step < 20000 && space->AdvanceOneStep(); ++step) {
     }
     ASSERT_EQ(space->TileCount(), 20001);

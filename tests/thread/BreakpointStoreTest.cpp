@@ -5,6 +5,8 @@
 #include "SfmtRandom.h"
 #include "SystemFiles.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -268,8 +270,8 @@ TEST(BreakpointStoreGrowth, ComparesOnlyTheTilesOfTheCheckedStep) {
     QorTileSpace space(2);
     std::string tiles;
     ASSERT_TRUE(ReadWholeFile(QOR_EXAMPLES_DIR "/sierpinski.tds", tiles));
-    space.TileSet().LoadTileTypes(tiles);
-    ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
+    ReadTileSetText(space.TileSet(), tiles);
+    ASSERT_TRUE(ReadAssemblyFile(space, QOR_EXAMPLES_DIR "/sierpinski.tdp").usable);
     ASSERT_TRUE(space.AdvanceOneStep());
     ASSERT_TRUE(space.AdvanceOneStep());
     InstallEnvironment(previous);

@@ -6,6 +6,8 @@
 #include "SfmtRandom.h"
 #include "SystemFiles.h"
 #include "TileSpace.h"
+#include "AssemblyText.h"
+#include "TileSetFormat.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -127,8 +129,8 @@ protected:
         random.SeedRandom(7, false);
         std::string tiles;
         ASSERT_TRUE(ReadWholeFile(QOR_EXAMPLES_DIR "/sierpinski.tds", tiles));
-        space.TileSet().LoadTileTypes(tiles);
-        ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
+        ReadTileSetText(space.TileSet(), tiles);
+        ASSERT_TRUE(ReadAssemblyFile(space, QOR_EXAMPLES_DIR "/sierpinski.tdp").usable);
         frame.space = &space;
         frame.control = &control;
         thread = new QorIteratorThread(frame, control);
@@ -395,7 +397,7 @@ TEST_F(IteratorThreadTest, ARefreshHeldWhenTheRunEndsIsStillPosted) {
         {
             // The run starts from the seed again.
             QorRunPause pause(&control);
-            ASSERT_TRUE(space.ReadAssembly(QOR_EXAMPLES_DIR "/sierpinski.tdp"));
+            ASSERT_TRUE(ReadAssemblyFile(space, QOR_EXAMPLES_DIR "/sierpinski.tdp").usable);
         }
         frame.drawn.clear();
         frame.pacing = {1000, std::chrono::hours(1)};

@@ -1,6 +1,8 @@
-// The seed of the tile space, the reset to the seed state, and the .tdp
-// assembly file: the tile set line, the temperature line (a value or a
-// program of values separated by ";") and one line per seed tile.
+// The .tdp assembly file: the tile set line, the temperature line (a value
+// or a program of values separated by ";") and one line per seed tile, read
+// into a tile space and written from one.
+#include "AssemblyText.h"
+
 #include "AssemblyLines.h"
 #include "AtomicFile.h"
 #include "Environment.h"
@@ -22,94 +24,26 @@ std::string TileSetFileName() {
 }
 }  // namespace
 
-void QorTileSpace::ResetSpace(bool keepSeed) {
-    if (!keepSeed) seedList_.clear();
-    currentStep_ = 0;
-    tileCount_ = 0;
-    replay_ = false;
-    if (!program_.empty()) {
-        temperature_ = program_[0];
-        programPosition_ = 0;
-        tileSet_.ClearFitCache();
-    }
-    seedTemperature_ = temperature_;
-    SeedRandom(CurrentSeed(), false);
-    PostOutputMessage("Reseting tile assembly space.\n", true);
-    if (dimension_ == 3)
-        SetSpaceBounds(Location(-5, -5, -5), Location(10, 10, 10));
-    else
-        SetSpaceBounds(Location(-10, -10, 0), Location(20, 20, 0));
-    LoadSeed();
-}
-
-bool QorTileSpace::LoadSeed() {
-    // Seeds often repeat a name: the last look-up is kept.
-    const std::string* lastName = nullptr;
-    int position = -1;
-    for (const QorSeedTile& seed : seedList_) {
-        if (!lastName || seed.name != *lastName) position = tileSet_.IndexOfName(seed.name);
-        lastName = &seed.name;
-        if (position < 0) {
-            ShowMessageBox(Format("No tile type matching the name '%s' exists\nin the current tile set.  Unable to "
-                                  "load seed.",
-                                  seed.name.c_str()),
-                           "Invalid Seed", QorBoxIcon::Error);
-            return false;
-        }
-        AddTileAt(seed.at, position);
-    }
-    IsSeedTauStable();
-    return true;
-}
-
-std::string QorTileSpace::ValidateSeedNames() {
-    std::string dropped;
-    size_t kept = 0;
-    const std::string* lastKnown = nullptr;  // the last name found in the set
-    for (size_t i = 0; i < seedList_.size(); ++i) {
-        QorSeedTile& seed = seedList_[i];
-        if ((lastKnown && seed.name == *lastKnown) || tileSet_.IndexOfName(seed.name) >= 0) {
-            if (kept != i) seedList_[kept] = std::move(seed);
-            lastKnown = &seedList_[kept].name;
-            ++kept;
-        } else {
-            if (!dropped.empty()) dropped += ", ";
-            dropped += "'" + seed.name + "'";
-        }
-    }
-    seedList_.erase(seedList_.begin() + std::ptrdiff_t(kept), seedList_.end());
-    return dropped;
-}
-
-void QorTileSpace::SeedFromStepZero() {
-    seedList_.clear();
-    size_t count = history_.GroupCount(0, TileGroup);
-    for (size_t i = 0; i < count; ++i) {
-        const std::optional<QorCellChange> c = history_.GroupChangeAt(0, i, TileGroup);
-        const std::string& name = tileSet_.TileTypeAt(size_t(c->newValue)).name;
-        if (!name.empty()) seedList_.push_back(QorSeedTile{name, c->At()});
-    }
-}
-
-std::string QorTileSpace::AssemblyText(bool entireAssembly, const std::string& targetPath) {
+std::string AssemblyText(QorTileSpace& space, bool entireAssembly, const std::string& targetPath) {
     std::string text;
-    AssemblyTextInPieces(entireAssembly, targetPath, [&](const std::string& piece) {
+    AssemblyTextInPieces(space, entireAssembly, targetPath, [&](const std::string& piece) {
         text += piece;
         return true;
     });
     return text;
 }
 
-bool QorTileSpace::AssemblyTextInPieces(bool entireAssembly, const std::string& targetPath,
-                                        const std::function<bool(const std::string&)>& write) {
+bool AssemblyTextInPieces(QorTileSpace& space, bool entireAssembly, const std::string& targetPath,
+                          const std::function<bool(const std::string&)>& write) {
     constexpr size_t kPiece = size_t(64) << 10;
     std::string text =
         (targetPath.empty() ? FileNameOf(TileSetFileName()) : TileSetLineFor(TileSetFileName(), targetPath)) + "\n";
-    if (program_.empty()) {
-        text += Format("Temperature=%d\n", temperature_);
+    const std::vector<int32_t>& program = space.TemperatureProgram();
+    if (program.empty()) {
+        text += Format("Temperature=%d\n", space.Temperature());
     } else {
         text += "Temperature=";
-        for (size_t i = 0; i < program_.size(); ++i) text += (i ? ";" : "") + std::to_string(program_[i]);
+        for (size_t i = 0; i < program.size(); ++i) text += (i ? ";" : "") + std::to_string(program[i]);
         text += "\n";
     }
     text.reserve(kPiece + 256);
@@ -126,35 +60,33 @@ bool QorTileSpace::AssemblyTextInPieces(bool entireAssembly, const std::string& 
     if (entireAssembly) {
         // In location order (z, then y, then x): the order of the linear cell
         // indexes over the bounds.
-        cells_.ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
-            if (value >= 0) tileLine(tileSet_.TileTypeAt(size_t(value)).name, at);
+        const QorTileTypeSet& tileSet = space.TileSet();
+        space.Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
+            if (value >= 0) tileLine(tileSet.TileTypeAt(size_t(value)).name, at);
         });
     } else {
-        SeedFromStepZero();
-        for (const QorSeedTile& seed : seedList_) tileLine(seed.name, seed.at);
+        space.SeedFromStepZero();
+        for (const QorSeedTile& seed : space.SeedList()) tileLine(seed.name, seed.at);
     }
     return ok && (text.empty() || write(text));
 }
 
-bool QorTileSpace::WriteAssembly(const std::string& path, bool entireAssembly) {
+bool WriteAssemblyFile(QorTileSpace& space, const std::string& path, bool entireAssembly) {
     QorAtomicFile file(path);
     if (!file.IsOpen()) return false;
-    return AssemblyTextInPieces(entireAssembly, path, [&](const std::string& piece) { return file.Write(piece); }) &&
+    return AssemblyTextInPieces(space, entireAssembly, path, [&](const std::string& piece) { return file.Write(piece); }) &&
            file.Commit();
 }
 
-bool QorTileSpace::ReadAssembly(const std::string& path) {
+QorLoadReport ReadAssemblyFile(QorTileSpace& space, const std::string& path) {
     std::string text;
     QorLoadReport report = ReadTextFile(path, text);
     if (report.usable) report = CheckAssemblyText(text, path);
-    if (!report.usable) {
-        loadReport_ = std::move(report);
-        return false;
-    }
-    return ParseAssembly(text, path);
+    if (!report.usable) return report;
+    return ReadAssemblyText(space, text, path);
 }
 
-bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string& sourcePath) {
+QorLoadReport ReadAssemblyText(QorTileSpace& space, const std::string& fileText, const std::string& sourcePath) {
     static const char kInvalidCoordinate[] =
         "Load of assembly failed:  The following line contained an invalid coordinate for the tile location:\n%s\n";
     static const char kInvalidLine[] = "Load of assembly failed:  The following line was invalid:\n%s\n\n";
@@ -168,11 +100,13 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
         "Temperature= followed by a whole number, or by whole numbers separated by \";\"";
     static const char kTemperatureRange[] = "a temperature from 1 to 2147483647";
 
-    ResetSpace(false);
-    anchor_ = Location::Unset();
-    loadReport_ = QorLoadReport();
-    loadReport_.file = FullPath(sourcePath);
-    loadReport_.usable = true;
+    space.ResetSpace(false);
+    Location anchor = Location::Unset();
+    std::vector<QorSeedTile> seedList;
+    std::vector<int32_t> program;
+    QorLoadReport report;
+    report.file = FullPath(sourcePath);
+    report.usable = true;
 
     // A byte-order mark before the first line is no part of it.
     const std::string_view text = std::string_view(fileText).substr(ByteOrderMarkLength(fileText));
@@ -207,7 +141,7 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     bool boxShown = false;
     bool temperatureAccepted = false;
     bool temperatureFromFile = false;  // the temperature in force is one the file gives
-    const bool threeD = dimension_ == 3;
+    const bool threeD = space.Dimension() == 3;
     Location boxMin(0, 0, 0), boxMax(0, 0, 0);
     std::vector<size_t> seedLines;  // the line of each seed tile
     size_t lineNumber = 0;
@@ -217,7 +151,7 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     // load also shows the error box), and the same in the load report.
     auto reportLine = [&](const std::string& message, std::string problem, const char* expected) {
         PostOutputMessage(message, true);
-        loadReport_.AddLineProblem(lineNumber, line, std::move(problem), expected);
+        report.AddLineProblem(lineNumber, line, std::move(problem), expected);
         if (!boxShown) {
             boxShown = true;
             ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
@@ -226,19 +160,13 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     // A temperature below 1 is refused by the temperature itself; said here
     // with the file and the line.
     auto refuseTemperature = [&](int32_t t) {
-        std::string where = sourcePath.empty() ? std::string("the assembly") : "'" + loadReport_.file + "'";
+        std::string where = sourcePath.empty() ? std::string("the assembly") : "'" + report.file + "'";
         PostOutputMessage(Format("The temperature %d on line %zu of %s was refused: a temperature must be at least "
                                  "1.\n",
                                  t, lineNumber, where.c_str()),
                           true);
-        loadReport_.AddLineProblem(lineNumber, line, Format("the temperature %d is refused", t),
+        report.AddLineProblem(lineNumber, line, Format("the temperature %d is refused", t),
                                    "a temperature of at least 1");
-    };
-    auto applyTemperature = [&](int32_t t) {
-        if (temperatureSetter_)
-            temperatureSetter_(t);
-        else
-            ChangeTemperature(t);
     };
     // Why the space cannot take a seed tile at `at`, or empty when it can: no
     // coordinate may be the unset value, and a two-dimensional space has only
@@ -248,13 +176,13 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
         if (at.AnyUnset()) return "a coordinate must lie from -2147483647 to 2147483647";
         return std::string();
     };
-    seedList_.reserve(lines.size());
+    seedList.reserve(lines.size());
 
     for (std::string_view lineView : lines) {
         ++lineNumber;
         line = std::string(lineView);
         if (IsTileSetLine(line)) {
-            loadReport_.readAnything = true;
+            report.readAnything = true;
             continue;
         }
 
@@ -281,23 +209,23 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                 continue;
             }
             Location at(*x, *y, *z);
-            seedList_.push_back(QorSeedTile{tokens[0], at});
+            seedList.push_back(QorSeedTile{tokens[0], at});
             seedLines.push_back(lineNumber);
-            loadReport_.readAnything = true;
+            report.readAnything = true;
             boxMin = Location(std::min(boxMin.x, at.x), std::min(boxMin.y, at.y),
                               tokens.size() == 4 ? std::min(boxMin.z, at.z) : boxMin.z);
             boxMax = Location(std::max(boxMax.x, at.x), std::max(boxMax.y, at.y),
                               tokens.size() == 4 ? std::max(boxMax.z, at.z) : boxMax.z);
-            if (anchor_.AnyUnset() || at.x < anchor_.x || (at.x == anchor_.x && at.y < anchor_.y)) anchor_ = at;
+            if (anchor.AnyUnset() || at.x < anchor.x || (at.x == anchor.x && at.y < anchor.y)) anchor = at;
         } else if (tokens.size() == 1 && tokens[0].rfind("Temperature=", 0) == 0) {
-            loadReport_.readAnything = true;
+            report.readAnything = true;
             std::string rest = tokens[0].substr(12);
-            program_.clear();
-            programPosition_ = UINT32_MAX;
+            program.clear();
+            space.SetTemperatureProgram({}, UINT32_MAX);
             if (rest.find(';') == std::string::npos) {
                 if (auto t = ParseInt32(rest)) {
                     if (*t < 1) refuseTemperature(*t);
-                    applyTemperature(*t);
+                    space.ApplyFileTemperature(*t);
                     temperatureAccepted = true;
                     temperatureFromFile = *t >= 1;
                 } else {
@@ -322,7 +250,7 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                 std::string invalid, tooLarge;
                 for (const std::string& piece : pieces) {
                     if (auto t = ParseInt32(piece)) {
-                        program_.push_back(*t);
+                        program.push_back(*t);
                     } else {
                         std::string& list = IsWholeNumber(piece) ? tooLarge : invalid;
                         list += (list.empty() ? "'" : ", '") + piece + "'";
@@ -331,23 +259,24 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
                             true);
                     }
                 }
-                if (invalid.empty() && tooLarge.empty() && !program_.empty()) {
+                if (invalid.empty() && tooLarge.empty() && !program.empty()) {
                     // The program keeps values below 1; the temperature
                     // refuses each when the program reaches it.
-                    for (int32_t t : program_)
+                    for (int32_t t : program)
                         if (t < 1) refuseTemperature(t);
-                    programPosition_ = 0;
-                    applyTemperature(program_[0]);
+                    const int32_t first = program[0];
+                    space.SetTemperatureProgram(program, 0);
+                    space.ApplyFileTemperature(first);
                     temperatureAccepted = true;
-                    temperatureFromFile = program_[0] >= 1;
+                    temperatureFromFile = first >= 1;
                     // A program of one value written with a ";" after it
                     // reads like a value whose next one was forgotten.
                     if (rest.back() == ';')
-                        loadReport_.AddNote(lineNumber, line, "the ';' at the end of the line is followed by no value",
+                        report.AddNote(lineNumber, line, "the ';' at the end of the line is followed by no value",
                                             "whole numbers separated by \";\", with none after the last");
                 } else {
                     // A program with a bad piece is not kept.
-                    program_.clear();
+                    program.clear();
                     std::string problem = invalid.empty() ? std::string() : "not a whole number: " + invalid;
                     if (!tooLarge.empty()) problem += (problem.empty() ? "too large: " : "; too large: ") + tooLarge;
                     reportLine(Format(kInvalidLine, line.c_str()), problem,
@@ -363,26 +292,26 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
     }
 
     if (!temperatureAccepted) {
-        program_.clear();
-        programPosition_ = UINT32_MAX;
-        applyTemperature(2);
+        space.SetTemperatureProgram({}, UINT32_MAX);
+        space.ApplyFileTemperature(2);
     }
     if (!temperatureFromFile)
-        loadReport_.AddNote(0, std::string_view(),
+        report.AddNote(0, std::string_view(),
                             Format("the file gives no temperature that can be used, so the temperature is %d",
-                                   temperature_),
+                                   space.Temperature()),
                             "a Temperature= line with a whole number of at least 1");
-    GrowToInclude(boxMin);
-    GrowToInclude(boxMax);
-    for (size_t i = 0; i < seedList_.size(); ++i) {
-        if (tileSet_.IndexOfName(seedList_[i].name) >= 0) continue;
+    space.GrowToInclude(boxMin);
+    space.GrowToInclude(boxMax);
+    for (size_t i = 0; i < seedList.size(); ++i) {
+        if (space.TileSet().IndexOfName(seedList[i].name) >= 0) continue;
         lineNumber = seedLines[i];
-        loadReport_.AddLineProblem(lineNumber, lines[lineNumber - 1],
-                                   "no tile type named '" + seedList_[i].name +
+        report.AddLineProblem(lineNumber, lines[lineNumber - 1],
+                                   "no tile type named '" + seedList[i].name +
                                        "' is in the tile set, so this tile is left out",
                                    "the name of a tile type of the tile set");
     }
-    std::string dropped = ValidateSeedNames();
+    space.SetSeedList(std::move(seedList), anchor);
+    std::string dropped = space.ValidateSeedNames();
     if (!dropped.empty()) {
         PostOutputMessage(Format("Load of assembly failed:  No tile types matching the following names were found in "
                                  "the current tile set, so they were skipped: %s\n",
@@ -393,6 +322,6 @@ bool QorTileSpace::ParseAssembly(const std::string& fileText, const std::string&
             ShowMessageBox(kLoadErrorText, "Error loading assembly", QorBoxIcon::Error);
         }
     }
-    LoadSeed();
-    return true;
+    space.LoadSeed();
+    return report;
 }

@@ -269,3 +269,11 @@ unsigned CountTileTypesInText(const std::string& text) {
         ++count;
     return count;
 }
+
+QorLoadReport ReadTileSetText(QorTileTypeSet& tileSet, const std::string& text, const std::string& sourcePath) {
+    tileSet.ClearTileTypes();
+    QorTileSetReader reader(text, sourcePath);
+    while (std::optional<QorTileType> tileType = reader.Next())
+        if (!tileSet.AddTileType(std::move(*tileType), false)) reader.ReportDuplicate(*tileType);
+    return reader.Finish(tileSet.TileTypeCount());
+}

@@ -19,7 +19,13 @@ std::string TileTypeToText(const QorTileType& tileType);
 // of the text is skipped.
 QorTileType TileTypeFromText(const std::string& text, size_t& position);
 
-// Reads the blocks of a whole .tds text one by one, as LoadTileTypes does, and
+// Replaces the set's tile types with those parsed from .tds text. The report
+// says what was wrong, line by line, naming sourcePath (the file the text came
+// from; empty for none); the set takes every tile type it can.
+QorLoadReport ReadTileSetText(QorTileTypeSet& tileSet, const std::string& text,
+                              const std::string& sourcePath = std::string());
+
+// Reads the blocks of a whole .tds text one by one, as ReadTileSetText does, and
 // reports what it finds wrong on the way, line by line: a line that begins
 // with no keyword, a number or colour that is refused, a picture that does
 // not load, a block that has no name; and, told by the caller, a name that

@@ -1,0 +1,33 @@
+#include "FileFormat.h"
+
+#include "LoadReport.h"
+
+namespace {
+QorLoadReport Refusal(const QorFileFormat& format, const std::string& path, const char* what) {
+    QorLoadReport report;
+    report.file = FullPath(path);
+    report.usable = false;
+    report.AddFileProblem(format.Name() + " do not hold " + what, std::string("a file that holds ") + what);
+    return report;
+}
+}  // namespace
+
+QorLoadedSystem QorFileFormat::ReadSystem(const QorSystemRequest& request, QorFileAccess&) const {
+    QorLoadedSystem system;
+    system.assemblyPath = FullPath(request.assemblyPath);
+    system.assemblyReport = Refusal(*this, request.assemblyPath, "a tile assembly system");
+    return system;
+}
+
+QorTileSetLoad QorFileFormat::ReadTileSet(const std::string& path, QorFileAccess&) const {
+    QorTileSetLoad load;
+    load.path = FullPath(path);
+    load.report = Refusal(*this, path, "a tile set");
+    return load;
+}
+
+QorWriteOutcome QorFileFormat::Write(const QorWriteRequest&, const std::string&) const {
+    QorWriteOutcome outcome;
+    outcome.problem = "Qor does not write " + Name();
+    return outcome;
+}
