@@ -1,5 +1,6 @@
 #include "BenchSystems.h"
 
+#include "AssemblySystem.h"
 #include "FileAccess.h"
 #include "SystemLoader.h"
 #include "TextUtil.h"
@@ -45,7 +46,7 @@ std::unique_ptr<QorTileSpace> SystemSpace(const std::string& tileSet, const std:
     QorMemoryFiles files;
     files.Put("bench.tds", tileSet);
     files.Put("bench.tdp", assembly);
-    QorLoadedSystem loaded = LoadTileAssemblySystem({"bench.tdp", "bench.tds"}, files);
+    QorLoadedSystem loaded = QorAssemblySystem::Read({"bench.tdp", "bench.tds"}, files);
     if (!loaded.Usable()) return nullptr;
     SeedRandom(seed, false);
     return std::move(loaded.space);

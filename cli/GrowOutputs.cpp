@@ -1,7 +1,6 @@
 #include "GrowOutputs.h"
 
 #include "AssemblyPicture.h"
-#include "FileFormats.h"
 #include "LocalDeterminism.h"
 #include "TileSpace.h"
 
@@ -26,11 +25,9 @@ std::string StoppedBy(const QorGrowthEnd& end) {
     return "by --steps";
 }
 
-int SaveAssemblyFile(QorTileSpace& space, const std::string& path) {
+int SaveAssemblyFile(QorAssemblySystem& system, const std::string& path) {
     try {
-        QorWriteRequest request;
-        request.space = &space;
-        const QorWriteOutcome outcome = FormatFor(path, &QorFormatAbilities::writesSystem).Write(request, path);
+        const QorWriteOutcome outcome = system.Save(path, QorWriteRequest());
         if (outcome.written) return 0;
         std::fflush(stdout);
         if (outcome.problem.empty())

@@ -13,7 +13,7 @@ class QorTileSpace;
 
 // The exit status a stage asks for: 0 done; 2 a file that cannot be written
 // (the run stops there); 3 memory ran out.
-int SaveAssemblyFile(QorTileSpace& space, const std::string& path);
+int SaveAssemblyFile(QorAssemblySystem& system, const std::string& path);
 int DrawPictureFile(const QorTileSpace& space, const QorGrowOptions& options);
 
 struct QorCheckOutcome {

@@ -1,4 +1,3 @@
-#include "FileFormats.h"
 #include "GrowRun.h"
 
 #include "ConsoleEnvironment.h"
@@ -13,33 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-
-namespace {
-
-// FNV-1a, 64 bits.
-void Mix(uint64_t& hash, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ULL;
-    }
-}
-
-}  // namespace
-
-uint64_t AssemblyHash(const QorTileSpace& space) {
-    uint64_t hash = 0xcbf29ce484222325ULL;
-    // Straight from the cell store, which visits cells in location order and
-    // holds no list of the tiles: the hash must be had when memory is short.
-    space.Cells().ForEachNonEmpty([&](const Location& l, int32_t value, uint32_t) {
-        if (value < 0) return;
-        const int32_t at[3] = {l.x, l.y, l.z};
-        Mix(hash, at, sizeof at);
-        const std::string& name = space.TileSet().TileTypeAt(unsigned(value)).name;
-        Mix(hash, name.data(), name.size() + 1);  // with its end, so that names cannot run together
-    });
-    return hash;
-}
 
 std::string HashText(uint64_t hash) { return Format("%016llx", (unsigned long long)hash); }
 
@@ -91,27 +63,13 @@ void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptio
     services.random.SeedRandom(options.seed ? *options.seed : services.random.CurrentSeed(), false);
 }
 
-const char* QorGrowthEnd::LimitName() const { return budget ? "memory budget" : StopReasonName(stop); }
-
-QorGrowthEnd GrowSpace(QorTileSpace& space, const QorGrowOptions& options,
+QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorGrowOptions& options,
                        const std::function<void(uint64_t)>& tick) {
-    QorGrowthEnd end;
     const uint64_t budget = options.maxMemory.value_or(0);
-    while (!options.steps || end.steps < *options.steps) {
-        if (budget && (options.maximize || (end.steps & 0x3FF) == 0) && ResidentBytes() >= budget) {
-            end.budget = true;
-            break;
-        }
-        if (!space.AdvanceOneStep()) {
-            // A limit is no end of growth: the assembly is not known to be terminal.
-            end.stop = space.LastStopReason();
-            end.terminal = !IsGrowthLimit(end.stop);
-            break;
-        }
-        ++end.steps;
-        if (tick && (end.steps & 0x3FF) == 0) tick(end.steps);
-    }
-    return end;
+    return system.Grow(options.steps, [&](uint64_t steps) {
+        if (tick && steps > 0 && (steps & 0x3FF) == 0) tick(steps);
+        return !(budget && (options.maximize || (steps & 0x3FF) == 0) && ResidentBytes() >= budget);
+    });
 }
 
 namespace {
@@ -128,27 +86,26 @@ void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, Qor
     QorThreadEnvironmentScope scope(environment);
 
     // Loaded and set up as a single run is, from the files read once.
-    QorLoadedSystem loaded = FormatFor(inputs.request.assemblyPath, &QorFormatAbilities::readsSystem)
-                                 .ReadSystem(inputs.request, *inputs.files);
-    if (!loaded.Usable()) {
+    QorAssemblySystem system;
+    if (!system.Load(inputs.request, *inputs.files, true).installed) {
         // Not expected: the files were read once and loaded before.
         result.limited = true;
         result.limit = "load failed";
         result.hashKnown = false;
         return;
     }
-    std::unique_ptr<QorTileSpace> space = std::move(loaded.space);
+    QorTileSpace* space = &system.Space();
     QorGrowOptions runOptions = options;
     runOptions.seed = result.seed;
     SetUpRun(*space, services, runOptions);
-    const QorGrowthEnd end = GrowSpace(*space, options);
+    const QorGrowthEnd end = GrowSpace(system, options);
     result.terminal = end.terminal;
     result.limited = end.Limited();
     if (result.limited) result.limit = end.LimitName();
     result.steps = space->CurrentStep();
     result.tiles = space->TileCount();
     result.frontier = space->Frontier().Size();
-    result.hash = AssemblyHash(*space);
+    result.hash = system.Hash();
 }
 
 }  // namespace

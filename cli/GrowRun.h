@@ -2,6 +2,7 @@
 // calling thread with an environment of its own: what a batch of runs does
 // once per seed, on several threads at a time.
 #pragma once
+#include "AssemblySystem.h"
 #include "ConsoleEnvironment.h"
 #include "Environment.h"
 #include "GrowOptions.h"
@@ -50,23 +51,10 @@ struct QorGrowInputs {
 // or afresh.
 void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptions& options);
 
-// How growth ended: nothing more could attach, the step count of --steps
-// was reached, or a limit stopped it (one of the engine's, or the memory
-// budget).
-struct QorGrowthEnd {
-    uint64_t steps = 0;                        // steps made
-    bool terminal = false;                     // nothing more could attach
-    QorStopReason stop = QorStopReason::None;  // the engine's limit that stopped growth, if any
-    bool budget = false;                       // the memory budget stopped growth
-    bool Limited() const { return budget || IsGrowthLimit(stop); }
-    // The limit's name for summaries ("memory budget", "frontier limit", ...).
-    const char* LimitName() const;
-};
-
 // Grows until no step can be made, options.steps steps were made, or the
 // process holds *options.maxMemory bytes (checked every 1024 steps, and
 // after every step with --maximize); `tick` is called every 1024 steps.
-QorGrowthEnd GrowSpace(QorTileSpace& space, const QorGrowOptions& options,
+QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorGrowOptions& options,
                        const std::function<void(uint64_t steps)>& tick = {});
 
 // What a run ended with.
@@ -79,7 +67,7 @@ struct QorRunResult {
     bool terminal = false;  // nothing more could attach (not stopped by --steps or a limit)
     bool limited = false;   // a limit stopped growth (see QorGrowthEnd), or memory ran out in the run
     const char* limit = "";  // its name, when limited
-    uint64_t hash = 0;      // AssemblyHash of the assembly the run ended with
+    uint64_t hash = 0;      // the hash of the assembly the run ended with
     bool hashKnown = true;  // false when memory ran out before the run was hashed
 };
 
@@ -89,12 +77,7 @@ struct QorRunResult {
 // runs out anywhere in the run ends it as limited ("memory exhausted").
 QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed);
 
-// A hash of the tiles the assembly holds now: their locations and tile type
-// names, in location order, so that equal assemblies hash alike whatever
-// order they grew in.
-uint64_t AssemblyHash(const QorTileSpace& space);
-
-// The hash as 16 hexadecimal digits.
+// The hash of an assembly (QorAssemblySystem::Hash) as 16 hexadecimal digits.
 std::string HashText(uint64_t hash);
 
 // Text as a JSON string, and texts as a JSON array of strings.

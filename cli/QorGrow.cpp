@@ -101,7 +101,7 @@ int Run(int argc, char** argv) {
     else
         files = std::make_shared<QorDiskFiles>();
     const QorSystemRequest request{options.system, options.tileSet};
-    QorLoadedSystem loaded = FormatFor(options.system, &QorFormatAbilities::readsSystem).ReadSystem(request, *files);
+    QorLoadedSystem loaded = QorAssemblySystem::Read(request, *files);
     if (!loaded.assemblyReport.usable) return FailLoad(loaded.assemblyReport);
     const std::string tileSetPath = loaded.tileSet.path;
     if (loaded.tileSetMissing && !loaded.tileSetNamed) {
@@ -167,14 +167,16 @@ int Run(int argc, char** argv) {
         loaded = QorLoadedSystem();
         return RunBatch(system, options, first, load.warnings);
     }
-    std::unique_ptr<QorTileSpace> space = std::move(loaded.space);
+    QorAssemblySystem grown;
+    grown.Install(loaded);
+    QorTileSpace* space = &grown.Space();
     SetUpRun(*space, services, options);
     const int32_t startTiles = space->TileCount();
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO);
     auto start = std::chrono::steady_clock::now();
     auto lastProgress = start;
-    const QorGrowthEnd end = GrowSpace(*space, options, [&](uint64_t steps) {
+    const QorGrowthEnd end = GrowSpace(grown, options, [&](uint64_t steps) {
         if (!progress) return;
         auto now = std::chrono::steady_clock::now();
         if (now - lastProgress > std::chrono::milliseconds(250)) {
@@ -210,7 +212,7 @@ int Run(int argc, char** argv) {
         else if (stageStatus == 3 || (stageStatus == 1 && status == 0))
             status = stageStatus;
     };
-    if (!options.out.empty()) take(SaveAssemblyFile(*space, options.out), "--out");
+    if (!options.out.empty()) take(SaveAssemblyFile(grown, options.out), "--out");
     if (!options.picture.empty()) take(DrawPictureFile(*space, options), "--picture");
     QorCheckOutcome check;
     if (options.check) {
@@ -230,7 +232,7 @@ int Run(int argc, char** argv) {
         // The hash walks the cells without a list of them; should even that
         // fail, the summary says so rather than the run ending without one.
         try {
-            hash = JsonString(HashText(AssemblyHash(*space)));
+            hash = JsonString(HashText(grown.Hash()));
         } catch (const std::bad_alloc&) {
             hash = "null";
             take(3, "--json");

@@ -1,0 +1,90 @@
+#include "AssemblySystem.h"
+
+#include "FileFormats.h"
+#include "TileSpace.h"
+
+namespace {
+// FNV-1a, 64 bits.
+void Mix(uint64_t& hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ULL;
+    }
+}
+}  // namespace
+
+const char* QorGrowthEnd::LimitName() const { return budget ? "memory budget" : StopReasonName(stop); }
+
+QorAssemblySystem::QorAssemblySystem(std::unique_ptr<QorTileSpace> space) : space_(std::move(space)) {}
+
+QorAssemblySystem::~QorAssemblySystem() = default;
+
+QorLoadedSystem QorAssemblySystem::Read(const QorSystemRequest& request, QorFileAccess& files) {
+    return FormatFor(request.assemblyPath, &QorFormatAbilities::readsSystem).ReadSystem(request, files);
+}
+
+QorSystemSwap QorAssemblySystem::Load(const QorSystemRequest& request, QorFileAccess& files,
+                                      bool acceptLineProblems) {
+    QorSystemSwap load;
+    load.read = Read(request, files);
+    load.installed = acceptLineProblems ? load.read.Usable() : load.read.Ok();
+    if (load.installed) load.replaced = Install(load.read);
+    return load;
+}
+
+std::unique_ptr<QorTileSpace> QorAssemblySystem::Install(QorLoadedSystem& loaded) {
+    assemblyPath_ = loaded.assemblyPath;
+    tileSetPath_ = loaded.tileSet.path;
+    return Install(std::move(loaded.space));
+}
+
+std::unique_ptr<QorTileSpace> QorAssemblySystem::Install(std::unique_ptr<QorTileSpace> space) {
+    std::swap(space_, space);
+    return space;
+}
+
+QorGrowthEnd QorAssemblySystem::Grow(std::optional<uint64_t> maxSteps,
+                                     const std::function<bool(uint64_t)>& keepGoing) {
+    QorGrowthEnd end;
+    while (!maxSteps || end.steps < *maxSteps) {
+        if (keepGoing && !keepGoing(end.steps)) {
+            end.budget = true;
+            break;
+        }
+        if (!space_->AdvanceOneStep()) {
+            // A limit is no end of growth: the assembly is not known to be terminal.
+            end.stop = space_->LastStopReason();
+            end.terminal = !IsGrowthLimit(end.stop);
+            break;
+        }
+        ++end.steps;
+    }
+    return end;
+}
+
+uint32_t QorAssemblySystem::StepBack(uint32_t steps) {
+    uint32_t taken = 0;
+    while (taken < steps && space_->CurrentStep() > 0 && space_->UndoOneStep()) ++taken;
+    return taken;
+}
+
+QorWriteOutcome QorAssemblySystem::Save(const std::string& path, QorWriteRequest request, QorFormatAbility ability) {
+    if (!request.space) request.space = space_.get();
+    if (!request.tileSet) request.tileSet = &space_->TileSet();
+    return FormatFor(path, ability).Write(request, path);
+}
+
+uint64_t QorAssemblySystem::Hash() const {
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    // Straight from the cell store, which visits cells in location order and
+    // holds no list of the tiles: the hash must be had when memory is short.
+    space_->Cells().ForEachNonEmpty([&](const Location& l, int32_t value, uint32_t) {
+        if (value < 0) return;
+        const int32_t at[3] = {l.x, l.y, l.z};
+        Mix(hash, at, sizeof at);
+        const std::string& name = space_->TileSet().TileTypeAt(unsigned(value)).name;
+        Mix(hash, name.data(), name.size() + 1);  // with its end, so that names cannot run together
+    });
+    return hash;
+}
