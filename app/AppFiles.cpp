@@ -114,7 +114,7 @@ void QorApp::ApplyDimensionFromTileSet() {
     else context_->dimensionMode = mode;
     if (editorFrame_) {
         editorTileSet_->Rebuild();
-        if (tileSpace_) tileSpace_->TileSet().Rebuild();
+        if (system_.HasSpace()) system_.Space().TileSet().Rebuild();
     }
 }
 
@@ -130,7 +130,7 @@ void QorApp::AnnounceTileSpaceLoaded() {
 
 void QorApp::AnnounceTileSetLoaded() {
     wxString name = context_->tileSetFile.GetFullName();
-    int count = int(tileSpace_->TileSet().TileTypeCount());
+    int count = int(system_.Space().TileSet().TileTypeCount());
     if (name == "untitled.tds" || name.empty())
         PostOutputMessage(
             wxString::Format("New tile set loaded into simulator with %d tile type definitions.\n", count), true, false);
@@ -145,11 +145,7 @@ bool QorApp::NewTileSpace() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
     context_->assemblyFile = wxFileName("untitled.tdp");
-    {
-        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-        tileSpace_ = std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2);
-        tileSpace_->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
-    }
+    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2));
     // The new space's tile set is empty: an editor set with tile types now
     // differs from it.
     if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
@@ -162,8 +158,8 @@ bool QorApp::NewTileAssemblySystem() { return NewTileSet() && NewTileSpace(); }
 
 bool QorApp::CopySimulatorTileSetIntoEditor() {
     ChangeBatch batch(*this);
-    AnnounceEditorLoad(tileSpace_->TileSet().TileTypeCount());
-    editorTileSet_->CopyTileTypes(tileSpace_->TileSet());
+    AnnounceEditorLoad(system_.Space().TileSet().TileTypeCount());
+    editorTileSet_->CopyTileTypes(system_.Space().TileSet());
     EditorTileSetReplaced(true);
     Changed(ChangedEditorTileSet);
     return true;
@@ -171,14 +167,14 @@ bool QorApp::CopySimulatorTileSetIntoEditor() {
 
 bool QorApp::LoadTileSetIntoSimulator() {
     ChangeBatch batch(*this);
-    tileSpace_->TileSet().CopyTileTypes(*editorTileSet_);
+    system_.Space().TileSet().CopyTileTypes(*editorTileSet_);
     editorTileSet_->changedSinceTransfer = false;
     AnnounceSimulatorTileSet();
     return true;
 }
 
 void QorApp::AnnounceSimulatorTileSet() {
-    const QorTileTypeSet& set = tileSpace_->TileSet();
+    const QorTileTypeSet& set = system_.Space().TileSet();
     PostOutputMessage(wxString::Format("%u tiletypes being loaded into simulator...\n", set.TileTypeCount()), false,
                       false);
     if (context_->enhancementsEnabled == 0)
@@ -204,14 +200,14 @@ bool QorApp::LoadEditorTileSetIntoSimulator() {
 bool QorApp::SeedFitsEditorTileSet() {
     // The run rebuilds the seed list at its first step, under the mutex.
     std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-    for (const QorSeedTile& seed : tileSpace_->SeedList())
+    for (const QorSeedTile& seed : system_.Space().SeedList())
         if (editorTileSet_->IndexOfName(seed.name) < 0) return false;
     return true;
 }
 
 bool QorApp::NothingToAbandon() {
     std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-    return tileSpace_->CurrentStep() == 0 || !context_->HasAssemblyFile();
+    return system_.Space().CurrentStep() == 0 || !context_->HasAssemblyFile();
 }
 
 bool QorApp::NewSystemFromEditorTileSet() {
@@ -242,7 +238,7 @@ bool QorApp::NewSystemFromEditorTileSet() {
 
 bool QorApp::RestoreSeedAssembly() {
     ChangeBatch batch(*this);
-    tileSpace_->ResetSpace(true);  // places the seed again
+    system_.Space().ResetSpace(true);  // places the seed again
     AnnounceTileSpaceLoaded();
     Changed(ChangedSpace);
     return true;
@@ -254,7 +250,7 @@ bool QorApp::SetTemperature(int value) {
     {
         // A run may be going on (the temperature dialog does not stop it).
         std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-        ok = tileSpace_->ChangeTemperature(value);
+        ok = system_.Space().ChangeTemperature(value);
     }
     Changed(ChangedTemperature);
     return ok;
@@ -280,9 +276,8 @@ bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
         return true;
     }
     QorWriteRequest request;
-    request.space = tileSpace_.get();
     request.entireAssembly = choice == QorAssemblyOutputChoice::EntireAssembly;
-    if (!FormatFor(Utf8(path), &QorFormatAbilities::writesSystem).Write(request, Utf8(path)).written) return false;
+    if (!system_.Save(Utf8(path), request).written) return false;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
     return true;

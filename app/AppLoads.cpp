@@ -69,8 +69,7 @@ bool QorApp::LoadQor(const wxString& path) {
     ChangeBatch batch(*this);
     lastLoadReport_ = QorLoadReport();
     QorRunPause pause(RunControlIfAny());
-    QorLoadedSystem loaded =
-        FormatFor(Utf8(path), &QorFormatAbilities::readsSystem).ReadSystem({Utf8(path), std::string()}, *files_);
+    QorLoadedSystem loaded = QorAssemblySystem::Read({Utf8(path), std::string()}, *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     return InstallLoadedSystem(loaded);
 }
@@ -81,8 +80,8 @@ bool QorApp::ReloadTileAssemblySystem() {
     QorRunPause pause(RunControlIfAny());
     if (!context_->HasAssemblyFile() || !context_->HasTileSetFile()) return false;
     const std::string assemblyPath = Utf8(context_->assemblyFile.GetFullPath());
-    QorLoadedSystem loaded = FormatFor(assemblyPath, &QorFormatAbilities::readsSystem)
-                                 .ReadSystem({assemblyPath, Utf8(context_->tileSetFile.GetFullPath())}, *files_);
+    QorLoadedSystem loaded =
+        QorAssemblySystem::Read({assemblyPath, Utf8(context_->tileSetFile.GetFullPath())}, *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     return InstallLoadedSystem(loaded);
 }
@@ -92,7 +91,7 @@ void QorApp::SwapInTileSpace(std::unique_ptr<QorTileSpace> space) {
     std::unique_ptr<QorTileSpace> old;
     {
         std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-        old = std::exchange(tileSpace_, std::move(space));
+        old = system_.Install(std::move(space));
     }
     // The old space (maybe millions of tiles) is freed outside the lock.
 }
@@ -102,9 +101,15 @@ bool QorApp::InstallLoadedSystem(QorLoadedSystem& loaded) {
     // ("../sets/a.tds") becomes the tile set file's own name.
     const wxString tileSetPath = wxString::FromUTF8(loaded.tileSet.path);
     const wxString assemblyPath = wxString::FromUTF8(loaded.assemblyPath);
-    SwapInTileSpace(std::move(loaded.space));
+    loaded.space->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
+    std::unique_ptr<QorTileSpace> replaced;
+    {
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+        replaced = system_.Install(loaded);
+    }
+    replaced.reset();  // maybe millions of tiles, freed outside the lock
     // The dimension follows the tile set; the space is in it already.
-    const int mode = tileSpace_->Dimension() == 3 ? 1 : 0;
+    const int mode = system_.Space().Dimension() == 3 ? 1 : 0;
     if (mode != context_->dimensionMode) {
         if (simFrame_)
             SetDimensionMode(mode, true);
@@ -114,7 +119,7 @@ bool QorApp::InstallLoadedSystem(QorLoadedSystem& loaded) {
     // The editor takes a copy of the simulator's tile set.
     AnnounceEditorLoad(loaded.tileSet.blocksInText);
     context_->tileSetFile = wxFileName(tileSetPath);
-    editorTileSet_->CopyTileTypes(tileSpace_->TileSet());
+    editorTileSet_->CopyTileTypes(system_.Space().TileSet());
     loaded.tileSet.messages.Replay();
     EditorTileSetReplaced(true);
     Changed(ChangedEditorTileSet | ChangedFileNames);
@@ -131,7 +136,7 @@ bool QorApp::LoadAssembly(const wxString& path) {
     ChangeBatch batch(*this);
     lastLoadReport_ = QorLoadReport();
     QorRunPause pause(RunControlIfAny());
-    QorLoadedSystem loaded = LoadAssemblyOnto(Utf8(path), tileSpace_->TileSet(), tileSpace_->Dimension(), *files_);
+    QorLoadedSystem loaded = LoadAssemblyOnto(Utf8(path), system_.Space().TileSet(), system_.Space().Dimension(), *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     SwapInTileSpace(std::move(loaded.space));
     loaded.assemblyMessages.Replay();

@@ -92,7 +92,7 @@ bool QorApp::OnInit() {
 void QorApp::CreateSimulatorFrame() {
     // The simulation thread; it finds the mode Stop and waits at once.
     QorSimulationRun::Parts parts;
-    parts.space = [this]() -> QorTileSpace& { return *tileSpace_; };
+    parts.space = [this]() -> QorTileSpace& { return system_.Space(); };
     parts.spaceMutex = &spaceMutex_;
     parts.breakpoints = &context_->breakpoints;
     parts.asyncDisplay = &context_->asyncDisplay;
@@ -132,7 +132,7 @@ void QorApp::Shutdown() {
     listeners_.clear();
     // The engine must not reach the settings or the mutex once they are gone.
     environment_->Uninstall();
-    tileSpace_.reset();
+    system_.Install(std::unique_ptr<QorTileSpace>());
     editorTileSet_.reset();
     context_.reset();
 }
@@ -189,7 +189,7 @@ void QorApp::SetDimensionMode(int mode, bool force) {
     PostOutputMessage(wxString::Format("Setting dimension mode to %s\n", mode == 1 ? "3-D" : "2-D"), true, false);
     {
         std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-        tileSpace_->SetDimension(mode == 1 ? 3 : 2);
+        system_.Space().SetDimension(mode == 1 ? 3 : 2);
     }
     Changed(ChangedDimension | ChangedSpace);
 }

@@ -7,6 +7,7 @@
 // layer above builds them.
 #pragma once
 #include "AppListener.h"
+#include "AssemblySystem.h"
 #include "EditorLink.h"
 #include "FileAccess.h"
 #include "FrameFactory.h"
@@ -54,8 +55,8 @@ public:
 
     QorContext& Context() { return *context_; }
     QorTileTypeSetEx& EditorTileSet() { return *editorTileSet_; }
-    QorTileSpace& TileSpace() { return *tileSpace_; }
-    bool HasTileSpace() const { return tileSpace_ != nullptr; }
+    QorTileSpace& TileSpace() { return system_.Space(); }
+    bool HasTileSpace() const { return system_.HasSpace(); }
     QorSpaceMutex& SpaceMutex() { return spaceMutex_; }
     wxFrame* SimulatorFrame() { return simFrame_; }
     wxFrame* EditorFrame() { return editorFrame_; }
@@ -229,7 +230,7 @@ private:
     std::unique_ptr<QorAppEnvironment> environment_;
     std::unique_ptr<QorContext> context_;
     std::unique_ptr<QorTileTypeSetEx> editorTileSet_;
-    std::unique_ptr<QorTileSpace> tileSpace_;
+    QorAssemblySystem system_;  // the tile assembly system in the window; swapped under spaceMutex_
     std::unique_ptr<QorSimulationRun> run_;
     // Guards the frame pointers that the posting functions read on any thread.
     std::mutex framesMutex_;
