@@ -4,11 +4,11 @@
 #include "AppEnvironment.h"
 #include "QorApp.h"
 
+#include "FileFormats.h"
 #include "Questions.h"
 #include "SystemFiles.h"
 #include "TileSetFormat.h"
 #include "WriteTarget.h"
-#include "FileFormats.h"
 
 namespace {
 std::string Utf8(const wxString& text) { return text.utf8_string(); }

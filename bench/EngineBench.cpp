@@ -5,9 +5,9 @@
 // reading a tile set of 10,000 tile types, and writing an assembly of a
 // million tiles. Growth benchmarks report the memory the history and the
 // cell store hold at the end (history_MB, cells_MB).
+#include "AssemblyText.h"
 #include "BenchSystems.h"
 #include "TileSetFormat.h"
-#include "AssemblyText.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -6,16 +6,16 @@
 // memory budget, exhausted memory) ends the run with status 3, after the
 // files are written with what grew; memory that runs out while they are
 // written or checked ends it with status 3 too, never with a crash.
-#include "FileFormats.h"
 #include "AssemblyLines.h"
 #include "BatchRuns.h"
 #include "EnvironmentScope.h"
+#include "FileFormats.h"
 #include "GrowOptions.h"
 #include "GrowOutputs.h"
 #include "GrowRun.h"
 #include "MemoryBudget.h"
-#include "SystemLoad.h"
 #include "SystemFiles.h"
+#include "SystemLoad.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"

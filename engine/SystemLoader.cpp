@@ -1,13 +1,13 @@
 #include "SystemLoader.h"
 
 #include "AssemblyLines.h"
+#include "AssemblyText.h"
 #include "EnvironmentScope.h"
 #include "SystemFiles.h"
 #include "TextDecoding.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <cstdio>
 #include <string_view>

@@ -15,11 +15,11 @@
 // written as text must read back as the same tiles, wherever they lie in the
 // coordinate range. The load report quotes each line it names by its number.
 #include "AssemblyLines.h"
+#include "AssemblySystem.h"
+#include "AssemblyText.h"
 #include "FuzzEnvironment.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
-#include "TileSetFormat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -87,10 +87,15 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
     static std::unique_ptr<QorTileSpace> spaces[2];
     std::unique_ptr<QorTileSpace>& space = spaces[threeDimensional ? 1 : 0];
     if (!space) {
-        space = std::make_unique<QorTileSpace>(threeDimensional ? 3 : 2);
-        std::string text = kTileSet2D;
-        if (threeDimensional) text += kTileSet3DExtra;
-        ReadTileSetText(space->TileSet(), text);
+        // Loaded as every front end loads a system: the tile set's Up and
+        // Down glues make the space three-dimensional.
+        QorMemoryFiles files;
+        files.Put("/fuzz/set.tds", threeDimensional ? std::string(kTileSet2D) + kTileSet3DExtra : kTileSet2D);
+        files.Put("/fuzz/system.tdp", "set.tds\nTemperature=2\n");
+        QorLoadedSystem loaded = QorAssemblySystem::Read({"/fuzz/system.tdp", ""}, files);
+        QOR_FUZZ_CHECK(loaded.Ok());
+        space = std::move(loaded.space);
+        QOR_FUZZ_CHECK(space->Dimension() == (threeDimensional ? 3 : 2));
         QOR_FUZZ_CHECK(space->TileSet().TileTypeCount() == (threeDimensional ? 11u : 8u));
     }
     return *space;

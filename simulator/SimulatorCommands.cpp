@@ -5,12 +5,12 @@
 // progress (QorRunPause), so no step runs while the space is replaced.
 #include "EditorLink.h"
 #include "FormatFilters.h"
+#include "PanelBase.h"
 #include "QorApp.h"
 #include "Questions.h"
 #include "ReLoadAssemblyDialog.h"
 #include "SimulatorFrame.h"
 #include "SimulatorIds.h"
-#include "PanelBase.h"
 #include "TileSetFormat.h"
 
 #include <wx/clipbrd.h>

@@ -1,7 +1,7 @@
 #include "SimulatorDialogs.h"
 
-#include "FormatFilters.h"
 #include "Environment.h"
+#include "FormatFilters.h"
 #include "FrameBase.h"
 #include "QorApp.h"
 #include "Questions.h"

@@ -1,8 +1,8 @@
 #include "TileSetFormat.h"
 
 #include "AtomicFile.h"
-#include "LoadReport.h"
 #include "Environment.h"
+#include "LoadReport.h"
 #include "TextUtil.h"
 #include "TileTypeSet.h"
 

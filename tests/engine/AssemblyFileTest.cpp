@@ -1,9 +1,9 @@
 // The seed and the .tdp assembly file: resetting to the seed, placing and
 // checking the seed, rebuilding it from step 0, the writer's forms and its
 // safe replacement of the file, and the reader with its error reports.
+#include "AssemblyText.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // gives the cells as they were at an earlier step, the tiles now are each
 // location once (also after melting and growing again), and a cell walk visits
 // the box inside the bounds in location order.
+#include "AssemblyText.h"
 #include "ChangeWalk.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // changes (location, old and new value, in record order) and temperatures.
 // Any change of data structures or speed-ups must leave these hashes as they
 // are: the same seed gives the same assembly, step by step.
-#include "TestEnvironment.h"
-#include "TileSpace.h"
 #include "AssemblyText.h"
+#include "TestEnvironment.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the one the construction is meant to build, computed here from the
 // mathematics of the construction. All examples are directed, so each one is
 // grown under several random seeds and must end the same way every time.
-#include "TestEnvironment.h"
-#include "TileSpace.h"
 #include "AssemblyText.h"
+#include "TestEnvironment.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // strengths included, around random neighbourhoods in two and three
 // dimensions.
 #include "TestEnvironment.h"
-#include "TileSpace.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // location beyond the 32-bit coordinate range with a message naming the
 // limit, keeps everything grown, and lifts when that tile is gone. (The
 // frontier limit is in GrowthTest, exhausted memory in MemoryExhaustionTest.)
+#include "AssemblyText.h"
 #include "TestEnvironment.h"
 #include "TextUtil.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

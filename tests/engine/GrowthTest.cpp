@@ -2,9 +2,9 @@
 // how one of several is chosen (and how many random numbers that costs), the
 // single-tile and maximize modes, the stop conditions with their messages,
 // and the temperature program advancing when growth stalls.
+#include "AssemblyText.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // of files that are no tile set or assembly before anything changes, refused
 // temperatures, and byte-order marks at the start of a file.
 #include "AssemblyLines.h"
+#include "AssemblyText.h"
 #include "LoadReport.h"
 #include "TestEnvironment.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "AssemblyText.h"
 #include "LocalDeterminism.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // after the last step made. The failure is made by this test binary's own
 // global operator new, which passes every allocation through to malloc
 // except the one a test arms it to refuse.
+#include "AssemblyText.h"
 #include "StepHistory.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // tiles, marking frontier locations dead, and the frontier recomputed around
 // a placement or a removal. Every test also checks that the tile count and the
 // frontier and dead sets agree with the cells.
-#include "TestEnvironment.h"
-#include "TileSpace.h"
 #include "AssemblyText.h"
+#include "TestEnvironment.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

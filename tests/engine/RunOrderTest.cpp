@@ -4,10 +4,10 @@
 // that any change of the order in which locations and tile types are chosen
 // shows up here. If such a change is deliberate, the new hashes go into the
 // table together with the change, and its commit says why.
-#include "TestEnvironment.h"
-#include "TileSpace.h"
 #include "AssemblyText.h"
+#include "TestEnvironment.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

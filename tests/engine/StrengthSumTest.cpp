@@ -4,11 +4,11 @@
 // glues hold attaches, two huge negative glues never wrap round into a
 // positive sum, and the reports give the true strength. Any file that loads
 // keeps loading: strengths are not bounded when read.
+#include "AssemblyText.h"
 #include "LocalDeterminism.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // that name only a file name still load, and a .tdp file that cannot lead to
 // a tile set says which file is wrong and why.
 #include "AssemblyLines.h"
+#include "AssemblyText.h"
 #include "SystemFiles.h"
 #include "SystemLoader.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // seed), the frontier rebuilt when the temperature drops, the binding test,
 // the tau-stability warning, and the fit cache following every change of the
 // temperature (including resets, replays and undos).
+#include "AssemblyText.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
-#include "AssemblyText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The tile space's history operations: the forward and backward steps with
 // their replay of recorded steps, hand changes after stepping back, the
 // temperature of a recorded step, and what the history says was placed.
+#include "AssemblyText.h"
 #include "HistoryTestSupport.h"
 #include "StepHistory.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The tile space's geometry: bounds after a reset, growth with its margin and
 // re-indexing, the index <-> location mapping, the cell store, the read-only
 // queries of the views, and the locations the space refuses.
+#include "AssemblyText.h"
 #include "CellStore.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "Direction.h"
 #include "TestEnvironment.h"
+#include "TileSetFormat.h"
 #include "TileType.h"
 #include "TileTypeSet.h"
 #include "TileTypeSetEx.h"
-#include "TileSetFormat.h"
 
 namespace {
 

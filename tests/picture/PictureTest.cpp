@@ -2,11 +2,11 @@
 // markers lie, and SVG documents read back with a real XML parser, small
 // because cells of one colour are merged, with labels escaped.
 #include "AssemblyPicture.h"
+#include "AssemblyText.h"
 #include "PictureWriters.h"
 #include "TestEnvironment.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

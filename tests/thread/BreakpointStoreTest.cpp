@@ -1,12 +1,12 @@
 // Breakpoint records, their condition texts, the derived lists and the check
 // made after a forward step, without a display.
+#include "AssemblyText.h"
 #include "Breakpoints.h"
 #include "Environment.h"
 #include "SfmtRandom.h"
 #include "SystemFiles.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 

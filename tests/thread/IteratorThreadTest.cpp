@@ -1,13 +1,13 @@
 // The simulation thread against a stand-in frame: the run modes, the refresh
 // decision, the synchronous refresh handshake, breakpoint stops, pausing the
 // thread for file commands, and shutting it down while it waits.
+#include "AssemblyText.h"
 #include "Environment.h"
 #include "IteratorThread.h"
 #include "SfmtRandom.h"
 #include "SystemFiles.h"
-#include "TileSpace.h"
-#include "AssemblyText.h"
 #include "TileSetFormat.h"
+#include "TileSpace.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
