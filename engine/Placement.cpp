@@ -22,22 +22,6 @@ void QorTileSpace::MarkFrontierAround(const Location& l) { model_->MarkFrontierA
 
 void QorTileSpace::RecomputeAround(const Location& l) { model_->RecomputeAround(*this, l); }
 
-void QorTileSpace::ChangeMark(const Location& l, int32_t from, int32_t to) {
-    // Recorded first, then written, then moved between the sets: when memory
-    // runs out on the way, taking the record back restores all.
-    RecordChange(QorCellChange{l.x, l.y, l.z, from, to});
-    if (to != EmptyCell) Include(l);
-    WriteCell(l, to);
-    if (to == FrontierCell)
-        frontier_.Insert(l);
-    else if (to == DeadCell)
-        dead_.Insert(l);
-    if (from == FrontierCell)
-        frontier_.Erase(l);
-    else if (from == DeadCell)
-        dead_.Erase(l);
-}
-
 void QorTileSpace::NoteCoordinateLimit(const Location& l, int d) {
     const int32_t v = cells_.Value(l);
     // The location beyond the edge has no other neighbour inside the range.

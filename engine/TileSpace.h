@@ -181,8 +181,23 @@ public:
     // Sets the mark of a location that holds no tile (FrontierCell, DeadCell
     // or EmptyCell), `from` being its value now: the change is recorded, the
     // cell written and the location moved between the frontier and dead sets.
-    // How a growth model keeps the frontier.
-    void ChangeMark(const Location& location, int32_t from, int32_t to);
+    // How a growth model keeps the frontier; inline, as it runs for about
+    // every other tile placed.
+    void ChangeMark(const Location& l, int32_t from, int32_t to) {
+        // Recorded first, then written, then moved between the sets: when
+        // memory runs out on the way, taking the record back restores all.
+        RecordChange(QorCellChange{l.x, l.y, l.z, from, to});
+        if (to != EmptyCell) Include(l);
+        WriteCell(l, to);
+        if (to == FrontierCell)
+            frontier_.Insert(l);
+        else if (to == DeadCell)
+            dead_.Insert(l);
+        if (from == FrontierCell)
+            frontier_.Erase(l);
+        else if (from == DeadCell)
+            dead_.Erase(l);
+    }
     // Notes that the tile at l binds its neighbour in direction d, which lies
     // beyond the coordinate range, strongly enough to make it a frontier
     // location: growth stops there (see BlockedByCoordinateLimit).
