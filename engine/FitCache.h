@@ -1,7 +1,8 @@
 // The fit cache: for each distinct neighbourhood of a frontier location (the
 // glues that the neighbouring tiles turn towards it), the tile types that fit
-// there at the current temperature. Filled by the growth step, emptied when the
-// tile set is rebuilt or cleared or the temperature changes.
+// there at the current temperature. Filled by the abstract-TAM growth model
+// (AtamGrowth.cpp), emptied when the tile set is rebuilt or cleared or the
+// temperature changes.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -1,7 +1,9 @@
 // The step history operations of the tile space: recording changes into the
 // current step's record, and the forward and backward steps that the
-// simulation thread calls. A recorded step is replayed exactly (no random
-// draws), so stepping back and forward again reproduces the same assembly.
+// simulation thread calls. A forward step either replays the step's record
+// (ReplayStep) or computes a new step through the growth model (NewStep). A
+// recorded step is replayed exactly (no random draws, the model not asked),
+// so stepping back and forward again reproduces the same assembly.
 #include "Environment.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
@@ -41,8 +43,7 @@ void QorTileSpace::ApplyTemperature(int32_t temperature) {
     // Gap records carry no temperature (-1); the temperature in force stays.
     if (temperature < 1 || temperature == temperature_) return;
     temperature_ = temperature;
-    // The fit cache holds lists for one temperature only.
-    tileSet_.ClearFitCache();
+    model_->TemperatureChanged(*this);
 }
 
 void QorTileSpace::ApplyRecord(uint32_t step, bool forward) {
@@ -94,7 +95,7 @@ bool QorTileSpace::ComputeStep() {
         history_.TruncateAfter(step - 1);
         temperature_ = temperature;
         programPosition_ = programPosition;
-        tileSet_.ClearFitCache();
+        model_->TemperatureChanged(*this);
         --currentStep_;
         stopReason_ = QorStopReason::MemoryExhausted;
         const std::string text = Format("Growth stopped: memory is exhausted. Step %u was taken back; the assembly "
@@ -111,31 +112,35 @@ bool QorTileSpace::AdvanceOneStep() {
     stopReason_ = QorStopReason::None;
     if (currentStep_ == 0) SeedFromStepZero();
     ++currentStep_;
-    replay_ = false;
-    if (!history_.HasRecord(currentStep_)) {
-        Location edge;
-        if (BlockedByCoordinateLimit(edge)) {
-            --currentStep_;
-            stopReason_ = QorStopReason::CoordinateLimit;
-            const bool threeD = dimension_ == 3;
-            const std::string text =
-                Format("Growth stopped at the coordinate limit: the tile at %s binds a location beyond the 32-bit "
-                       "coordinate range (%d to %d).\n",
-                       LocationText(edge, threeD).c_str(), kMinCoordinate, kMaxCoordinate);
-            PostOutputMessage(text, true, true);
-            ShowMessageBox(text, "Coordinate limit reached", QorBoxIcon::Error);
-            return false;
-        }
-        EnsureMemoryReserve();
-        bool grew = ComputeStep();
-        if (stopReason_ == QorStopReason::MemoryExhausted) return false;
-        if (!grew && (!history_.HasRecord(currentStep_) || history_.ChangeCount(currentStep_) == 0)) --currentStep_;
-        return grew;
-    }
-    replay_ = true;
+    replay_ = history_.HasRecord(currentStep_);
+    return replay_ ? ReplayStep() : NewStep();
+}
+
+bool QorTileSpace::ReplayStep() {
     ApplyTemperature(history_.Temperature(currentStep_));
     ApplyRecord(currentStep_, true);
     return true;
+}
+
+bool QorTileSpace::NewStep() {
+    Location edge;
+    if (BlockedByCoordinateLimit(edge)) {
+        --currentStep_;
+        stopReason_ = QorStopReason::CoordinateLimit;
+        const bool threeD = dimension_ == 3;
+        const std::string text =
+            Format("Growth stopped at the coordinate limit: the tile at %s binds a location beyond the 32-bit "
+                   "coordinate range (%d to %d).\n",
+                   LocationText(edge, threeD).c_str(), kMinCoordinate, kMaxCoordinate);
+        PostOutputMessage(text, true, true);
+        ShowMessageBox(text, "Coordinate limit reached", QorBoxIcon::Error);
+        return false;
+    }
+    EnsureMemoryReserve();
+    const bool grew = ComputeStep();
+    if (stopReason_ == QorStopReason::MemoryExhausted) return false;
+    if (!grew && (!history_.HasRecord(currentStep_) || history_.ChangeCount(currentStep_) == 0)) --currentStep_;
+    return grew;
 }
 
 bool QorTileSpace::UndoOneStep() {

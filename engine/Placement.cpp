@@ -1,7 +1,8 @@
-// Tile placement and frontier upkeep: every tile that enters or leaves the
-// assembly, and every frontier location that nothing fits, goes through here.
-// Each operation writes the cell, records the change in the current step's
-// record and brings the frontier up to date around the location.
+// Tile placement and the marks of the frontier and dead sets: every tile that
+// enters or leaves the assembly, and every mark set or cleared, goes through
+// here. Each operation records the change in the current step's record,
+// writes the cell and, for a tile, has the growth model bring the frontier
+// up to date around the location.
 #include "Environment.h"
 #include "TextUtil.h"
 #include "TileSpace.h"
@@ -17,46 +18,9 @@ int64_t QorTileSpace::BindingPotential(const Location& l) {
     return sum;
 }
 
-void QorTileSpace::MarkFrontierAround(const Location& l) {
-    // Most locations have their neighbours and the neighbours' neighbours
-    // in their own page: those are read through one page look-up; for the
-    // others each neighbourhood is looked up on its own.
-    const QorCellStore::Near near = cells_.NearTo(l);
-    int32_t values[6];
-    if (!near.Inner()) NeighbourValues(l, values);
-    for (int d = 0; d <= lastDirection_; ++d) {
-        const Offset3& o = kDirectionOffset[d];
-        Location n;
-        if (!MoveLocation(l, o.dx, o.dy, o.dz, n)) {
-            NoteCoordinateLimit(l, d);
-            continue;
-        }
-        // Marking one neighbour frontier changes neither another's value
-        // nor its potential (which counts tiles only), so reading them as
-        // the loop goes is the same as reading them all first.
-        const int32_t v = near.Inner() ? near.Value(o.dx, o.dy, o.dz) : values[d];
-        if (v != EmptyCell && v != DeadCell) continue;
-        int64_t potential = 0;
-        if (near.Inner()) {
-            for (int e = 0; e <= lastDirection_; ++e) {
-                const Offset3& p = kDirectionOffset[e];
-                const int32_t w = near.Value(o.dx + p.dx, o.dy + p.dy, o.dz + p.dz);
-                if (w >= 0) potential += tileSet_.SideGluesAt(size_t(w))[kOppositeDirection[e]].strength;
-            }
-        } else {
-            potential = BindingPotential(n);
-        }
-        if (potential >= temperature_) {
-            // Recorded first, then written, then moved between the sets: when
-            // memory runs out on the way, taking the record back restores all.
-            RecordChange(QorCellChange{n.x, n.y, n.z, v, FrontierCell});
-            Include(n);
-            WriteCell(n, FrontierCell);
-            frontier_.Insert(n);
-            if (v == DeadCell) dead_.Erase(n);
-        }
-    }
-}
+void QorTileSpace::MarkFrontierAround(const Location& l) { model_->MarkFrontierAround(*this, l); }
+
+void QorTileSpace::RecomputeAround(const Location& l) { model_->RecomputeAround(*this, l); }
 
 void QorTileSpace::NoteCoordinateLimit(const Location& l, int d) {
     const int32_t v = cells_.Value(l);
@@ -77,35 +41,6 @@ bool QorTileSpace::BlockedByCoordinateLimit(Location& at) const {
     return false;
 }
 
-void QorTileSpace::RecomputeAround(const Location& l) {
-    static constexpr Offset3 kOffsets[7] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
-                                            {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    int count = dimension_ == 3 ? 7 : 5;
-    for (int k = 0; k < count; ++k) {
-        Location m;
-        // Beyond the coordinate range nothing is stored, and a removal only
-        // lowers the potential there.
-        if (!MoveLocation(l, kOffsets[k].dx, kOffsets[k].dy, kOffsets[k].dz, m)) continue;
-        const int32_t v = cells_.Value(m);
-        if (v != EmptyCell && v != FrontierCell && v != DeadCell) continue;  // tiles stay as they are
-        const int64_t potential = BindingPotential(m);
-        if (potential >= temperature_ && v != FrontierCell) {
-            RecordChange(QorCellChange{m.x, m.y, m.z, v, FrontierCell});
-            Include(m);
-            WriteCell(m, FrontierCell);
-            frontier_.Insert(m);
-            if (v == DeadCell) dead_.Erase(m);
-        } else if (potential < temperature_ && (v == FrontierCell || v == DeadCell)) {
-            RecordChange(QorCellChange{m.x, m.y, m.z, v, EmptyCell});
-            WriteCell(m, EmptyCell);
-            if (v == FrontierCell)
-                frontier_.Erase(m);
-            else
-                dead_.Erase(m);
-        }
-    }
-}
-
 bool QorTileSpace::AddTile(const Location& l, const QorTileType& tileType) {
     int position = tileSet_.IndexOfName(tileType.name);
     return position >= 0 && AddTileAt(l, position);
@@ -124,7 +59,7 @@ bool QorTileSpace::AddTileAt(const Location& l, int32_t position) {
     WriteCell(l, position);
     if (old == FrontierCell) frontier_.Erase(l);
     if (old == DeadCell) dead_.Erase(l);
-    MarkFrontierAround(l);
+    model_->MarkFrontierAround(*this, l);
     return true;
 }
 
@@ -138,7 +73,7 @@ bool QorTileSpace::RemoveTile(const Location& l) {
     TruncateHistory();
     RecordChange(QorCellChange{l.x, l.y, l.z, position, EmptyCell});
     WriteCell(l, EmptyCell);
-    RecomputeAround(l);
+    model_->RecomputeAround(*this, l);
     return true;
 }
 
@@ -154,11 +89,7 @@ bool QorTileSpace::SwitchFrontierLocation(const Location& l, bool on) {
 
 bool QorTileSpace::MarkDead(const Location& l) {
     if (!frontier_.Contains(l)) return false;
-    EnsureStepRecord();
-    RecordChange(QorCellChange{l.x, l.y, l.z, FrontierCell, DeadCell});
-    WriteCell(l, DeadCell);
-    dead_.Insert(l);
-    frontier_.Erase(l);
+    ChangeMark(l, FrontierCell, DeadCell);
     PostDebugMessage(Format("Location (%d,%d) being removed from frontier - no fitting tile type\n", l.x, l.y), true);
     return true;
 }

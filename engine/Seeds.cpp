@@ -13,7 +13,7 @@ void QorTileSpace::ResetSpace(bool keepSeed) {
     if (!program_.empty()) {
         temperature_ = program_[0];
         programPosition_ = 0;
-        tileSet_.ClearFitCache();
+        model_->TemperatureChanged(*this);
     }
     seedTemperature_ = temperature_;
     SeedRandom(CurrentSeed(), false);

@@ -14,7 +14,7 @@ bool QorTileSpace::ChangeTemperature(int32_t t, bool takeOverStep) {
     if (t < 1) return false;
     int32_t old = temperature_;
     temperature_ = t;
-    tileSet_.ClearFitCache();
+    model_->TemperatureChanged(*this);
     if (currentStep_ > 0 && takeOverStep) {
         // The failed growth step becomes the temperature change. The dead
         // marks it made stay in its record, so that undoing the step takes

@@ -1,6 +1,7 @@
 #include "TileSpace.h"
 
 #include "Environment.h"
+#include "GrowthModels.h"
 #include "TextUtil.h"
 
 #include <algorithm>
@@ -14,7 +15,9 @@ std::string SizeText(const std::array<int64_t, 3>& size, bool threeDimensional) 
 }  // namespace
 
 QorTileSpace::QorTileSpace(int dimension)
-    : dimension_(dimension == 3 ? 3 : 2), lastDirection_(dimension == 3 ? Down : West) {
+    : dimension_(dimension == 3 ? 3 : 2),
+      lastDirection_(dimension == 3 ? Down : West),
+      model_(QorGrowthModels::MakeDefault()) {
     SeedRandom(0, true);
     ResetSpace(false);
 }

@@ -1,15 +1,18 @@
 // The tile space: the grid in which an assembly grows. It holds the
 // simulator's tile set, the bounded and growable cell store, the frontier and
 // dead sets, the seed, the temperature and its program, the current step, the
-// tile count and the step history. Its operations are spread over several
-// files: geometry (TileSpace.cpp), placement and frontier upkeep
+// tile count, the step history and the growth model that decides where and
+// how the assembly grows (GrowthModel.h). Its operations are spread over
+// several files: geometry (TileSpace.cpp), placement and the frontier marks
 // (Placement.cpp), temperature and melting (Temperature.cpp), the growth step
-// (Growth.cpp), the history operations (History.cpp) and the assembly file
-// with the seed (AssemblyFile.cpp).
+// around the model (Growth.cpp), the history operations with the replayed
+// and the new step (History.cpp) and the seed (Seeds.cpp). The .tdp file is
+// read and written outside it (formats/AssemblyText.h).
 #pragma once
 #include "CellChange.h"
 #include "CellStore.h"
 #include "FitCache.h"
+#include "GrowthModel.h"
 #include "LoadReport.h"
 #include "LocationSet.h"
 #include "SeedTile.h"
@@ -107,10 +110,16 @@ public:
     }
 
     // --- Growth -----------------------------------------------------------
-    // The tile types that fit at the location at the current temperature, or
-    // null when none does.
+    // The model the space grows by: the registry's default (QorGrowthModels)
+    // until another is set. Setting one keeps the assembly and its history; a
+    // null model is ignored.
+    QorGrowthModel& GrowthModel() { return *model_; }
+    void SetGrowthModel(std::unique_ptr<QorGrowthModel> model);
+    // The tile types that the model lets attach at the location now, or null
+    // when none may.
     const QorFitList* FittingTileTypes(const Location& location);
-    bool AttachAt(const Location& location);
+    // The growth step: the frontier's limits, then the model's attachments;
+    // a step that attached nothing moves the temperature program on.
     bool GrowStep(bool singleTile);
 
     // --- Seed and assembly files ------------------------------------------
@@ -152,13 +161,41 @@ public:
     // overflow it).
     int64_t BindingPotential(const Location& location);
     bool AddTile(const Location& location, const QorTileType& tileType);
+    // Places the tile type at a position of the set (AddTile after its name
+    // look-up); the model then marks the frontier around it.
+    bool AddTileAt(const Location& location, int32_t position);
     bool RemoveTile(const Location& location);
     bool MarkDead(const Location& location);
+    // Sets the mark of a location that holds no tile (FrontierCell, DeadCell
+    // or EmptyCell), `from` being its value now: the change is recorded, the
+    // cell written and the location moved between the frontier and dead sets.
+    // How a growth model keeps the frontier; inline, as it runs for about
+    // every other tile placed.
+    void ChangeMark(const Location& l, int32_t from, int32_t to) {
+        // Recorded first, then written, then moved between the sets: when
+        // memory runs out on the way, taking the record back restores all.
+        RecordChange(QorCellChange{l.x, l.y, l.z, from, to});
+        if (to != EmptyCell) Include(l);
+        WriteCell(l, to);
+        if (to == FrontierCell)
+            frontier_.Insert(l);
+        else if (to == DeadCell)
+            dead_.Insert(l);
+        if (from == FrontierCell)
+            frontier_.Erase(l);
+        else if (from == DeadCell)
+            dead_.Erase(l);
+    }
+    // Notes that the tile at l binds its neighbour in direction d, which lies
+    // beyond the coordinate range, strongly enough to make it a frontier
+    // location: growth stops there (see BlockedByCoordinateLimit).
+    void NoteCoordinateLimit(const Location& l, int d);
     // Switches a frontier location off (it becomes dead) or a dead one back
     // on, outside the step records: the user's choice of where the assembly
     // may grow, not a step. False when the location is not in the set it would
     // leave.
     bool SwitchFrontierLocation(const Location& location, bool on);
+    // The model's frontier upkeep around a tile placed (removed) at the location.
     void MarkFrontierAround(const Location& location);
     void RecomputeAround(const Location& location);
 
@@ -179,21 +216,20 @@ private:
             l.z < minCorner_.z || l.z > maxCorner_.z)
             GrowToInclude(l);
     }
-    // Places the tile type at a position of the set (AddTile after its name look-up).
-    bool AddTileAt(const Location& location, int32_t position);
     // Writes a cell and keeps the tile count equal to the number of tiles.
     // The store is written first: when it throws, nothing has changed.
     void WriteCell(const Location& l, int32_t value) {
         const int32_t old = cells_.Exchange(l, value, currentStep_);
         tileCount_ += int32_t(old < 0 && value >= 0) - int32_t(old >= 0 && value < 0);
     }
-    // Notes that the tile at l binds its neighbour in direction d, which lies
-    // beyond the coordinate range, strongly enough to make it a frontier
-    // location: growth stops there (see BlockedByCoordinateLimit).
-    void NoteCoordinateLimit(const Location& l, int d);
     // True when a tile noted by NoteCoordinateLimit is still in place and
     // still reaches the temperature towards the range's edge; `at` is that tile.
     bool BlockedByCoordinateLimit(Location& at) const;
+    // The two halves of AdvanceOneStep, with currentStep_ already moved on.
+    // ReplayStep applies the step's record (no random draws); NewStep checks
+    // the coordinate limit and computes the step through ComputeStep.
+    bool ReplayStep();
+    bool NewStep();
     // Computes a new step (the growth step), taking back whatever it changed
     // when memory runs out on the way.
     bool ComputeStep();
@@ -244,5 +280,5 @@ private:
     // direction of that location (see NoteCoordinateLimit).
     std::vector<std::pair<Location, int>> edgeTiles_;
     std::unique_ptr<char[]> memoryReserve_;
-    std::vector<int32_t> fitCandidates_;  // scratch of FittingTileTypes
+    std::unique_ptr<QorGrowthModel> model_;
 };

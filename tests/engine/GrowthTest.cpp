@@ -3,6 +3,7 @@
 // single-tile and maximize modes, the stop conditions with their messages,
 // and the temperature program advancing when growth stalls.
 #include "AssemblyText.h"
+#include "AtamGrowth.h"
 #include "TestEnvironment.h"
 #include "TileSpace.h"
 
@@ -65,6 +66,8 @@ protected:
             for (int32_t p : *list) names.push_back(space.TileSet().TileTypeAt(size_t(p)).name);
         return names;
     }
+    // One attachment at the location by the abstract-TAM model.
+    bool AttachAt(const Location& at) { return atam.AttachAt(space, at); }
     // The engine drew exactly as many numbers as the twin: their next outputs agree.
     void ExpectInStepWithTwin() {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(env.random.Next32(), twin.Next32()) << "output " << i;
@@ -73,6 +76,7 @@ protected:
     QorTestEnvironment env;
     QorTileSpace space{2};
     QorSfmtRandom twin;
+    QorAtamGrowth atam;
 };
 
 TEST_F(GrowthTest, OnlyTileTypesWithTheSameFacingGlueReachingTauFit) {
@@ -201,7 +205,7 @@ TEST_F(GrowthTest, NondeterminismIsReportedWithTheCandidatesUnlessConcentrations
     LoadSeed("Temperature=2\nS 0 0\n");
     env.settings.reportNondeterminism = true;
 
-    ASSERT_TRUE(space.AttachAt(At(1, 0)));
+    ASSERT_TRUE(AttachAt(At(1, 0)));
     ASSERT_EQ(env.sink.posts.size(), 1u);
     const QorPostedMessage& post = env.sink.posts[0];
     EXPECT_EQ(post.pane, QorPostedMessage::Output);
@@ -211,13 +215,13 @@ TEST_F(GrowthTest, NondeterminismIsReportedWithTheCandidatesUnlessConcentrations
 
     env.settings.concentrations = true;
     Restart(3);
-    ASSERT_TRUE(space.AttachAt(At(1, 0)));
+    ASSERT_TRUE(AttachAt(At(1, 0)));
     EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Nondeterminism"), 0);
 
     env.settings.concentrations = false;
     env.settings.reportNondeterminism = false;
     Restart(3);
-    ASSERT_TRUE(space.AttachAt(At(1, 0)));
+    ASSERT_TRUE(AttachAt(At(1, 0)));
     EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Nondeterminism"), 0);
 }
 
