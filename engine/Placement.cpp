@@ -24,6 +24,12 @@ void QorTileSpace::MarkFrontierAround(const Location& l) {
     const QorCellStore::Near near = cells_.NearTo(l);
     int32_t values[6];
     if (!near.Inner()) NeighbourValues(l, values);
+    // The neighbours that become frontier, and what they held, marked once
+    // every read is done: a write into a sparse page would make the reads
+    // after it take their copy of the page again.
+    Location marked[6];
+    int32_t held[6];
+    int markedCount = 0;
     for (int d = 0; d <= lastDirection_; ++d) {
         const Offset3& o = kDirectionOffset[d];
         Location n;
@@ -32,8 +38,8 @@ void QorTileSpace::MarkFrontierAround(const Location& l) {
             continue;
         }
         // Marking one neighbour frontier changes neither another's value
-        // nor its potential (which counts tiles only), so reading them as
-        // the loop goes is the same as reading them all first.
+        // nor its potential (which counts tiles only), so reading them all
+        // first is the same as reading each just before marking it.
         const int32_t v = near.Inner() ? near.Value(o.dx, o.dy, o.dz) : values[d];
         if (v != EmptyCell && v != DeadCell) continue;
         int64_t potential = 0;
@@ -47,14 +53,19 @@ void QorTileSpace::MarkFrontierAround(const Location& l) {
             potential = BindingPotential(n);
         }
         if (potential >= temperature_) {
-            // Recorded first, then written, then moved between the sets: when
-            // memory runs out on the way, taking the record back restores all.
-            RecordChange(QorCellChange{n.x, n.y, n.z, v, FrontierCell});
-            Include(n);
-            WriteCell(n, FrontierCell);
-            frontier_.Insert(n);
-            if (v == DeadCell) dead_.Erase(n);
+            marked[markedCount] = n;
+            held[markedCount++] = v;
         }
+    }
+    for (int k = 0; k < markedCount; ++k) {
+        // Recorded first, then written, then moved between the sets: when
+        // memory runs out on the way, taking the record back restores all.
+        const Location& n = marked[k];
+        RecordChange(QorCellChange{n.x, n.y, n.z, held[k], FrontierCell});
+        Include(n);
+        WriteCell(n, FrontierCell);
+        frontier_.Insert(n);
+        if (held[k] == DeadCell) dead_.Erase(n);
     }
 }
 
