@@ -161,6 +161,12 @@ void QorAtamGrowth::MarkFrontierAround(QorTileSpace& space, const Location& l) {
     const QorCellStore::Near near = cells.NearTo(l);
     int32_t values[6];
     if (!near.Inner()) cells.NeighbourValues(l, lastDirection + 1, values);
+    // The neighbours that become frontier, and what they held, marked once
+    // every read is done: a write into a sparse page would make the reads
+    // after it take their copy of the page again.
+    Location marked[6];
+    int32_t held[6];
+    int markedCount = 0;
     for (int d = 0; d <= lastDirection; ++d) {
         const Offset3& o = kDirectionOffset[d];
         Location n;
@@ -169,8 +175,8 @@ void QorAtamGrowth::MarkFrontierAround(QorTileSpace& space, const Location& l) {
             continue;
         }
         // Marking one neighbour frontier changes neither another's value
-        // nor its potential (which counts tiles only), so reading them as
-        // the loop goes is the same as reading them all first.
+        // nor its potential (which counts tiles only), so reading them all
+        // first is the same as reading each just before marking it.
         const int32_t v = near.Inner() ? near.Value(o.dx, o.dy, o.dz) : values[d];
         if (v != EmptyCell && v != DeadCell) continue;
         int64_t potential = 0;
@@ -183,8 +189,12 @@ void QorAtamGrowth::MarkFrontierAround(QorTileSpace& space, const Location& l) {
         } else {
             potential = space.BindingPotential(n);
         }
-        if (potential >= temperature) space.ChangeMark(n, v, FrontierCell);
+        if (potential >= temperature) {
+            marked[markedCount] = n;
+            held[markedCount++] = v;
+        }
     }
+    for (int k = 0; k < markedCount; ++k) space.ChangeMark(marked[k], held[k], FrontierCell);
 }
 
 void QorAtamGrowth::RecomputeAround(QorTileSpace& space, const Location& l) {

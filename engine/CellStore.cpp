@@ -19,10 +19,10 @@ QorCellStore::QorCellStore(int dimension, bool sparsePages)
       row_(ptrdiff_t(1) << xyBits_),
       layer_(ptrdiff_t(1) << (2 * xyBits_)),
       pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
-      // A thin assembly puts up to about two sides' worth of cells into a
-      // page in two dimensions (a staircase: 64 and its frontier), three
-      // in three; a dense page costs as much as about 1000 (4000) sparse cells.
-      sparseLimit_(!sparsePages ? 0 : dimension == 3 ? 128 : 96),
+      sparseLimit_(!sparsePages ? 0 : dimension == 3 ? kSparseLimit3 : kSparseLimit2),
+      // The row index's ranges split the offset's bits (2 * xyBits_ + zBits_)
+      // into kBuckets.
+      bucketShift_(2 * xyBits_ + zBits_ - std::countr_zero(QorSparsePage::kBuckets)),
       slots_(kInitialSlots),
       mask_(kInitialSlots - 1) {}
 
@@ -91,8 +91,9 @@ QorCellStore::Slot* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz, bo
     }
     Slot slot{px, py, pz, 0, 0, 0, nullptr};
     if (sparse) {
-        slot.cells = blocks_.Allocate(1);
-        slot.units = 1;
+        slot.units = QorSparsePage::kIndexUnits + 1;
+        slot.cells = blocks_.Allocate(slot.units);
+        Sparse(slot).Start();
     } else {
         slot.cells = NewDensePage();
     }
@@ -102,10 +103,11 @@ QorCellStore::Slot* QorCellStore::AddPage(int32_t px, int32_t py, int32_t pz, bo
 
 void QorCellStore::Promote(Slot& s) {
     Word* page = NewDensePage();  // zero-filled
-    const uint16_t* offsets = SparseOffsets(s);
+    const QorSparsePage sparse = Sparse(s);
+    const uint16_t* offsets = sparse.Offsets();
     for (size_t i = 0; i < s.count; ++i) {
-        page[offsets[i]] = Word(SparseValueOf(SparseValues(s)[i])) + 1;
-        page[pageCells_ + offsets[i]] = SparseSteps(s)[i];
+        page[offsets[i]] = Word(QorSparsePage::ValueOf(sparse.Values()[i])) + 1;
+        page[pageCells_ + offsets[i]] = sparse.Steps()[i];
     }
     blocks_.Free(s.cells, s.units);
     s.cells = page;
@@ -126,9 +128,9 @@ bool QorCellStore::NextToDense(int32_t px, int32_t py, int32_t pz) const {
 }
 
 bool QorCellStore::Clustered(const Slot& s) const {
-    if (s.count < kClusterCheckFrom) return false;
+    if (s.count == 0 || s.count % kClusterCheck != 0) return false;
     uint32_t xs = 0, ys = 0, zs = 0;  // the columns, rows and layers the cells lie in
-    const uint16_t* offsets = SparseOffsets(s);
+    const uint16_t* offsets = Sparse(s).Offsets();
     for (size_t i = 0; i < s.count; ++i) {
         xs |= uint32_t(1) << (offsets[i] & xyMask_);
         ys |= uint32_t(1) << ((offsets[i] >> xyBits_) & xyMask_);
@@ -137,57 +139,74 @@ bool QorCellStore::Clustered(const Slot& s) const {
     return s.count > 2 * size_t(std::popcount(xs) + std::popcount(ys) + std::popcount(zs));
 }
 
+void QorCellStore::TakeNear(const Near& near, const Slot* s) const {
+    near.writes_ = sparseWrites_;
+    near.directory_ = directoryGeneration_;
+    if (s && s->units == 0) {
+        near.cell_ = Dense(*s) + Offset(near.at_);
+        return;
+    }
+    const int zReach = zBits_ == 0 ? 0 : 2;
+    int32_t* const around = near.around_;
+    // (Sizes the compiler knows: it then fills without a call.)
+    if (zReach == 0)
+        std::fill_n(around + Near::AroundIndex(-2, -2, 0), Near::kSide * Near::kSide, EmptyCell);
+    else
+        std::fill_n(around, Near::kSide * Near::kSide * Near::kSide, EmptyCell);
+    if (!s) return;
+    const QorSparsePage page = Sparse(*s);
+    const uint16_t* offsets = page.Offsets();
+    const uint16_t* values = page.Values();
+    const Location& l = near.at_;
+    const uint32_t lx = uint32_t(l.x) & xyMask_, ly = uint32_t(l.y) & xyMask_, lz = uint32_t(l.z) & zMask_;
+    // Each layer's rows ly - 2 .. ly + 2 are one run of entries (the offsets
+    // are sorted); the cells of a row beyond two of lx are passed over.
+    for (int dz = -zReach; dz <= zReach; ++dz) {
+        const uint32_t layer = uint32_t(int32_t(lz) + dz) << (2 * xyBits_);
+        const uint32_t first = layer | ((ly - 2) << xyBits_), last = layer | ((ly + 2) << xyBits_) | xyMask_;
+        for (size_t i = page.Find(first); i < page.Count() && offsets[i] <= last; ++i) {
+            const uint32_t dx = (offsets[i] & xyMask_) + 2 - lx;  // 0 .. 4 within two of lx
+            if (dx > 4) continue;
+            const uint32_t dy = ((offsets[i] >> xyBits_) & xyMask_) + 2 - ly;
+            around[Near::AroundIndex(int(dx) - 2, int(dy) - 2, dz)] = QorSparsePage::ValueOf(values[i]);
+        }
+    }
+}
+
 int32_t QorCellStore::ExchangeSlow(const Location& l, Slot* s, int32_t value, uint32_t step) {
     const uint32_t offset = uint32_t(Offset(l));
+    ++sparseWrites_;
     if (!s) {
         const int32_t px = PageX(l), py = PageY(l), pz = PageZ(l);
-        s = AddPage(px, py, pz, sparseLimit_ > 0 && FitsSparse(value) && !NextToDense(px, py, pz));
+        s = AddPage(px, py, pz, sparseLimit_ > 0 && QorSparsePage::Fits(value) && !NextToDense(px, py, pz));
     }
     int32_t old = EmptyCell;
     if (s->units != 0) {
-        const size_t i = SparseFind(*s, offset);
-        const bool present = i < s->count && SparseOffsets(*s)[i] == offset;
-        if (present) old = SparseValueOf(SparseValues(*s)[i]);
-        if (FitsSparse(value) && (present || s->count < sparseLimit_)) {
+        const QorSparsePage sparse = Sparse(*s);
+        const size_t i = sparse.Find(offset);
+        const bool present = sparse.Holds(i, offset);
+        if (present) old = QorSparsePage::ValueOf(sparse.Values()[i]);
+        if (QorSparsePage::Fits(value) && (present || s->count < sparseLimit_)) {
             if (present) {
-                SparseValues(*s)[i] = uint16_t(value + kSparseBias);
-                SparseSteps(*s)[i] = step;
+                sparse.Set(i, value, step);
                 return old;
             }
-            if (s->count == SparseCapacity(*s) && Clustered(*s)) {
-                Promote(*s);
-            } else if (s->count == SparseCapacity(*s)) {
-                // Into a block one unit larger, leaving a gap at i.
-                const Slot from = *s;
-                Slot to = from;
-                to.cells = blocks_.Allocate(size_t(from.units) + 1);
-                to.units = uint8_t(from.units + 1);
-                const size_t n = from.count;
-                std::memcpy(SparseSteps(to), SparseSteps(from), i * sizeof(uint32_t));
-                std::memcpy(SparseSteps(to) + i + 1, SparseSteps(from) + i, (n - i) * sizeof(uint32_t));
-                std::memcpy(SparseOffsets(to), SparseOffsets(from), i * sizeof(uint16_t));
-                std::memcpy(SparseOffsets(to) + i + 1, SparseOffsets(from) + i, (n - i) * sizeof(uint16_t));
-                std::memcpy(SparseValues(to), SparseValues(from), i * sizeof(uint16_t));
-                std::memcpy(SparseValues(to) + i + 1, SparseValues(from) + i, (n - i) * sizeof(uint16_t));
-                blocks_.Free(from.cells, from.units);
-                *s = to;
-            } else {
-                const size_t n = s->count;
-                std::memmove(SparseSteps(*s) + i + 1, SparseSteps(*s) + i, (n - i) * sizeof(uint32_t));
-                std::memmove(SparseOffsets(*s) + i + 1, SparseOffsets(*s) + i, (n - i) * sizeof(uint16_t));
-                std::memmove(SparseValues(*s) + i + 1, SparseValues(*s) + i, (n - i) * sizeof(uint16_t));
-            }
-            if (s->units == 0) {
-                Word* page = Dense(*s);
-                page[offset] = Word(value) + 1;
-                page[pageCells_ + offset] = step;
+            if (s->count < QorSparsePage::Capacity(s->units)) {
+                sparse.Insert(i, offset, value, step);
+                ++s->count;
                 return old;
             }
-            SparseSteps(*s)[i] = step;
-            SparseOffsets(*s)[i] = uint16_t(offset);
-            SparseValues(*s)[i] = uint16_t(value + kSparseBias);
-            ++s->count;
-            return old;
+            if (!Clustered(*s)) {
+                // Into a block one unit larger.
+                const size_t units = size_t(s->units) + 1;
+                void* block = blocks_.Allocate(units);
+                sparse.CopyInserting(QorSparsePage(block, units, 0, bucketShift_), i, offset, value, step);
+                blocks_.Free(s->cells, s->units);
+                s->cells = block;
+                s->units = uint8_t(units);
+                ++s->count;
+                return old;
+            }
         }
         Promote(*s);
     }

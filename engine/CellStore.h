@@ -13,16 +13,17 @@
 //
 // A page is held in one of two ways:
 //  - sparse, while it has few cells written (at most SparseLimit(): 96 in
-//    two dimensions, 128 in three): a block (SparseBlocks.h) of the written
+//    two dimensions, 128 in three): a block (SparsePage.h) of the written
 //    cells' offsets in the page, sorted, beside their values and steps, 8
-//    bytes a cell. A read is a binary search of the offsets; a write of a
-//    new cell shifts the later ones, and moves the page to a block one unit
-//    larger when its block is full. A thin assembly (a ray, a staircase)
-//    puts a few dozen cells into each page it crosses, and so costs about
-//    10 bytes a cell instead of a whole page.
+//    bytes a cell, and a row index. A read searches the entries of its row
+//    (a cell or two in a thin assembly); a write of a new cell shifts the
+//    later ones, and moves the page to a block one unit larger when its
+//    block is full. A thin assembly (a ray, a staircase) puts a few dozen
+//    cells into each page it crosses, and so costs about 10 bytes a cell
+//    instead of a whole page.
 //  - dense, once it has more, or its cells fill an area rather than lie
 //    along lines (Clustered), or it is given a value that has no sparse
-//    form (FitsSparse); a page first written beside a dense page starts
+//    form (QorSparsePage::Fits); a page first written beside a dense page starts
 //    dense (the front of a dense assembly reads fastest dense): all its cells' values (biased by one, so that zero
 //    memory reads as EmptyCell) and then their steps, in two arrays (8 KB in
 //    two dimensions, 32 KB in three), zero-filled, cut from large blocks
@@ -34,8 +35,8 @@
 // number of pages they touch.
 //
 // Cost: a read or a write is one hash of three integers and (almost always)
-// one probe, then an index (dense) or a search of at most SparseLimit()
-// offsets (sparse). The growth step's reads around a location take one
+// one probe, then an index (dense) or a search of the offsets in one row
+// (sparse). The growth step's reads around a location take one
 // look-up in a dense page. Walking the cells in location order
 // (ForEachNonEmpty) sorts the pages once, then visits every cell of every
 // dense page and every entry of every sparse one.
@@ -44,6 +45,7 @@
 #include "LargeBlocks.h"
 #include "Location.h"
 #include "SparseBlocks.h"
+#include "SparsePage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -72,13 +74,13 @@ public:
     int32_t Value(const Location& l) const {
         const Slot* s = FindSlot(l);
         if (!s) return EmptyCell;
-        return s->units == 0 ? ValueOf(Dense(*s)[Offset(l)]) : SparseValue(*s, uint32_t(Offset(l)));
+        return s->units == 0 ? ValueOf(Dense(*s)[Offset(l)]) : Sparse(*s).Value(uint32_t(Offset(l)));
     }
     // The step at which a cell was last written: 0 for a cell never written.
     uint32_t Step(const Location& l) const {
         const Slot* s = FindSlot(l);
         if (!s) return 0;
-        return s->units == 0 ? Dense(*s)[pageCells_ + Offset(l)] : SparseStep(*s, uint32_t(Offset(l)));
+        return s->units == 0 ? Dense(*s)[pageCells_ + Offset(l)] : Sparse(*s).Step(uint32_t(Offset(l)));
     }
     // The values of the neighbours of l in the first `count` directions
     // (North, East, South, West, Up, Down: 4 or 6) into `values`; EmptyCell
@@ -113,11 +115,18 @@ public:
     }
     // The cells at most two steps from a location along each axis, read
     // after a single page look-up when they all lie in the location's page
-    // (Inner(): most locations). It sees later writes into pages that
-    // existed when it was made, and stays valid while the store does (dense
-    // pages never move; a sparse page's directory slot follows its block
-    // and its turning dense, and is looked up again once the directory has
-    // grown).
+    // (Inner(): most locations). It sees every later write, and stays valid
+    // while the store does.
+    //
+    // Design. In a dense page it points at the location's cell (dense pages
+    // never move). Otherwise (a sparse page, or none yet) it holds a copy of
+    // the cells around the location, taken by one walk over the page's
+    // entries in the rows it covers, with the store's count of writes into
+    // sparse pages and its directory's generation at the time; a read after
+    // either moved takes the copy again, or finds the page dense by then.
+    // Marking the frontier around a new tile reads about twenty of these
+    // cells and writes one or two: a search of the sparse page for every
+    // read was most of the cost of a staircase's step.
     class Near {
     public:
         bool Inner() const { return inner_; }
@@ -130,12 +139,15 @@ public:
 
     private:
         friend class QorCellStore;
-        const Word* cell_ = nullptr;           // the location's cell in a dense page
-        const QorCellStore* store_ = nullptr;  // the store, when the page is sparse
-        const void* slot_ = nullptr;           // the page's slot in the directory
-        uint64_t directory_ = 0;               // the directory's generation when slot_ was found
+        static constexpr int kSide = 5;  // cells a side of the copy: -2 .. 2
+        static size_t AroundIndex(int dx, int dy, int dz) { return size_t(((dz + 2) * kSide + dy + 2) * kSide + dx + 2); }
+        mutable const Word* cell_ = nullptr;   // the location's cell in a dense page
+        const QorCellStore* store_ = nullptr;  // the store, when the page is not dense
+        // The copy of the cells around the location (5 x 5, or 5 x 5 x 5 in
+        // three dimensions), and what the store's were when it was taken.
+        mutable int32_t around_[kSide * kSide * kSide];
+        mutable uint64_t writes_ = 0, directory_ = 0;
         Location at_;
-        size_t offset_ = 0;  // of the location in its page
         ptrdiff_t row_ = 0, layer_ = 0;
         bool inner_ = false;
     };
@@ -145,19 +157,15 @@ public:
         // 2 <= lx, ly < side - 2, and the same for lz in three dimensions.
         near.inner_ = (lx - 2 < xyMask_ - 3) & (ly - 2 < xyMask_ - 3) & (zBits_ == 0 || lz - 2 < zMask_ - 3);
         if (near.inner_) {
+            near.row_ = row_;
+            near.layer_ = layer_;
             const Slot* s = FindSlot(l);
             if (s && s->units == 0) {
                 near.cell_ = Dense(*s) + Offset(l);
-                near.row_ = row_;
-                near.layer_ = layer_;
-            } else if (s) {
+            } else {
                 near.store_ = this;
-                near.slot_ = s;
-                near.directory_ = directoryGeneration_;
                 near.at_ = l;
-                near.offset_ = Offset(l);
-                near.row_ = row_;
-                near.layer_ = layer_;
+                TakeNear(near, s);
             }
         }
         return near;
@@ -210,47 +218,30 @@ private:
     };
     static Word* Dense(const Slot& s) { return static_cast<Word*>(s.cells); }
 
-    // A sparse page's block of c = units * kSparseCellsPerUnit cells: the
-    // steps (c words), then the offsets in the page (c half-words, sorted),
-    // then the values (c half-words, each value + kSparseBias).
-    static constexpr size_t kSparseCellsPerUnit = QorSparseBlocks::kBlockUnit / 8;
-    static constexpr int32_t kSparseBias = -DeadCell + 1;
-    static size_t SparseCapacity(const Slot& s) { return size_t(s.units) * kSparseCellsPerUnit; }
-    static uint32_t* SparseSteps(const Slot& s) { return static_cast<uint32_t*>(s.cells); }
-    static uint16_t* SparseOffsets(const Slot& s) { return reinterpret_cast<uint16_t*>(SparseSteps(s) + SparseCapacity(s)); }
-    static uint16_t* SparseValues(const Slot& s) { return SparseOffsets(s) + SparseCapacity(s); }
-    // Whether a value has a sparse form: the markers and tile positions below 2^16 - kSparseBias.
-    static bool FitsSparse(int32_t value) { return uint32_t(value) + uint32_t(kSparseBias) <= 0xffffu; }
-    static int32_t SparseValueOf(uint16_t stored) { return int32_t(stored) - kSparseBias; }
-    // The index of the first offset not below `offset` in a sparse page: a
-    // binary search that moves by conditional moves, not branches.
-    static size_t SparseFind(const Slot& s, uint32_t offset) {
-        const uint16_t* first = SparseOffsets(s);
-        const uint16_t* base = first;
-        size_t n = s.count;
-        while (n > 1) {
-            const size_t half = n / 2;
-            base = base[half - 1] < offset ? base + half : base;
-            n -= half;
-        }
-        return size_t(base - first) + size_t(n == 1 && *base < offset);
-    }
-    static int32_t SparseValue(const Slot& s, uint32_t offset) {
-        const size_t i = SparseFind(s, offset);
-        return i < s.count && SparseOffsets(s)[i] == offset ? SparseValueOf(SparseValues(s)[i]) : EmptyCell;
-    }
-    static uint32_t SparseStep(const Slot& s, uint32_t offset) {
-        const size_t i = SparseFind(s, offset);
-        return i < s.count && SparseOffsets(s)[i] == offset ? SparseSteps(s)[i] : 0;
-    }
+    // A sparse page's block, its cells and its row index.
+    QorSparsePage Sparse(const Slot& s) const { return QorSparsePage(s.cells, s.units, s.count, bucketShift_); }
+    static_assert(QorSparsePage::kMaxUnits <= UINT8_MAX, "a slot keeps a sparse page's units in a byte");
+    static_assert(QorSparsePage::kMaxCells <= UINT16_MAX, "a slot keeps a sparse page's count in 16 bits");
+    // The sparse limits in two and three dimensions: about two sides' worth
+    // of cells (a staircase through the page and its frontier) in two, three
+    // in three; a dense page costs as much as about 1000 (4000) sparse cells.
+    static constexpr size_t kSparseLimit2 = 96, kSparseLimit3 = 128;
+    static_assert(kSparseLimit2 <= QorSparsePage::kMaxCells && kSparseLimit3 <= QorSparsePage::kMaxCells,
+                  "a sparse page at the limit fits its largest block");
     int32_t ValueIn(const Slot& s, size_t offset) const {
-        return s.units == 0 ? ValueOf(Dense(s)[offset]) : SparseValue(s, uint32_t(offset));
+        return s.units == 0 ? ValueOf(Dense(s)[offset]) : Sparse(s).Value(uint32_t(offset));
     }
-    // Near::Value in a sparse page (or one made dense since).
+    // Near::Value through the copy, taken again once the store has changed.
     int32_t SparseNear(const Near& near, int dx, int dy, int dz) const {
-        if (near.directory_ != directoryGeneration_) return Value(Location(near.at_.x + dx, near.at_.y + dy, near.at_.z + dz));
-        return ValueIn(*static_cast<const Slot*>(near.slot_), size_t(ptrdiff_t(near.offset_) + dx + dy * near.row_ + dz * near.layer_));
+        if (near.writes_ != sparseWrites_ || near.directory_ != directoryGeneration_) {
+            TakeNear(near, FindSlot(near.at_));
+            if (near.cell_) return near.Value(dx, dy, dz);
+        }
+        return near.around_[Near::AroundIndex(dx, dy, dz)];
     }
+    // Points a Near at its page, s, if that is dense, or copies the cells
+    // around its location from it (none: no page).
+    void TakeNear(const Near& near, const Slot* s) const;
 
     // Dense pages are cut from slabs of one large block (2 MB).
     struct SlabDeleter {
@@ -298,9 +289,10 @@ private:
     // and layers they lie in. A line, a staircase or a few of them never
     // are; the pages that a dense assembly's front moves into soon are, and
     // go dense then instead of at the sparse limit, for speed. Checked when
-    // a block is full, from kClusterCheckFrom cells on.
+    // a block is full and holds a multiple of kClusterCheck cells (a check
+    // reads every cell: at every full block it was 3 % of a staircase's work).
     bool Clustered(const Slot& s) const;
-    static constexpr size_t kClusterCheckFrom = 16;
+    static constexpr size_t kClusterCheck = 16;
     Slot* Insert(const Slot& slot);
 
     int xyBits_ = 5;  // 32 x 32 pages in two dimensions, 16 x 16 in three
@@ -308,7 +300,8 @@ private:
     uint32_t xyMask_ = 31, zMask_ = 0;  // the low bits of a coordinate that lie within a page
     ptrdiff_t row_ = 32, layer_ = 1024;  // words from a cell to the next in y and in z
     size_t pageCells_ = 1024;
-    size_t sparseLimit_ = 96;
+    size_t sparseLimit_ = kSparseLimit2;
+    int bucketShift_ = 5;  // an offset's range in a sparse page's row index: the offset >> bucketShift_
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     // The directory's generation, new for every store and at every rebuild
@@ -317,6 +310,7 @@ private:
     // do: a freed directory's memory may come back for the next one.
     uint64_t directoryGeneration_ = NewDirectoryGeneration();
     static uint64_t NewDirectoryGeneration();
+    uint64_t sparseWrites_ = 0;  // calls of ExchangeSlow: every write that can change a page that is not dense
     size_t pageCount_ = 0;
     size_t densePages_ = 0;
     std::vector<std::unique_ptr<Word, SlabDeleter>> slabs_;  // dense pages are cut from the last one in turn
@@ -363,12 +357,13 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
                         const Slot& page = *order[p];
                         const size_t rowOffset = (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
                         if (page.units != 0) {
-                            const uint16_t* offsets = SparseOffsets(page);
+                            const QorSparsePage sparse = Sparse(page);
+                            const uint16_t* offsets = sparse.Offsets();
                             const size_t rowKey = rowOffset >> xyBits_;
                             for (uint32_t& c = cursor[p]; c < page.count && size_t(offsets[c] >> xyBits_) == rowKey; ++c) {
-                                const int32_t value = SparseValueOf(SparseValues(page)[c]);
+                                const int32_t value = QorSparsePage::ValueOf(sparse.Values()[c]);
                                 if (value != EmptyCell)
-                                    visit(at(page, int32_t(offsets[c] & xyMask_), ly, lz), value, SparseSteps(page)[c]);
+                                    visit(at(page, int32_t(offsets[c] & xyMask_), ly, lz), value, sparse.Steps()[c]);
                             }
                             continue;
                         }

@@ -21,8 +21,9 @@
 class QorSparseBlocks {
 public:
     static constexpr size_t kBlockUnit = 32;
-    // Sizes 1 .. kMaxUnits units.
-    static constexpr size_t kMaxUnits = 32;
+    // Sizes 1 .. kMaxUnits units: up to a sparse page of 128 cells and its
+    // row index (SparsePage.h).
+    static constexpr size_t kMaxUnits = 33;
 
     QorSparseBlocks() = default;
     // A moved-from set holds nothing (its free lists went with the slabs).

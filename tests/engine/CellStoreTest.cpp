@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -218,8 +219,9 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
 enum class Form { kDense, kSparse, kPromoted };
 
 // Layouts of hundreds of pages whose page coordinates share all but one
-// coordinate (so that they meet in the directory's probe runs), with a
-// distinct value and step written into cells of every page, read back
+// coordinate (so that they meet in the directory's probe runs), two apart
+// (so that none starts dense for lying beside a dense one), with a
+// value and a distinct step written into cells of every page, read back
 // against a plain ordered map: every cell written, a cell not written in
 // every page, the page count and the walk.
 TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
@@ -231,19 +233,19 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
     std::vector<Layout> layouts;
     {
         Layout column{"column of pages across z", 3, {}};
-        for (int32_t pz = -250; pz < 250; ++pz) column.pageOrigins.emplace_back(3, -2, pz);
+        for (int32_t pz = -250; pz < 250; ++pz) column.pageOrigins.emplace_back(3, -2, 2 * pz);
         Layout row2{"row of pages along x", 2, {}};
-        for (int32_t px = -300; px < 300; ++px) row2.pageOrigins.emplace_back(px, 7, 0);
+        for (int32_t px = -300; px < 300; ++px) row2.pageOrigins.emplace_back(2 * px, 7, 0);
         Layout row3{"row of pages along x sharing y and z", 3, {}};
-        for (int32_t px = -300; px < 300; ++px) row3.pageOrigins.emplace_back(px, 7, -4);
+        for (int32_t px = -300; px < 300; ++px) row3.pageOrigins.emplace_back(2 * px, 7, -4);
         Layout column2{"column of pages along y", 2, {}};
-        for (int32_t py = -300; py < 300; ++py) column2.pageOrigins.emplace_back(-1, py, 0);
+        for (int32_t py = -300; py < 300; ++py) column2.pageOrigins.emplace_back(-1, 2 * py, 0);
         Layout plane2{"plane of negative pages", 2, {}};
         for (int32_t py = -20; py < 0; ++py)
-            for (int32_t px = -20; px < 0; ++px) plane2.pageOrigins.emplace_back(px, py, 0);
+            for (int32_t px = -20; px < 0; ++px) plane2.pageOrigins.emplace_back(2 * px, 2 * py, 0);
         Layout plane3{"plane of negative pages across y and z", 3, {}};
         for (int32_t pz = -20; pz < 0; ++pz)
-            for (int32_t py = -20; py < 0; ++py) plane3.pageOrigins.emplace_back(-5, py, pz);
+            for (int32_t py = -20; py < 0; ++py) plane3.pageOrigins.emplace_back(-5, 2 * py, 2 * pz);
         layouts = {column, row2, row3, column2, plane2, plane3};
     }
     for (const Layout& layout : layouts)
@@ -256,7 +258,8 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
             const size_t perPage = form == Form::kPromoted ? store.SparseLimit() + 1 : 1;
             std::map<Location, std::pair<int32_t, uint32_t>, LocationLess> model;
             std::vector<Location> notWritten;
-            int32_t value = 0;
+            uint32_t written = 0;
+            size_t startedDense = 0;  // pages dense from their first cell
             for (size_t p = 0; p < layout.pageOrigins.size(); ++p) {
                 const Location& page = layout.pageOrigins[p];
                 auto cell = [&](uint32_t k) {
@@ -269,15 +272,20 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
                 };
                 for (uint32_t k = 0; k < perPage; ++k) {
                     const Location at = cell(k);
-                    ++value;
-                    store.Set(at, value, uint32_t(1000 + value));
-                    model[at] = {value, uint32_t(1000 + value)};
+                    // Values that have a sparse form (tens of thousands of
+                    // cells count past them), steps all distinct.
+                    const int32_t value = int32_t(++written % 60000u);
+                    const size_t denseBefore = store.DensePageCount();
+                    store.Set(at, value, 1000 + written);
+                    if (k == 0) startedDense += store.DensePageCount() > denseBefore;
+                    model[at] = {value, 1000 + written};
                 }
                 notWritten.push_back(cell(uint32_t(perPage)));
             }
             ASSERT_EQ(model.size(), layout.pageOrigins.size() * perPage) << "cells of a page are distinct";
             EXPECT_EQ(store.PageCount(), layout.pageOrigins.size());
             EXPECT_EQ(store.DensePageCount(), form == Form::kSparse ? 0u : layout.pageOrigins.size());
+            EXPECT_EQ(startedDense, form == Form::kDense ? layout.pageOrigins.size() : 0u);
             size_t wrong = 0;
             for (const auto& [at, cell] : model)
                 wrong += store.Value(at) != cell.first || store.Step(at) != cell.second;
@@ -419,6 +427,74 @@ TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
         EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
         ASSERT_EQ(store.PageCount(), 1u);
         for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(store.Value(c.cells[i]), int32_t(i));
+    }
+}
+
+// A page first written beside a dense page (across a side) starts dense and
+// then reads, writes, is read around and walked as any page; one that only
+// meets a dense page at an edge or a corner, or lies further off, starts
+// sparse. Clear drops both, and the same page then starts sparse again.
+TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
+    struct Case {
+        const char* where;
+        int dimension;
+        Location cell;  // the first cell of the new page
+        bool dense;
+    };
+    // The dense page is the one at the origin, made dense by a value that
+    // has no sparse form.
+    const Case cases[] = {
+        {"east", 2, {32, 5, 0}, true},
+        {"west", 2, {-1, 5, 0}, true},
+        {"north", 2, {5, 32, 0}, true},
+        {"south", 2, {5, -1, 0}, true},
+        {"at a corner", 2, {32, -1, 0}, false},
+        {"two pages east", 2, {64, 5, 0}, false},
+        {"above", 3, {5, 5, 16}, true},
+        {"below", 3, {5, 5, -1}, true},
+        {"at an edge in three dimensions", 3, {16, 5, 16}, false},
+    };
+    const int32_t wide = 1 << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QorCellStore store(c.dimension);
+        const Location denseCell(3, 3, 0);
+        store.Set(denseCell, wide, 1);
+        ASSERT_EQ(store.DensePageCount(), 1u);
+        store.Set(c.cell, 7, 2);
+        EXPECT_EQ(store.PageCount(), 2u);
+        EXPECT_EQ(store.DensePageCount(), c.dense ? 2u : 1u);
+        const Location other(c.cell.x ^ 1, c.cell.y, c.cell.z);  // in the same page
+        EXPECT_EQ(store.Value(other), EmptyCell);
+        EXPECT_EQ(store.Step(other), 0u);
+        EXPECT_EQ(store.Exchange(c.cell, 9, 3), 7);
+        store.Set(other, FrontierCell, 4);
+        EXPECT_EQ(store.Value(c.cell), 9);
+        EXPECT_EQ(store.Step(c.cell), 3u);
+        EXPECT_EQ(store.Value(other), FrontierCell);
+        EXPECT_EQ(store.Step(other), 4u);
+        EXPECT_EQ(store.DensePageCount(), c.dense ? 2u : 1u);
+        int32_t values[6];
+        const int count = c.dimension == 3 ? 6 : 4;
+        store.NeighbourValues(c.cell, count, values);
+        for (int d = 0; d < count; ++d) {
+            const Offset3& o = kDirectionOffset[size_t(d)];
+            EXPECT_EQ(values[d], store.Value(Location(c.cell.x + o.dx, c.cell.y + o.dy, c.cell.z + o.dz))) << "direction " << d;
+        }
+        std::vector<Cell> expected = {{denseCell, wide, 1}, {c.cell, 9, 3}, {other, FrontierCell, 4}};
+        std::sort(expected.begin(), expected.end(), [](const Cell& a, const Cell& b) { return LocationLess()(a.at, b.at); });
+        EXPECT_TRUE(Walk(store) == expected);
+
+        store.Clear();
+        EXPECT_EQ(store.PageCount(), 0u);
+        EXPECT_EQ(store.DensePageCount(), 0u);
+        EXPECT_EQ(store.Value(c.cell), EmptyCell);
+        EXPECT_EQ(store.Value(denseCell), EmptyCell);
+        EXPECT_EQ(store.Step(c.cell), 0u);
+        store.Set(c.cell, 7, 5);
+        EXPECT_EQ(store.DensePageCount(), 0u) << "no dense page is left beside it";
+        EXPECT_EQ(store.Value(c.cell), 7);
+        EXPECT_EQ(store.Step(c.cell), 5u);
     }
 }
 
