@@ -136,7 +136,9 @@ bool QorApp::LoadAssembly(const wxString& path) {
     ChangeBatch batch(*this);
     lastLoadReport_ = QorLoadReport();
     QorRunPause pause(RunControlIfAny());
-    QorLoadedSystem loaded = LoadAssemblyOnto(Utf8(path), system_.Space().TileSet(), system_.Space().Dimension(), *files_);
+    QorLoadedSystem loaded = FormatFor(Utf8(path), &QorFormatAbilities::readsSystem)
+                                 .ReadAssemblyOnto(Utf8(path), system_.Space().TileSet(),
+                                                   system_.Space().Dimension(), *files_);
     if (!loaded.Ok()) return LoadFailed(loaded.Failure());
     SwapInTileSpace(std::move(loaded.space));
     loaded.assemblyMessages.Replay();

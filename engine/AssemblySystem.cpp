@@ -34,13 +34,16 @@ QorSystemSwap QorAssemblySystem::Load(const QorSystemRequest& request, QorFileAc
 }
 
 std::unique_ptr<QorTileSpace> QorAssemblySystem::Install(QorLoadedSystem& loaded) {
+    std::unique_ptr<QorTileSpace> replaced = Install(std::move(loaded.space));
     assemblyPath_ = loaded.assemblyPath;
     tileSetPath_ = loaded.tileSet.path;
-    return Install(std::move(loaded.space));
+    return replaced;
 }
 
 std::unique_ptr<QorTileSpace> QorAssemblySystem::Install(std::unique_ptr<QorTileSpace> space) {
     std::swap(space_, space);
+    assemblyPath_.clear();
+    tileSetPath_.clear();
     return space;
 }
 

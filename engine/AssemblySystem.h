@@ -57,7 +57,9 @@ public:
     // Swaps in the space of a load the caller checked, with its paths; gives
     // back the space it replaces.
     std::unique_ptr<QorTileSpace> Install(QorLoadedSystem& loaded);
-    // Swaps in a space of the caller's (a new, empty one); the paths stay.
+    // Swaps in a space of the caller's (a new one, or an assembly read onto
+    // the tile set in use); the files it came from are the caller's to know,
+    // so the paths are cleared.
     std::unique_ptr<QorTileSpace> Install(std::unique_ptr<QorTileSpace> space);
 
     bool HasSpace() const { return space_ != nullptr; }

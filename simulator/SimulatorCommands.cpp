@@ -45,10 +45,12 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     const QorFormatAbility ability = open ? &QorFormatAbilities::readsSystem : &QorFormatAbilities::writesSystem;
     wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), FileDialogFilter(ability), style);
     if (open || path.empty()) return path;
-    // A name typed without an extension gets the filter's; an existing file
-    // (which the filter may have hidden) is replaced only after a question.
+    // A name without the extension of a format Qor knows ("run", "run.v2")
+    // gets the first of the filter's; an existing file (which the filter may
+    // have hidden) is replaced only after a question.
     wxFileName chosen(path);
-    if (!chosen.HasExt()) chosen.SetExt(DefaultExtension(ability));
+    if (!FormatOfPath(chosen.GetFullPath().utf8_string()))
+        chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
     // Only a tile set file this save will write is listed (the app says which).

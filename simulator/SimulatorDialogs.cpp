@@ -309,13 +309,11 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
                       "Failed to open file", kErrorBox, parent);
         return;
     }
-    QorWriteOutcome outcome;
-    {
-        std::lock_guard<QorSpaceMutex> lock(app.SpaceMutex());
-        request.space = &app.TileSpace();
-        outcome = FormatsThat(&QorFormatAbilities::writesPoints).front()->Write(request, path.utf8_string());
-    }
-    // Boxes only once the lock is released.
+    // The format reads the space under its lock and writes the file after;
+    // the boxes below come once the lock is released.
+    request.space = &app.TileSpace();
+    const QorWriteOutcome outcome =
+        FormatFor(path.utf8_string(), &QorFormatAbilities::writesPoints).Write(request, path.utf8_string());
     if (!outcome.opened)
         QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path,
                                        wxString::FromUTF8(outcome.problem)),

@@ -19,6 +19,14 @@ QorLoadedSystem QorFileFormat::ReadSystem(const QorSystemRequest& request, QorFi
     return system;
 }
 
+QorLoadedSystem QorFileFormat::ReadAssemblyOnto(const std::string& path, const QorTileTypeSet&, int,
+                                                QorFileAccess&) const {
+    QorLoadedSystem system;
+    system.assemblyPath = FullPath(path);
+    system.assemblyReport = Refusal(*this, path, "an assembly");
+    return system;
+}
+
 QorTileSetLoad QorFileFormat::ReadTileSet(const std::string& path, QorFileAccess&) const {
     QorTileSetLoad load;
     load.path = FullPath(path);

@@ -4,10 +4,12 @@
 // store's linear index: z, then y, then x.
 #include "AtomicFile.h"
 #include "ChangeWalk.h"
+#include "Environment.h"
 #include "FileFormat.h"
 #include "TileSpace.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 class QorPointsFormat : public QorFileFormat {
@@ -20,6 +22,8 @@ public:
         abilities.writesPoints = true;
         return abilities;
     }
+    // The tiles are read under the space lock (the simulation thread may be
+    // running); the file is written after it is released.
     QorWriteOutcome Write(const QorWriteRequest& request, const std::string& path) const override {
         QorWriteOutcome outcome;
         if (!request.space) {
@@ -32,17 +36,22 @@ public:
             outcome.problem = file.Problem();
             return outcome;
         }
-        const QorTileSpace& space = *request.space;
-        const QorTileTypeSet& set = space.TileSet();
-        const bool threeD = space.Dimension() == 3;
-        const std::vector<std::string>& names = request.tileTypeNames;
         std::string text;
-        for (const QorPlacedTile& tile : TilesNow(space, request.region)) {
-            if (!names.empty() &&
-                std::find(names.begin(), names.end(), set.TileTypeAt(size_t(tile.position)).name) == names.end())
-                continue;
-            if (outcome.items++ > 0) text += ',';
-            text += LocationText(tile.at, threeD);
+        {
+            QorSpaceMutex* mutex = CurrentEnvironment().spaceMutex;
+            std::unique_lock<QorSpaceMutex> lock;
+            if (mutex) lock = std::unique_lock<QorSpaceMutex>(*mutex);
+            const QorTileSpace& space = *request.space;
+            const QorTileTypeSet& set = space.TileSet();
+            const bool threeD = space.Dimension() == 3;
+            const std::vector<std::string>& names = request.tileTypeNames;
+            for (const QorPlacedTile& tile : TilesNow(space, request.region)) {
+                if (!names.empty() &&
+                    std::find(names.begin(), names.end(), set.TileTypeAt(size_t(tile.position)).name) == names.end())
+                    continue;
+                if (outcome.items++ > 0) text += ',';
+                text += LocationText(tile.at, threeD);
+            }
         }
         outcome.written = file.Write(text) && file.Commit();
         if (!outcome.written) outcome.problem = file.Problem();

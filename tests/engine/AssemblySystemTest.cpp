@@ -78,6 +78,10 @@ TEST(AssemblySystemTest, ALoadReadsEachFileOnceAndOnlyAUsableOneIsSwappedIn) {
     EXPECT_EQ(lenient.replaced->TileCount(), 4);
     EXPECT_EQ(system.AssemblyPath(), "/s/broken.tdp");
     EXPECT_EQ(system.Space().TileCount(), 1);
+    // A space of the caller's comes without files.
+    system.Install(std::make_unique<QorTileSpace>(2));
+    EXPECT_EQ(system.AssemblyPath(), "");
+    EXPECT_EQ(system.TileSetPath(), "");
 }
 
 TEST(AssemblySystemTest, GrowthStopsWhereToldGoesBackAndSavesWhatReadsBackAlike) {

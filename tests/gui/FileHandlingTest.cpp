@@ -226,6 +226,29 @@ TEST_F(FileHandlingTest, ASavedAssemblyReopensFromAnotherFolder) {
     EXPECT_TRUE(frame->GetTitle().Contains("grown.tdp")) << frame->GetTitle();
 }
 
+TEST_F(FileHandlingTest, AnAssemblySavedUnderANameOfNoKnownFormatGetsTheExtensionTdp) {
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"grown", "grown.tdp"},
+        {"grown.v2", "grown.v2.tdp"},  // an extension no format has: ".tdp" is added
+        {"Grown.TDP", "Grown.TDP"},    // the format's own, in any case, stays as typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        questions.boxes.clear();
+        questions.files.push_back(folder + "/" + c.typed);
+        AnswerOutputOptions(true);
+        Command(ID_SaveAssemblyAs);
+        EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+        EXPECT_TRUE(Text(folder + "/" + c.saved).Contains("Temperature=")) << c.saved;
+        EXPECT_EQ(wxGetApp().Context().assemblyFile.GetFullPath(), folder + "/" + c.saved);
+    }
+    EXPECT_FALSE(wxFileExists(folder + "/grown"));
+    EXPECT_FALSE(wxFileExists(folder + "/grown.v2"));
+}
+
 // The files on disk, each read counted under its full path.
 class CountingDisk : public QorDiskFiles {
 public:
