@@ -51,7 +51,7 @@ TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) 
                   "\nuseEditor=0");
     Start(0);
     // Right after the start, before any event is handled.
-    EXPECT_EQ(Space().Dimension(), 3);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Three);
     EXPECT_EQ(Space().TileCount(), 1);
     EXPECT_EQ(Space().Frontier().Size(), 3u);
     EXPECT_EQ(Status(1), "Tiles in assembly: 1");
@@ -80,7 +80,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 1);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
     EXPECT_EQ(Space().CurrentStep(), 3u);
     EXPECT_TRUE(Bar()->IsChecked(ID_Dimension3D));
     ASSERT_NE(View(), nullptr);
@@ -90,8 +90,8 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 0);
-    EXPECT_EQ(Space().Dimension(), 2);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Two);
     EXPECT_EQ(Space().CurrentStep(), 0u);
     EXPECT_EQ(Status(0), "Simulation steps: 0");
     EXPECT_EQ(Status(1), "Tiles in assembly: 1");
@@ -117,7 +117,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
 
     // Back to three dimensions at step 0: nothing to abandon, no question.
     Command(ID_Dimension3D);
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 1);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
     EXPECT_EQ(Status(2), "Frontier size: 3");
     EXPECT_TRUE(frame->AuiManager().GetPane(frame->SpaceWindow()).IsShown());
     EXPECT_TRUE(frame->TileTypeWindow()->RowShown(QorCellRow::Up));
