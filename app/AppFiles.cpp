@@ -108,10 +108,10 @@ bool QorApp::SaveTileSet() {
 }
 
 void QorApp::ApplyDimensionFromTileSet() {
-    int mode = TileSetIsThreeDimensional(*editorTileSet_) ? 1 : 0;
-    if (mode == context_->dimensionMode) return;
-    if (simFrame_) SetDimensionMode(mode, true);
-    else context_->dimensionMode = mode;
+    const QorDimension dimension = TileSetDimension(*editorTileSet_);
+    if (dimension == context_->dimension_) return;
+    if (simFrame_) SetDimensionMode(dimension, true);
+    else context_->dimension_ = dimension;
     if (editorFrame_) {
         editorTileSet_->Rebuild();
         if (system_.HasSpace()) system_.Space().TileSet().Rebuild();
@@ -145,7 +145,7 @@ bool QorApp::NewTileSpace() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
     context_->assemblyFile = wxFileName("untitled.tdp");
-    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimensionMode == 1 ? 3 : 2));
+    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimension_.load()));
     // The new space's tile set is empty: an editor set with tile types now
     // differs from it.
     if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
@@ -216,20 +216,20 @@ bool QorApp::NewSystemFromEditorTileSet() {
     const wxString previous = context_->HasAssemblyFile() ? context_->assemblyFile.GetFullPath() : wxString();
     // The tile set's dimension first, so that the new empty space is made in
     // it (and the switch places no seed of the old space).
-    const int mode = TileSetIsThreeDimensional(*editorTileSet_) ? 1 : 0;
-    const bool switched = mode != context_->dimensionMode;
+    const QorDimension dimension = TileSetDimension(*editorTileSet_);
+    const bool switched = dimension != context_->dimension_;
     if (switched) {
-        context_->dimensionMode = mode;
+        context_->dimension_ = dimension;
         editorTileSet_->Rebuild();
     }
     NewTileSpace();
     // The frames hear of the switch (the space is in that dimension already).
-    if (switched && simFrame_) SetDimensionMode(mode, true);
+    if (switched && simFrame_) SetDimensionMode(dimension, true);
     if (!LoadTileSetIntoSimulator()) return false;
     PostOutputMessage(
         wxString::Format("The seed of the tile assembly system does not fit this tile set, so a new untitled tile "
                          "assembly system in %s was started with it%s.\n",
-                         mode == 1 ? "three dimensions" : "two dimensions",
+                         IsThreeD(dimension) ? "three dimensions" : "two dimensions",
                          previous.empty() ? wxString() : wxString::Format("; '%s' is left as it was", previous)),
         true, true);
     Changed(ShowSeedAssembly);

@@ -109,12 +109,12 @@ bool QorApp::InstallLoadedSystem(QorLoadedSystem& loaded) {
     }
     replaced.reset();  // maybe millions of tiles, freed outside the lock
     // The dimension follows the tile set; the space is in it already.
-    const int mode = system_.Space().Dimension() == 3 ? 1 : 0;
-    if (mode != context_->dimensionMode) {
+    const QorDimension dimension = system_.Space().Dimension();
+    if (dimension != context_->dimension_) {
         if (simFrame_)
-            SetDimensionMode(mode, true);
+            SetDimensionMode(dimension, true);
         else
-            context_->dimensionMode = mode;
+            context_->dimension_ = dimension;
     }
     // The editor takes a copy of the simulator's tile set.
     AnnounceEditorLoad(loaded.tileSet.blocksInText);

@@ -96,7 +96,7 @@ void QorApp::CreateSimulatorFrame() {
     parts.spaceMutex = &spaceMutex_;
     parts.breakpoints = &context_->breakpoints;
     parts.asyncDisplay = &context_->asyncDisplay;
-    parts.dimensionMode = &context_->dimensionMode;
+    parts.dimension_ = &context_->dimension_;
     run_ = std::make_unique<QorSimulationRun>(std::move(parts));
     if (!run_->Start()) {
         QorMessageBox("ERROR:  Failed to create thread for simulation engine.  Exiting.", "Error Creating Thread",
@@ -180,16 +180,16 @@ void QorApp::SaveSettingsIfLoaded() {
 
 // ---- Modes ---------------------------------------------------------------------
 
-void QorApp::SetDimensionMode(int mode, bool force) {
-    if (!force && mode == context_->dimensionMode) return;
+void QorApp::SetDimensionMode(QorDimension dimension, bool force) {
+    if (!force && dimension == context_->dimension_) return;
     ChangeBatch batch(*this);
     // The tile space changes dimension: no step may run meanwhile.
     QorRunPause pause(RunControlIfAny());
-    context_->dimensionMode = mode;
-    PostOutputMessage(wxString::Format("Setting dimension mode to %s\n", mode == 1 ? "3-D" : "2-D"), true, false);
+    context_->dimension_ = dimension;
+    PostOutputMessage(wxString::Format("Setting dimension mode to %s\n", DimensionName(dimension)), true, false);
     {
         std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
-        system_.Space().SetDimension(mode == 1 ? 3 : 2);
+        system_.Space().SetDimension(dimension);
     }
     Changed(ChangedDimension | ChangedSpace);
 }

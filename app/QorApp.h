@@ -64,11 +64,11 @@ public:
     QorSimulationRun& Run() { return *run_; }
     bool HasRun() const { return run_ != nullptr; }
 
-    int GetDimensionMode() const { return context_->dimensionMode; }
-    // Switches the dimension mode (2-D 0, 3-D 1): pauses the run, tells the
-    // Output pane, gives the tile space the new dimension and the frames their
-    // views. Nothing when the mode is already set, unless forced.
-    void SetDimensionMode(int mode, bool force);
+    QorDimension GetDimensionMode() const { return context_->dimension_; }
+    // Switches the dimension mode: pauses the run, tells the Output pane,
+    // gives the tile space the new dimension and the frames their views.
+    // Nothing when the mode is already set, unless forced.
+    void SetDimensionMode(QorDimension dimension, bool force);
     // Sets the concentration mode, tells the Output pane and the frames.
     void SetConcentrationMode(bool on);
 

@@ -6,6 +6,7 @@
 // its commands.
 #pragma once
 #include "Breakpoints.h"
+#include "Dimension.h"
 #include "IteratorThread.h"
 #include "RunControl.h"
 #include "SpaceMutex.h"
@@ -37,7 +38,7 @@ public:
         QorSpaceMutex* spaceMutex = nullptr;
         BreakpointStore* breakpoints = nullptr;
         const std::atomic<bool>* asyncDisplay = nullptr;
-        const std::atomic<int>* dimensionMode = nullptr;  // 1: three-dimensional
+        const std::atomic<QorDimension>* dimension_ = nullptr;  // the application's dimension mode
     };
 
     explicit QorSimulationRun(Parts parts);

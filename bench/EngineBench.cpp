@@ -63,7 +63,7 @@ void BM_LoadLargeSeed(benchmark::State& state) {
     const std::string assembly = LargeSeedAssembly(side);
     for (auto _ : state) {
         state.PauseTiming();
-        auto space = std::make_unique<QorTileSpace>(2);
+        auto space = std::make_unique<QorTileSpace>(QorDimension::Two);
         ReadTileSetText(space->TileSet(), SierpinskiTileSet());
         state.ResumeTiming();
         ReadAssemblyText(*space, assembly);

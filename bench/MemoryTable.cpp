@@ -23,17 +23,17 @@ namespace {
 
 struct Shape {
     const char* name;
-    bool threeDimensional;
+    QorDimension dimension_;
     std::function<std::unique_ptr<QorTileSpace>()> make;
 };
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"sierpinski", false, [] { return SierpinskiSpace(1); }},
-        {"staircase", false, [] { return StaircaseSpace(1); }},
-        {"ray", false, [] { return RaySpace(1); }},
-        {"staircase3d", true, [] { return Staircase3DSpace(1); }},
-        {"two-rays", false, [] { return TwoRaysSpace(1); }},
+        {"sierpinski", QorDimension::Two, [] { return SierpinskiSpace(1); }},
+        {"staircase", QorDimension::Two, [] { return StaircaseSpace(1); }},
+        {"ray", QorDimension::Two, [] { return RaySpace(1); }},
+        {"staircase3d", QorDimension::Three, [] { return Staircase3DSpace(1); }},
+        {"two-rays", QorDimension::Two, [] { return TwoRaysSpace(1); }},
     };
     return shapes;
 }
@@ -52,7 +52,7 @@ int RunShape(const std::string& name, long long steps) {
     for (const Shape& shape : Shapes()) {
         if (name != shape.name) continue;
         QorQuietEnvironment env;
-        env.threeDimensional = shape.threeDimensional;
+        env.dimension_ = shape.dimension_;
         auto space = shape.make();
         const double before = StatusBytes("VmRSS:");
         long long made = 0;

@@ -93,14 +93,14 @@ void BlockSize(int cubes, int size[3]) {
 // of an arm that grows east one tile a step (its type binds west and east at
 // the temperature, 2); the cubes bind nothing.
 void MakeAssembly(int cubes, int spacing) {
-    host->space = std::make_unique<QorTileSpace>(3);
+    host->space = std::make_unique<QorTileSpace>(QorDimension::Three);
     QorTileSpace& space = *host->space;
-    QorTileType tileType(3);
+    QorTileType tileType(QorDimension::Three);
     tileType.name = "cube";
     tileType.label = "T42";
     tileType.tileColour = QorColour::Rgb(60, 140, 220);
     space.TileSet().AddTileType(tileType, true);
-    QorTileType arm(3);
+    QorTileType arm(QorDimension::Three);
     arm.name = "arm";
     arm.label = "A";
     arm.tileColour = QorColour::Rgb(220, 120, 40);
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", pattern, 1);
 
     QorPlainSettings settings;
-    settings.threeDimensional = true;
+    settings.dimension_ = QorDimension::Three;
     QorEnvironmentScope scope({.settings = &settings});
 
     wxApp::SetInstance(new wxApp);
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
         wxEventLoopActivator activate(&loop);
         QorContext context;
         host = new BenchHost;
-        host->space = std::make_unique<QorTileSpace>(3);
+        host->space = std::make_unique<QorTileSpace>(QorDimension::Three);
         host->panel = new Qor3DPanel(host, *host);
         host->Show();
         Pump(300);

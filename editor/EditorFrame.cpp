@@ -176,7 +176,7 @@ void QorEditorFrame::ShowNewTileSet() {
                                 true, false);
     // The change marks were set by the application; the history starts anew.
     m_history.Restart();
-    const int rows = App().GetDimensionMode() == 1 ? 6 : 4;
+    const int rows = IsThreeD(App().GetDimensionMode()) ? 6 : 4;
     if (m_tileTypeWin && m_tileTypeWin->GlueRowCount() != rows) RebuildForDimension();
     if (m_tileTypeWin) {
         m_tileTypeWin->UpdateConcentrationRow();

@@ -185,7 +185,7 @@ void QorTileEditor::DrawCell(wxDC& dc, int index, int dx, int dy) {
         dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
         dc.DrawRectangle(rect.x + 3, rect.y + 3, rect.width - 7, rect.height - 7);
     }
-    if (App().GetDimensionMode() == 1)
+    if (IsThreeD(App().GetDimensionMode()))
         DrawTileNet(tileType, &dc, origin.x + b, origin.y + b, grid.cellWidth, grid.cellHeight);
     else
         DrawTile(tileType, &dc, origin.x + b, origin.y + b, TileUnitSize, context.editorDisplayMask);

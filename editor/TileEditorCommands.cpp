@@ -49,7 +49,7 @@ void QorTileEditor::EditContextTileType() {
 
 void QorTileEditor::InsertNewTileType() {
     QorTileTypeSetEx& set = Set();
-    QorTileType tileType(2);
+    QorTileType tileType(QorDimension::Two);
     tileType.name = UniqueTileName("New Tile", [&set](const std::string& name) { return set.IndexOfName(name) >= 0; });
     int count = Count();
     int index = contextIndex < 0 || contextIndex > count ? count : contextIndex;
@@ -174,7 +174,7 @@ void QorTileEditor::RotateSelection(int angle) {
 }
 
 void QorTileEditor::FindTiles() {
-    QorFindTilesWindow dialog(this, App().GetDimensionMode() == 1);
+    QorFindTilesWindow dialog(this, IsThreeD(App().GetDimensionMode()));
     if (Questions().ShowModal(dialog) != wxID_OK) return;
     ClearSelection();
     // The tile type window keeps its editing state: the result is not added

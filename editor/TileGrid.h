@@ -2,6 +2,8 @@
 // row, each cell a tile drawing with a gap after it, 20 pixels of margin at
 // the left and top. Positions are in the grid's scrolled (logical) pixels.
 #pragma once
+#include "Dimension.h"
+
 #include <wx/gdicmn.h>
 
 struct QorTileGrid {
@@ -13,8 +15,8 @@ struct QorTileGrid {
     int cellHeight = 100;
     int columns = 1;
 
-    // The cell size of a dimension mode (0: 100 x 100 faces, 1: 180 x 240 nets).
-    static wxSize CellSize(int dimensionMode) { return dimensionMode == 1 ? wxSize(180, 240) : wxSize(100, 100); }
+    // The cell size of a dimension mode (2-D: 100 x 100 faces, 3-D: 180 x 240 nets).
+    static wxSize CellSize(QorDimension dimension) { return IsThreeD(dimension) ? wxSize(180, 240) : wxSize(100, 100); }
     // Cells per row for a client width: at least one.
     static int ColumnsFor(int clientWidth, int cellWidth) {
         int columns = clientWidth / (cellWidth + Gap);

@@ -68,7 +68,7 @@ QorTileTypeWin::QorTileTypeWin(wxWindow* parent, QorEditorFrame& owner)
                        wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER | wxTAB_TRAVERSAL, "panel"),
       QorDockableWin(nullptr, ID_EdShowTileTypeWin, &owner),
       frame(owner) {
-    glueRows = owner.App().GetDimensionMode() == 1 ? 6 : 4;
+    glueRows = IsThreeD(owner.App().GetDimensionMode()) ? 6 : 4;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(20, 20);
     BuildControls();
@@ -263,7 +263,7 @@ void QorTileTypeWin::RefreshStrengthChoices() {
     const QorTileTypeSetEx& set = app.EditorTileSet();
     for (unsigned i = 0; i < set.TileTypeCount(); ++i) {
         const QorTileType& t = set.TileTypeAt(i);
-        for (int side = 0; side < (t.dimension == 3 ? 6 : 4); ++side)
+        for (int side = 0; side < (IsThreeD(t.dimension_) ? 6 : 4); ++side)
             maximum = std::max(maximum, int(t.glues[size_t(side)].strength));
     }
     strengthChoices.clear();
@@ -304,7 +304,7 @@ void QorTileTypeWin::UpdateConcentrationRow() {
 // ---- Editing ---------------------------------------------------------------------------
 
 QorTileType QorTileTypeWin::ReadControls() {
-    QorTileType t(2);
+    QorTileType t(QorDimension::Two);
     t.name = longName.empty() ? nameField->GetValue().utf8_string() : longName;
     t.label = labelList->GetValue().utf8_string();
     for (int side = 0; side < glueRows; ++side) {
@@ -313,7 +313,7 @@ QorTileType QorTileTypeWin::ReadControls() {
         glue.strength = strengths[size_t(side)]->GetStrength().value_or(
             workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
-        if (side >= Up && glue.strength > 0) t.dimension = 3;
+        if (side >= Up && glue.strength > 0) t.dimension_ = QorDimension::Three;
     }
     auto readColour = [](wxRadioBox* radio, wxColourPickerCtrl* picker) {
         bool custom = radio->GetSelection() == 1;

@@ -201,7 +201,7 @@ void QorAtamGrowth::RecomputeAround(QorTileSpace& space, const Location& l) {
     static constexpr Offset3 kOffsets[7] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
                                             {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const int32_t temperature = space.Temperature();
-    const int count = space.Dimension() == 3 ? 7 : 5;
+    const int count = IsThreeD(space.Dimension()) ? 7 : 5;
     for (int k = 0; k < count; ++k) {
         Location m;
         // Beyond the coordinate range nothing is stored, and a removal only

@@ -11,15 +11,15 @@ namespace {
 constexpr size_t kInitialSlots = 64;
 }
 
-QorCellStore::QorCellStore(int dimension, bool sparsePages)
-    : xyBits_(dimension == 3 ? 4 : 5),
-      zBits_(dimension == 3 ? 4 : 0),
+QorCellStore::QorCellStore(QorDimension dimension, bool sparsePages)
+    : xyBits_(IsThreeD(dimension) ? 4 : 5),
+      zBits_(IsThreeD(dimension) ? 4 : 0),
       xyMask_((uint32_t(1) << xyBits_) - 1),
       zMask_((uint32_t(1) << zBits_) - 1),
       row_(ptrdiff_t(1) << xyBits_),
       layer_(ptrdiff_t(1) << (2 * xyBits_)),
       pageCells_(size_t(1) << (2 * xyBits_ + zBits_)),
-      sparseLimit_(!sparsePages ? 0 : dimension == 3 ? kSparseLimit3 : kSparseLimit2),
+      sparseLimit_(!sparsePages ? 0 : IsThreeD(dimension) ? kSparseLimit3 : kSparseLimit2),
       // The row index's ranges split the offset's bits (2 * xyBits_ + zBits_)
       // into kBuckets.
       bucketShift_(2 * xyBits_ + zBits_ - std::countr_zero(QorSparsePage::kBuckets)),

@@ -42,6 +42,7 @@
 // dense page and every entry of every sparse one.
 #pragma once
 #include "CellChange.h"
+#include "Dimension.h"
 #include "LargeBlocks.h"
 #include "Location.h"
 #include "SparseBlocks.h"
@@ -62,13 +63,13 @@ class QorCellStore {
 public:
     // sparsePages false: every page is dense from its first write (as for
     // comparing the two forms; growth wants them).
-    explicit QorCellStore(int dimension = 2, bool sparsePages = true);
+    explicit QorCellStore(QorDimension dimension = QorDimension::Two, bool sparsePages = true);
     QorCellStore(QorCellStore&&) noexcept = default;
     QorCellStore& operator=(QorCellStore&&) noexcept = default;
     QorCellStore(const QorCellStore&) = delete;
     QorCellStore& operator=(const QorCellStore&) = delete;
 
-    int Dimension() const { return zBits_ == 0 ? 2 : 3; }
+    QorDimension Dimension() const { return DimensionOf(zBits_ != 0); }
 
     // The value of a cell: EmptyCell for a cell never written.
     int32_t Value(const Location& l) const {

@@ -1,14 +1,16 @@
 // The settings the engine reads (and the one it sets: the dimension mode).
 // The application's settings object implements it.
 #pragma once
+#include "Dimension.h"
+
 #include <string>
 
 class QorEngineSettings {
 public:
     virtual ~QorEngineSettings() = default;
-    // Application-wide dimension mode: true in three-dimensional mode.
-    virtual bool IsThreeDimensional() const = 0;
-    virtual void SetThreeDimensional(bool on) = 0;
+    // Application-wide dimension mode.
+    virtual QorDimension DimensionMode() const = 0;
+    virtual void SetDimensionMode(QorDimension dimension) = 0;
     // Tile type concentrations take part in the choice of the next tile.
     virtual bool ConcentrationsInUse() const = 0;
     virtual bool ReportNondeterminism() const = 0;

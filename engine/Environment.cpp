@@ -44,7 +44,7 @@ void SeedRandom(uint32_t value, bool fresh) {
 uint32_t CurrentSeed() { return Env().random ? Env().random->CurrentSeed() : 0; }
 
 bool IsThreeDimensionalMode() {
-    return Env().settings && Env().settings->IsThreeDimensional();
+    return Env().settings && IsThreeD(Env().settings->DimensionMode());
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption, QorBoxIcon icon) {

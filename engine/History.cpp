@@ -127,7 +127,7 @@ bool QorTileSpace::NewStep() {
     if (BlockedByCoordinateLimit(edge)) {
         --currentStep_;
         stopReason_ = QorStopReason::CoordinateLimit;
-        const bool threeD = dimension_ == 3;
+        const bool threeD = IsThreeD(dimension_);
         const std::string text =
             Format("Growth stopped at the coordinate limit: the tile at %s binds a location beyond the 32-bit "
                    "coordinate range (%d to %d).\n",

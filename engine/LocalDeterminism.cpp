@@ -25,7 +25,7 @@ QorLDReport AnalyseLocalDeterminism(QorTileSpace& space, bool growthEnded) {
     const QorTileTypeSet& set = space.TileSet();
     const int32_t tau = space.Temperature();
     const int lastDirection = space.LastDirection();
-    const bool threeD = space.Dimension() == 3;
+    const bool threeD = IsThreeD(space.Dimension());
     const uint32_t lastStep = space.CurrentStep();
 
     // Attachment order of every tile of the assembly: -1 for the seed.

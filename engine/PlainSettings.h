@@ -8,15 +8,15 @@
 
 class QorPlainSettings : public QorEngineSettings {
 public:
-    bool IsThreeDimensional() const override { return threeDimensional; }
-    void SetThreeDimensional(bool on) override { threeDimensional = on; }
+    QorDimension DimensionMode() const override { return dimension_; }
+    void SetDimensionMode(QorDimension dimension) override { dimension_ = dimension; }
     bool ConcentrationsInUse() const override { return concentrations; }
     bool ReportNondeterminism() const override { return reportNondeterminism; }
     bool Report1stCondLD() const override { return report1stCondLD; }
     bool MaximizeTileAdditions() const override { return maximize; }
     std::string TileSetFileName() const override { return tileSetFile; }
 
-    bool threeDimensional = false;
+    QorDimension dimension_ = QorDimension::Two;
     bool concentrations = false;
     bool reportNondeterminism = false;
     bool report1stCondLD = false;

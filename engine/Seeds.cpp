@@ -18,7 +18,7 @@ void QorTileSpace::ResetSpace(bool keepSeed) {
     seedTemperature_ = temperature_;
     SeedRandom(CurrentSeed(), false);
     PostOutputMessage("Reseting tile assembly space.\n", true);
-    if (dimension_ == 3)
+    if (IsThreeD(dimension_))
         SetSpaceBounds(Location(-5, -5, -5), Location(10, 10, 10));
     else
         SetSpaceBounds(Location(-10, -10, 0), Location(20, 20, 0));

@@ -18,12 +18,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-bool TileSetIsThreeDimensional(const QorTileTypeSet& tileSet) {
+QorDimension TileSetDimension(const QorTileTypeSet& tileSet) {
     for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i) {
         const QorTileType& t = tileSet.TileTypeAt(i);
-        if (t.glues[Up].strength != 0 || t.glues[Down].strength != 0) return true;
+        if (t.glues[Up].strength != 0 || t.glues[Down].strength != 0) return QorDimension::Three;
     }
-    return false;
+    return QorDimension::Two;
 }
 
 bool ConcentrationsCalledFor(const QorTileTypeSet& tileSet) {

@@ -19,10 +19,10 @@ namespace {
 // nothing outside the load.
 class QorLoadSettings : public QorEngineSettings {
 public:
-    QorLoadSettings(const QorEngineSettings* outer, bool threeDimensional, std::string tileSetFile)
-        : outer_(outer), threeDimensional_(threeDimensional), tileSetFile_(std::move(tileSetFile)) {}
-    bool IsThreeDimensional() const override { return threeDimensional_; }
-    void SetThreeDimensional(bool on) override { threeDimensional_ = on; }
+    QorLoadSettings(const QorEngineSettings* outer, QorDimension dimension, std::string tileSetFile)
+        : outer_(outer), dimension_(dimension), tileSetFile_(std::move(tileSetFile)) {}
+    QorDimension DimensionMode() const override { return dimension_; }
+    void SetDimensionMode(QorDimension dimension) override { dimension_ = dimension; }
     bool ConcentrationsInUse() const override { return outer_ && outer_->ConcentrationsInUse(); }
     bool ReportNondeterminism() const override { return outer_ && outer_->ReportNondeterminism(); }
     bool Report1stCondLD() const override { return outer_ && outer_->Report1stCondLD(); }
@@ -35,7 +35,7 @@ public:
 
 private:
     const QorEngineSettings* outer_;
-    bool threeDimensional_;
+    QorDimension dimension_;
     std::string tileSetFile_;
 };
 
@@ -43,8 +43,8 @@ private:
 // boxes held, the load's settings.
 class QorLoadScope {
 public:
-    QorLoadScope(QorHeldMessages& messages, bool threeDimensional, const std::string& tileSetFile)
-        : settings_(CurrentEnvironment().settings, threeDimensional, tileSetFile),
+    QorLoadScope(QorHeldMessages& messages, QorDimension dimension, const std::string& tileSetFile)
+        : settings_(CurrentEnvironment().settings, dimension, tileSetFile),
           environment_(WithLoadParts(CurrentEnvironment(), messages, settings_)),
           scope_(environment_) {}
 
@@ -70,10 +70,10 @@ void ParseTileSetInto(QorTileTypeSet& set, const std::string& text, const std::s
     if (!load.report.usable) return;
     load.blocksInText = CountTileTypesInText(text);
     {
-        QorLoadScope scope(load.messages, false, load.path);
+        QorLoadScope scope(load.messages, QorDimension::Two, load.path);
         load.report = ReadTileSetText(set, text, sourcePath);
     }
-    load.dimension = TileSetIsThreeDimensional(set) ? 3 : 2;
+    load.dimension_ = TileSetDimension(set);
 }
 
 bool DecodeOrReport(std::string& text, QorLoadReport& report) {
@@ -86,7 +86,7 @@ bool DecodeOrReport(std::string& text, QorLoadReport& report) {
 // Parses the assembly text into the space (whose tile set is in place) and
 // keeps the report and messages.
 void ParseAssemblyInto(QorLoadedSystem& system, const std::string& text, const std::string& sourcePath) {
-    QorLoadScope scope(system.assemblyMessages, system.space->Dimension() == 3, system.tileSet.path);
+    QorLoadScope scope(system.assemblyMessages, system.space->Dimension(), system.tileSet.path);
     system.assemblyReport = ReadAssemblyText(*system.space, text, sourcePath);
 }
 
@@ -112,8 +112,8 @@ QorTileSetLoad ParseTileSetText(const std::string& text, const std::string& sour
     auto set = std::make_unique<QorTileTypeSet>();
     ParseTileSetInto(*set, text, sourcePath, load);
     if (!load.report.usable) return load;
-    if (load.dimension == 3) {
-        QorLoadScope scope(load.messages, true, load.path);
+    if (IsThreeD(load.dimension_)) {
+        QorLoadScope scope(load.messages, QorDimension::Three, load.path);
         set->Rebuild();
     }
     load.tileSet = std::move(set);
@@ -179,8 +179,8 @@ QorLoadedSystem LoadTileAssemblySystem(const QorSystemRequest& request, QorFileA
     // making the space says (its reset) is not the load's to say.
     QorHeldMessages setUp;
     {
-        QorLoadScope scope(setUp, false, tileSet.path);
-        system.space = std::make_unique<QorTileSpace>(2);
+        QorLoadScope scope(setUp, QorDimension::Two, tileSet.path);
+        system.space = std::make_unique<QorTileSpace>(QorDimension::Two);
     }
     ParseTileSetInto(system.space->TileSet(), tileSetText, tileSetPath, tileSet);
     if (!tileSet.report.usable) {
@@ -188,20 +188,20 @@ QorLoadedSystem LoadTileAssemblySystem(const QorSystemRequest& request, QorFileA
         return system;
     }
     tileSetText = std::string();
-    if (tileSet.dimension == 3) {
-        QorLoadScope scope(setUp, true, tileSet.path);
-        system.space->SetDimension(3);
+    if (IsThreeD(tileSet.dimension_)) {
+        QorLoadScope scope(setUp, QorDimension::Three, tileSet.path);
+        system.space->SetDimension(QorDimension::Three);
     }
     ParseAssemblyInto(system, text, request.assemblyPath);
     return system;
 }
 
-QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileTypeSet& tileSet, int dimension,
-                                 QorFileAccess& files) {
+QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileTypeSet& tileSet,
+                                 QorDimension dimension, QorFileAccess& files) {
     QorLoadedSystem system;
     system.assemblyPath = FullPath(assemblyPath);
     system.tileSet.report.usable = true;
-    system.tileSet.dimension = dimension == 3 ? 3 : 2;
+    system.tileSet.dimension_ = dimension;
     std::string text;
     system.assemblyReport = files.Read(assemblyPath, text);
     if (system.assemblyReport.usable && DecodeOrReport(text, system.assemblyReport))
@@ -209,8 +209,8 @@ QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileT
     if (!system.assemblyReport.usable) return system;
     {
         QorHeldMessages setUp;
-        QorLoadScope scope(setUp, system.tileSet.dimension == 3, system.tileSet.path);
-        system.space = std::make_unique<QorTileSpace>(system.tileSet.dimension);
+        QorLoadScope scope(setUp, system.tileSet.dimension_, system.tileSet.path);
+        system.space = std::make_unique<QorTileSpace>(system.tileSet.dimension_);
         system.space->TileSet().CopyTileTypes(tileSet);
     }
     ParseAssemblyInto(system, text, assemblyPath);

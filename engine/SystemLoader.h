@@ -10,6 +10,7 @@
 // caller swaps the result in when the reports say so, then posts the held
 // messages.
 #pragma once
+#include "Dimension.h"
 #include "FileAccess.h"
 #include "HeldMessages.h"
 #include "LoadReport.h"
@@ -25,7 +26,7 @@ struct QorTileSetLoad {
     std::string path;                         // full path
     std::unique_ptr<QorTileTypeSet> tileSet;  // null when the file is unusable
     unsigned blocksInText = 0;                // TILENAME blocks in the text, kept or not
-    int dimension = 2;                        // 3 when a tile type has an Up or Down glue strength
+    QorDimension dimension_ = QorDimension::Two;  // Three when a tile type has an Up or Down glue strength
     QorLoadReport report;
     QorHeldMessages messages;
 };
@@ -69,8 +70,8 @@ QorLoadedSystem LoadTileAssemblySystem(const QorSystemRequest& request, QorFileA
 
 // An assembly file parsed onto a copy of tileSet in a new space of the
 // given dimension (the tile set of the result is left empty).
-QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileTypeSet& tileSet, int dimension,
-                                 QorFileAccess& files);
+QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileTypeSet& tileSet,
+                                 QorDimension dimension, QorFileAccess& files);
 
 // The tile set file of a .tdp text read from tdpPath: the name its first line
 // gives, else the .tdp file's own name with ".tds" in place of ".tdp" beside it

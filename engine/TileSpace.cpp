@@ -14,16 +14,16 @@ std::string SizeText(const std::array<int64_t, 3>& size, bool threeDimensional) 
 }
 }  // namespace
 
-QorTileSpace::QorTileSpace(int dimension)
-    : dimension_(dimension == 3 ? 3 : 2),
-      lastDirection_(dimension == 3 ? Down : West),
+QorTileSpace::QorTileSpace(QorDimension dimension)
+    : dimension_(dimension),
+      lastDirection_(IsThreeD(dimension) ? Down : West),
       model_(QorGrowthModels::MakeDefault()) {
     SeedRandom(0, true);
     ResetSpace(false);
 }
 
 bool QorTileSpace::CanHold(const Location& l) const {
-    return !l.AnyUnset() && (dimension_ == 3 || l.z == 0) && minCorner_.IsSet();
+    return !l.AnyUnset() && (IsThreeD(dimension_) || l.z == 0) && minCorner_.IsSet();
 }
 
 int64_t QorTileSpace::IndexInBounds(const Location& l) const {
@@ -33,7 +33,7 @@ int64_t QorTileSpace::IndexInBounds(const Location& l) const {
     // Offsets and sizes are below 2^32, so (dy + height * dz) fits in 64
     // unsigned bits; only the product with the width can overflow.
     const uint64_t dx = uint64_t(int64_t(l.x) - minCorner_.x), dy = uint64_t(int64_t(l.y) - minCorner_.y);
-    const uint64_t dz = dimension_ == 3 ? uint64_t(int64_t(l.z) - minCorner_.z) : 0;
+    const uint64_t dz = IsThreeD(dimension_) ? uint64_t(int64_t(l.z) - minCorner_.z) : 0;
     const uint64_t width = uint64_t(size_[0]), row = dy + uint64_t(size_[1]) * dz;
     if (row > (uint64_t(INT64_MAX) - dx) / width) return -1;
     return int64_t(dx + width * row);
@@ -48,7 +48,7 @@ Location QorTileSpace::CellLocation(int64_t index) const {
     const int64_t width = size_[0] > 0 ? size_[0] : 1;
     const int64_t height = size_[1] > 0 ? size_[1] : 1;
     const int32_t x = int32_t(minCorner_.x + index % width);
-    if (dimension_ == 3) {
+    if (IsThreeD(dimension_)) {
         const int32_t y = int32_t(minCorner_.y + (index / width) % height);
         const int32_t z = int32_t(minCorner_.z + index / width / height);
         return Location(x, y, z);
@@ -73,7 +73,7 @@ void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maxim
     maxCorner_ = maximum;
     size_ = {int64_t(maximum.x) - minimum.x + 1, int64_t(maximum.y) - minimum.y + 1,
              int64_t(maximum.z) - minimum.z + 1};
-    PostDebugMessage(Format("Setting tile space size to %s\n", SizeText(size_, dimension_ == 3).c_str()), true);
+    PostDebugMessage(Format("Setting tile space size to %s\n", SizeText(size_, IsThreeD(dimension_)).c_str()), true);
     currentStep_ = 0;
     // The store starts empty, so no cell holds a tile any more.
     tileCount_ = 0;
@@ -86,7 +86,7 @@ void QorTileSpace::SetSpaceBounds(const Location& minimum, const Location& maxim
 
 void QorTileSpace::GrowToInclude(const Location& l) {
     if (!CanHold(l)) return;
-    growthMargin_ = dimension_ == 3 ? 40 : 200;
+    growthMargin_ = IsThreeD(dimension_) ? 40 : 200;
     const auto oldSize = size_;
     // The margin stops at the ends of the coordinate range.
     auto below = [&](int32_t c) { return int32_t(std::max<int64_t>(int64_t(c) - growthMargin_, kMinCoordinate)); };
@@ -96,7 +96,7 @@ void QorTileSpace::GrowToInclude(const Location& l) {
     if (l.x > maxCorner_.x) maxCorner_.x = above(l.x), grew = true;
     if (l.y < minCorner_.y) minCorner_.y = below(l.y), grew = true;
     if (l.y > maxCorner_.y) maxCorner_.y = above(l.y), grew = true;
-    if (dimension_ == 3) {
+    if (IsThreeD(dimension_)) {
         if (l.z < minCorner_.z) minCorner_.z = below(l.z), grew = true;
         if (l.z > maxCorner_.z) maxCorner_.z = above(l.z), grew = true;
     }
@@ -105,18 +105,17 @@ void QorTileSpace::GrowToInclude(const Location& l) {
     // cell moves.
     size_ = {int64_t(maxCorner_.x) - minCorner_.x + 1, int64_t(maxCorner_.y) - minCorner_.y + 1,
              int64_t(maxCorner_.z) - minCorner_.z + 1};
-    const bool threeD = dimension_ == 3;
+    const bool threeD = IsThreeD(dimension_);
     PostDebugMessage(Format("Growing space %s -> %s for coords %s\n", SizeText(oldSize, threeD).c_str(),
                             SizeText(size_, threeD).c_str(), LocationText(l, threeD).c_str()),
                      true);
 }
 
-void QorTileSpace::SetDimension(int dimension) {
-    dimension = dimension == 3 ? 3 : 2;
+void QorTileSpace::SetDimension(QorDimension dimension) {
     if (dimension == dimension_) return;
     dimension_ = dimension;
-    lastDirection_ = dimension == 3 ? Down : West;
-    if (CurrentEnvironment().settings) CurrentEnvironment().settings->SetThreeDimensional(dimension != 2);
+    lastDirection_ = IsThreeD(dimension) ? Down : West;
+    if (CurrentEnvironment().settings) CurrentEnvironment().settings->SetDimensionMode(dimension);
     // Glue ids of the Up and Down sides exist only when the set is indexed in
     // three-dimensional mode.
     tileSet_.Rebuild();

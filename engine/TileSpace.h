@@ -11,6 +11,7 @@
 #pragma once
 #include "CellChange.h"
 #include "CellStore.h"
+#include "Dimension.h"
 #include "FitCache.h"
 #include "GrowthModel.h"
 #include "LoadReport.h"
@@ -30,7 +31,7 @@
 
 class QorTileSpace : public QorSpace {
 public:
-    explicit QorTileSpace(int dimension);
+    explicit QorTileSpace(QorDimension dimension);
 
     // --- Tile set -------------------------------------------------------
     QorTileTypeSet& TileSet() { return tileSet_; }
@@ -68,8 +69,8 @@ public:
 
     void SetSpaceBounds(const Location& minimum, const Location& maximum);
     void GrowToInclude(const Location& location);
-    void SetDimension(int dimension);
-    int Dimension() const { return dimension_; }
+    void SetDimension(QorDimension dimension);
+    QorDimension Dimension() const { return dimension_; }
     int LastDirection() const { return lastDirection_; }
     Location MinCorner() const { return minCorner_; }
     Location MaxCorner() const { return maxCorner_; }
@@ -270,7 +271,7 @@ private:
     std::vector<int32_t> program_;
     uint32_t programPosition_ = UINT32_MAX;
     QorCellStore cells_;
-    int dimension_ = 2;
+    QorDimension dimension_ = QorDimension::Two;
     int lastDirection_ = 3;
     int32_t growthMargin_ = 200;
     QorStepHistory history_;

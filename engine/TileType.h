@@ -3,6 +3,7 @@
 // Copied by value into and out of tile sets.
 #pragma once
 #include "Colour.h"
+#include "Dimension.h"
 #include "Direction.h"
 #include "Glue.h"
 #include "Picture.h"
@@ -14,14 +15,14 @@
 
 class QorTileType {
 public:
-    explicit QorTileType(int dimension = 2) : dimension(dimension) {}
+    explicit QorTileType(QorDimension dimension = QorDimension::Two) : dimension_(dimension) {}
     // Copies every field except the paint cache, which starts empty.
     QorTileType(const QorTileType& other);
     QorTileType& operator=(const QorTileType& other);
     QorTileType(QorTileType&&) = default;
     QorTileType& operator=(QorTileType&&) = default;
 
-    int32_t dimension = 2;      // 2 or 3; 3 when the tile type has Up or Down data
+    QorDimension dimension_ = QorDimension::Two;  // Three when the tile type has Up or Down data
     int32_t concentration = 1;  // weight in concentration-based choice
     std::string name;
     std::string label;
@@ -46,6 +47,6 @@ public:
     void InvalidatePaintCache() const { paintCache.reset(); }
 };
 
-// The shared empty tile type (dimension 2, all defaults) that look-ups return
+// The shared empty tile type (two-dimensional, all defaults) that look-ups return
 // when they find nothing.
 const QorTileType& EmptyTileType();

@@ -95,7 +95,7 @@ QorTileSpace& SpaceFor(bool threeDimensional) {
         QorLoadedSystem loaded = QorAssemblySystem::Read({"/fuzz/system.tdp", ""}, files);
         QOR_FUZZ_CHECK(loaded.Ok());
         space = std::move(loaded.space);
-        QOR_FUZZ_CHECK(space->Dimension() == (threeDimensional ? 3 : 2));
+        QOR_FUZZ_CHECK(space->Dimension() == DimensionOf(threeDimensional));
         QOR_FUZZ_CHECK(space->TileSet().TileTypeCount() == (threeDimensional ? 11u : 8u));
     }
     return *space;
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QorFuzzEnvironment& env = FuzzEnvironment();
     env.Restart();
-    env.settings.threeDimensional = threeDimensional;
+    env.settings.dimension_ = DimensionOf(threeDimensional);
     QorTileSpace& space = SpaceFor(threeDimensional);
     env.settings.maximize = flags & 2;
     env.settings.concentrations = flags & 4;

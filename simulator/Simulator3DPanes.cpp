@@ -53,11 +53,11 @@ void QorSimulatorFrame::CreateAxesWindow() {
     if (m_appearanceMenu && m_appearanceMenu->FindItem(ID_ShowAxesWin)) m_appearanceMenu->Check(ID_ShowAxesWin, true);
 }
 
-void QorSimulatorFrame::Prepare3DPanes(int mode) {
+void QorSimulatorFrame::Prepare3DPanes(QorDimension dimension) {
     // A new view turns only when asked to, and starts in perspective.
     if (m_appearanceMenu->FindItem(ID_AutoRotate)) m_appearanceMenu->Check(ID_AutoRotate, false);
     if (m_viewTypeMenu && m_viewTypeMenu->FindItem(ID_Perspective)) m_viewTypeMenu->Check(ID_Perspective, true);
-    if (mode == 1) {
+    if (IsThreeD(dimension)) {
         // Created when absent; shown again when leaving 3-D mode hid them.
         if (!m_spaceWin) CreateSpaceWindow();
         else m_auiManager.GetPane(m_spaceWin).Show();
@@ -85,7 +85,7 @@ void QorSimulatorFrame::Connect3DPanes() {
 }
 
 void QorSimulatorFrame::OnShow3DWindow(int id) {
-    if (App().Context().dimensionMode != 1) return;
+    if (!IsThreeD(App().Context().dimension_)) return;
     if (id == ID_ShowSpaceWin) {
         if (m_spaceWin) TogglePane(m_spaceWin);
         else CreateSpaceWindow();
@@ -96,7 +96,7 @@ void QorSimulatorFrame::OnShow3DWindow(int id) {
 }
 
 void QorSimulatorFrame::Sync3DWindowChecks() {
-    const bool threeD = App().Context().dimensionMode == 1;
+    const bool threeD = IsThreeD(App().Context().dimension_);
     auto check = [this](int id, wxWindow* window, bool shown) {
         if (m_appearanceMenu->FindItem(id)) m_appearanceMenu->Check(id, window && shown && m_auiManager.GetPane(window).IsShown());
     };

@@ -105,9 +105,9 @@ private:
     // Simulator3DCommands.cpp).
     void CreateSpaceWindow();
     void CreateAxesWindow();
-    // Before the main view of `mode` is built: the space configuration and
-    // axes windows exist in three-dimensional mode and are hidden otherwise.
-    void Prepare3DPanes(int mode);
+    // Before the main view of `dimension` is built: the space configuration
+    // and axes windows exist in three-dimensional mode and are hidden otherwise.
+    void Prepare3DPanes(QorDimension dimension);
     // After it is built: they follow the new view.
     void Connect3DPanes();
     void OnShow3DWindow(int id);

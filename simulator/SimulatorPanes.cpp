@@ -79,7 +79,7 @@ void QorSimulatorFrame::DestroyPane(wxWindow*& window) {
 }
 
 void QorSimulatorFrame::RebuildForDimension() {
-    const int mode = App().Context().dimensionMode;
+    const QorDimension dimension = App().Context().dimension_;
     BuildFileMenu();
     BuildAppearanceMenu();
     BuildOptionMenu();
@@ -92,8 +92,8 @@ void QorSimulatorFrame::RebuildForDimension() {
     m_cellValueWin = nullptr;
     DestroyPane(tileTypes);
 
-    Prepare3DPanes(mode);
-    m_panel = CreateMainView(this, *this, mode);
+    Prepare3DPanes(dimension);
+    m_panel = CreateMainView(this, *this, dimension);
     m_auiManager.AddPane(m_panel, wxAuiPaneInfo()
                                       .Name("simPane")
                                       .Caption("Simulation space")
@@ -102,7 +102,7 @@ void QorSimulatorFrame::RebuildForDimension() {
                                       .PaneBorder(true)
                                       .Resizable(true)
                                       .CloseButton(false));
-    if (mode == 0) {
+    if (!IsThreeD(dimension)) {
         SetZoomFromFrame(50);
     } else if (m_appearanceMenu->FindItem(ID_ShowLabels)) {
         // Labels on the cubes start switched off.

@@ -72,7 +72,7 @@ void QorSimulatorFrame::OnShowFrontier(wxCommandEvent&) {
 void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
     QorContext& context = App().Context();
     int id = event.GetId();
-    if (context.dimensionMode == 1) {  // the 3-D view's labels belong to that view
+    if (IsThreeD(context.dimension_)) {  // the 3-D view's labels belong to that view
         if (id == ID_ShowLabels) Toggle3DLabels();
         return;
     }
@@ -95,23 +95,23 @@ void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) {
 }
 
 void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
-    const int mode = event.GetId() == ID_Dimension3D ? 1 : 0;
-    const int current = App().Context().dimensionMode;
+    const QorDimension dimension = DimensionOf(event.GetId() == ID_Dimension3D);
+    const QorDimension current = App().Context().dimension_;
     // The switch resets the space to its seed: a grown assembly is abandoned
     // only after the question the file commands ask.
-    if (mode != current) {
+    if (dimension != current) {
         unsigned step;
         {
             std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
             step = App().TileSpace().CurrentStep();
         }
         if (step > 0 && !ConfirmAbandon(false)) {
-            if (wxMenuItem* item = m_optionMenu->FindItem(current == 1 ? ID_Dimension3D : ID_Dimension2D))
+            if (wxMenuItem* item = m_optionMenu->FindItem(IsThreeD(current) ? ID_Dimension3D : ID_Dimension2D))
                 item->Check(true);
             return;
         }
     }
-    App().SetDimensionMode(mode, true);
+    App().SetDimensionMode(dimension, true);
     // The new view shows the seed in its middle and takes the keyboard, as
     // after a load.
     AfterLoadRefresh();

@@ -30,7 +30,7 @@ const char* const kEmptyItem = "<empty>";
 const char* const kFrontierItem = "<frontier>";
 const char* const kDeadFrontierItem = "<dead frontier>";
 
-bool ThreeDimensionalMode() { return QorContext::Exists() && QorContext::Get().dimensionMode.load() == 1; }
+bool ThreeDimensionalMode() { return QorContext::Exists() && IsThreeD(QorContext::Get().dimension_.load()); }
 bool NamesListed() { return !QorContext::Exists() || QorContext::Get().enhancementsEnabled.load() != 0; }
 
 bool InBounds(const QorTileSpace& space, const Location& l) {
@@ -133,7 +133,7 @@ void Qor3DCellValueWin::Refill() {
                 names.reserve(set.TileTypeCount());
                 for (unsigned i = 0; i < set.TileTypeCount(); ++i) names.push_back(set.TileTypeAt(i).name);
             }
-            threeDimensionalSpace = dockHost->TileSpace().Dimension() == 3;
+            threeDimensionalSpace = IsThreeD(dockHost->TileSpace().Dimension());
         }
         // Character-code order: std::string compares bytes as unsigned.
         std::sort(names.begin(), names.end());
@@ -158,7 +158,7 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
     if (dockHost) {
         std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         QorTileSpace& space = dockHost->TileSpace();
-        threeDimensionalSpace = space.Dimension() == 3;
+        threeDimensionalSpace = IsThreeD(space.Dimension());
         // A reset may have shrunk the space since the location was chosen.
         if (!InBounds(space, shown)) shown = Location::Unset();
         if (shown.IsSet()) {

@@ -7,9 +7,9 @@
 #include "TilePanel.h"
 #include "ViewHost.h"
 
-QorPanelBase* CreateMainView(wxWindow* parent, QorViewHost& host, int dimensionMode) {
+QorPanelBase* CreateMainView(wxWindow* parent, QorViewHost& host, QorDimension dimension) {
     QorPanelBase* view;
-    if (dimensionMode == 1)
+    if (IsThreeD(dimension))
         view = new Qor3DPanel(parent, host, "panel");
     else
         view = new QorTilePanel(parent, host, wxDefaultPosition, wxDefaultSize, "QorTilePanel");

@@ -70,7 +70,7 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
     key.space = &space;
     key.rewrites = history.Rewrites();
     key.tileTypes = space.TileSet().TileTypeCount();
-    key.range = Range(space.Dimension() == 3);
+    key.range = Range(IsThreeD(space.Dimension()));
     SpaceState state;
     state.step = space.CurrentStep();
     state.tiles = space.TileCount();

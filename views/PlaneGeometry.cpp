@@ -30,7 +30,7 @@ bool QorPlaneGeometry::PassesRangeFilter(const Location& l) const {
             const Location& c = source.neighbourhoodCentre;
             if (c.AnyUnset()) return false;
             int64_t dx = std::llabs(int64_t(l.x) - c.x), dy = std::llabs(int64_t(l.y) - c.y);
-            int64_t dz = spaceDimension_ == 3 ? std::llabs(int64_t(l.z) - c.z) : (l.z == c.z ? 0 : 2);
+            int64_t dz = IsThreeD(spaceDimension_) ? std::llabs(int64_t(l.z) - c.z) : (l.z == c.z ? 0 : 2);
             return dx + dy + dz <= 1;
         }
     }

@@ -5,6 +5,7 @@
 // display range (entire space, range or neighbourhood). Each of the two
 // windows keeps its own copy; the overview filters by its main view's range.
 #pragma once
+#include "Dimension.h"
 #include "Location.h"
 
 class QorPanelBase;
@@ -28,6 +29,6 @@ protected:
     int tileSize_ = 100;
     // The space bounds last captured; unset before the first capture.
     Location spaceMin_, spaceMax_;
-    int spaceDimension_ = 2;
+    QorDimension spaceDimension_ = QorDimension::Two;
     const QorPanelBase& rangeSource_;
 };

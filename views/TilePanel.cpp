@@ -188,7 +188,7 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
         DoPrepareDC(dc);
         std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
         QorTileSpace& space = host_.TileSpace();
-        int count = !withNeighbours ? 1 : space.Dimension() == 3 ? 7 : 5;
+        int count = !withNeighbours ? 1 : IsThreeD(space.Dimension()) ? 7 : 5;
         for (int k = 0; k < count; ++k) {
             Location l(location.x + kOffsets[k][0], location.y + kOffsets[k][1], location.z + kOffsets[k][2]);
             CellContent content = ContentAt(space, l);

@@ -141,7 +141,7 @@ QorLoadReport ReadAssemblyText(QorTileSpace& space, const std::string& fileText,
     bool boxShown = false;
     bool temperatureAccepted = false;
     bool temperatureFromFile = false;  // the temperature in force is one the file gives
-    const bool threeD = space.Dimension() == 3;
+    const bool threeD = IsThreeD(space.Dimension());
     Location boxMin(0, 0, 0), boxMax(0, 0, 0);
     std::vector<size_t> seedLines;  // the line of each seed tile
     size_t lineNumber = 0;

@@ -19,7 +19,7 @@ QorLoadedSystem QorFileFormat::ReadSystem(const QorSystemRequest& request, QorFi
     return system;
 }
 
-QorLoadedSystem QorFileFormat::ReadAssemblyOnto(const std::string& path, const QorTileTypeSet&, int,
+QorLoadedSystem QorFileFormat::ReadAssemblyOnto(const std::string& path, const QorTileTypeSet&, QorDimension,
                                                 QorFileAccess&) const {
     QorLoadedSystem system;
     system.assemblyPath = FullPath(path);

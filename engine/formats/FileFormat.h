@@ -60,8 +60,8 @@ public:
     virtual QorTileSetLoad ReadTileSet(const std::string& path, QorFileAccess& files) const;
     // A system format's assembly alone, read onto a copy of a tile set in
     // use, in a new space of the dimension (see LoadAssemblyOnto).
-    virtual QorLoadedSystem ReadAssemblyOnto(const std::string& path, const QorTileTypeSet& tileSet, int dimension,
-                                             QorFileAccess& files) const;
+    virtual QorLoadedSystem ReadAssemblyOnto(const std::string& path, const QorTileTypeSet& tileSet,
+                                             QorDimension dimension, QorFileAccess& files) const;
     // Writes what the request says to path, replacing a file there only when
     // everything was written. Writing may throw std::bad_alloc.
     virtual QorWriteOutcome Write(const QorWriteRequest& request, const std::string& path) const;

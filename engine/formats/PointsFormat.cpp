@@ -43,7 +43,7 @@ public:
             if (mutex) lock = std::unique_lock<QorSpaceMutex>(*mutex);
             const QorTileSpace& space = *request.space;
             const QorTileTypeSet& set = space.TileSet();
-            const bool threeD = space.Dimension() == 3;
+            const bool threeD = IsThreeD(space.Dimension());
             const std::vector<std::string>& names = request.tileTypeNames;
             for (const QorPlacedTile& tile : TilesNow(space, request.region)) {
                 if (!names.empty() &&

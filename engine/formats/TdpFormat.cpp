@@ -19,8 +19,8 @@ public:
     QorLoadedSystem ReadSystem(const QorSystemRequest& request, QorFileAccess& files) const override {
         return LoadTileAssemblySystem(request, files);
     }
-    QorLoadedSystem ReadAssemblyOnto(const std::string& path, const QorTileTypeSet& tileSet, int dimension,
-                                     QorFileAccess& files) const override {
+    QorLoadedSystem ReadAssemblyOnto(const std::string& path, const QorTileTypeSet& tileSet,
+                                     QorDimension dimension, QorFileAccess& files) const override {
         return LoadAssemblyOnto(path, tileSet, dimension, files);
     }
     // The assembly file; the caller writes the tile set file it names.

@@ -15,7 +15,7 @@ std::string TileTypeToText(const QorTileType& t) {
     text += "TILENAME " + t.name + "\n";
     text += "LABEL " + t.label + "\n";
     if (t.concentration > 1) text += Format("CONCENTRATION %d\n", t.concentration);
-    int lastSide = t.dimension == 3 ? Down : West;
+    int lastSide = IsThreeD(t.dimension_) ? Down : West;
     for (int d = 0; d <= lastSide; ++d)
         text += DirectionName(d, true) + Format("BIND %d\n", t.glues[d].strength);
     for (int d = 0; d <= lastSide; ++d) text += DirectionName(d, true) + "LABEL " + t.glues[d].label + "\n";
@@ -94,7 +94,7 @@ void LoadPicture(QorTileType& t, const std::string& value, std::string_view line
 // Reads one block from position, as TileTypeFromText does, and records its
 // problems when reading is set.
 QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* reading) {
-    QorTileType t(2);
+    QorTileType t(QorDimension::Two);
     // A byte-order mark before the first line would hide that line's keyword.
     if (position == 0) position = ByteOrderMarkLength(text);
     while (position < text.size()) {
@@ -129,14 +129,14 @@ QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* r
             SetInt(t.glues[keyword - kNorthBind].strength, value, raw, reading);
             break;
         case kUpBind: case kDownBind:
-            t.dimension = 3;
+            t.dimension_ = QorDimension::Three;
             SetInt(t.glues[Up + keyword - kUpBind].strength, value, raw, reading);
             break;
         case kNorthLabel: case kEastLabel: case kSouthLabel: case kWestLabel:
             t.glues[keyword - kNorthLabel].label = std::string(value);
             break;
         case kUpLabel: case kDownLabel:
-            t.dimension = 3;
+            t.dimension_ = QorDimension::Three;
             t.glues[Up + keyword - kUpLabel].label = std::string(value);
             break;
         case kConcentration: SetInt(t.concentration, value, raw, reading); break;

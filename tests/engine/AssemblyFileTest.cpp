@@ -98,7 +98,7 @@ protected:
     }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
 };
 
 // --- Reset and seed ---------------------------------------------------------
@@ -143,8 +143,8 @@ TEST_F(AssemblyFileTest, ResetReturnsToTheSeedWithFreshBoundsAndTheSameRandomStr
 }
 
 TEST_F(AssemblyFileTest, ThreeDimensionalResetBounds) {
-    env.settings.threeDimensional = true;
-    QorTileSpace cube(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace cube(QorDimension::Three);
     EXPECT_EQ(cube.MinCorner(), At(-5, -5, -5));
     EXPECT_EQ(cube.MaxCorner(), At(10, 10, 10));
     EXPECT_EQ(cube.GetDepth(), 16);
@@ -229,8 +229,8 @@ TEST_F(AssemblyFileTest, EntireAssemblyListsEveryTileInRowOrderAndReadsBackAsASe
 }
 
 TEST_F(AssemblyFileTest, ThreeDimensionalAssemblyIsWrittenInLayerThenRowOrder) {
-    env.settings.threeDimensional = true;
-    QorTileSpace cube(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace cube(QorDimension::Three);
     cube.TileSet().AddTileType(MakeTile("C"), true);
     ReadAssemblyText(cube, "cube.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");
 

@@ -79,7 +79,7 @@ TEST(AssemblySystemTest, ALoadReadsEachFileOnceAndOnlyAUsableOneIsSwappedIn) {
     EXPECT_EQ(system.AssemblyPath(), "/s/broken.tdp");
     EXPECT_EQ(system.Space().TileCount(), 1);
     // A space of the caller's comes without files.
-    system.Install(std::make_unique<QorTileSpace>(2));
+    system.Install(std::make_unique<QorTileSpace>(QorDimension::Two));
     EXPECT_EQ(system.AssemblyPath(), "");
     EXPECT_EQ(system.TileSetPath(), "");
 }

@@ -34,7 +34,7 @@ std::vector<Cell> Walk(const QorCellStore& store) {
 }
 
 TEST(QorCellStoreTest, CellsNeverWrittenReadEmptyAtStepZeroWithoutAllocating) {
-    for (int dimension : {2, 3}) {
+    for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
         QorCellStore store(dimension);
         for (Location at : {Location(0, 0, 0), Location(-1, -1, 0), Location(kMaxCoordinate, kMinCoordinate, 0)}) {
             EXPECT_EQ(store.Value(at), EmptyCell);
@@ -47,26 +47,26 @@ TEST(QorCellStoreTest, CellsNeverWrittenReadEmptyAtStepZeroWithoutAllocating) {
 
 TEST(QorCellStoreTest, WritesAnywhereReadBackAndTouchOnlyTheirPages) {
     const int32_t top = kMaxCoordinate, bottom = kMinCoordinate;
-    ASSERT_EQ(QorCellStore(2).CellsPerPage(), 32u * 32u);
-    ASSERT_EQ(QorCellStore(3).CellsPerPage(), 16u * 16u * 16u);
+    ASSERT_EQ(QorCellStore(QorDimension::Two).CellsPerPage(), 32u * 32u);
+    ASSERT_EQ(QorCellStore(QorDimension::Three).CellsPerPage(), 16u * 16u * 16u);
     struct Case {
-        int dimension;
+        QorDimension dimension_;
         std::vector<Location> cells;
         size_t pages;
     };
     const Case cases[] = {
         // One page: the four corners of the page at the origin.
-        {2, {{0, 0, 0}, {31, 0, 0}, {0, 31, 0}, {31, 31, 0}}, 1},
+        {QorDimension::Two, {{0, 0, 0}, {31, 0, 0}, {0, 31, 0}, {31, 31, 0}}, 1},
         // Either side of every page boundary around the origin.
-        {2, {{-1, 0, 0}, {0, -1, 0}, {-1, -1, 0}, {32, 0, 0}, {0, 32, 0}}, 5},
-        {2, {{-32, -32, 0}, {-33, -32, 0}}, 2},
+        {QorDimension::Two, {{-1, 0, 0}, {0, -1, 0}, {-1, -1, 0}, {32, 0, 0}, {0, 32, 0}}, 5},
+        {QorDimension::Two, {{-32, -32, 0}, {-33, -32, 0}}, 2},
         // The ends of the coordinate range.
-        {2, {{top, top, 0}, {bottom, bottom, 0}, {top, bottom, 0}, {bottom, top, 0}}, 4},
-        {3, {{0, 0, 0}, {15, 15, 15}, {0, 0, 16}, {0, 0, -1}, {-16, 0, 0}}, 4},
-        {3, {{top, bottom, top}, {bottom, top, bottom}}, 2},
+        {QorDimension::Two, {{top, top, 0}, {bottom, bottom, 0}, {top, bottom, 0}, {bottom, top, 0}}, 4},
+        {QorDimension::Three, {{0, 0, 0}, {15, 15, 15}, {0, 0, 16}, {0, 0, -1}, {-16, 0, 0}}, 4},
+        {QorDimension::Three, {{top, bottom, top}, {bottom, top, bottom}}, 2},
     };
     for (const Case& c : cases) {
-        QorCellStore store(c.dimension);
+        QorCellStore store(c.dimension_);
         for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(100 + i));
         EXPECT_EQ(store.PageCount(), c.pages);
         for (size_t i = 0; i < c.cells.size(); ++i) {
@@ -101,8 +101,8 @@ TEST(QorCellStoreTest, MarkersAndEmptyWritesKeepTheirStep) {
 // Cells written in scattered order over many pages come back by z, then y,
 // then x, as a scan of linear indexes over a box would give them.
 TEST(QorCellStoreTest, WalkGoesInLocationOrderAcrossPages) {
-    for (int dimension : {2, 3}) {
-        SCOPED_TRACE(dimension);
+    for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
+        SCOPED_TRACE(int(dimension));
         QorCellStore store(dimension);
         std::vector<Location> written;
         uint32_t state = 12345;
@@ -111,7 +111,7 @@ TEST(QorCellStoreTest, WalkGoesInLocationOrderAcrossPages) {
             return int32_t((state >> 8) % uint32_t(range)) - range / 2;
         };
         for (int i = 0; i < 1500; ++i) {
-            Location at(next(2500), next(2500), dimension == 3 ? next(250) : 0);
+            Location at(next(2500), next(2500), IsThreeD(dimension) ? next(250) : 0);
             store.Set(at, 1, 0);
             written.push_back(at);
         }
@@ -144,32 +144,34 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
         n = Location(int32_t(x), int32_t(y), int32_t(z));
         return true;
     };
-    for (const auto& [dimension, sparsePages] : {std::pair{2, true}, std::pair{3, true}, std::pair{2, false}, std::pair{3, false}}) {
-        const int32_t side = dimension == 3 ? 16 : 32;
+    for (const auto& [dimension, sparsePages] :
+         {std::pair{QorDimension::Two, true}, std::pair{QorDimension::Three, true}, std::pair{QorDimension::Two, false},
+          std::pair{QorDimension::Three, false}}) {
+        const int32_t side = IsThreeD(dimension) ? 16 : 32;
         std::vector<Location> places;
         for (int32_t base : {0, -3 * side}) {
             for (int32_t lx : {0, 1, 2, side - 3, side - 2, side - 1})
                 for (int32_t ly : {0, 1, 2, side - 3, side - 2, side - 1})
-                    for (int32_t lz : dimension == 3 ? std::vector<int32_t>{0, 1, 2, side - 3, side - 2, side - 1}
+                    for (int32_t lz : IsThreeD(dimension) ? std::vector<int32_t>{0, 1, 2, side - 3, side - 2, side - 1}
                                                      : std::vector<int32_t>{0})
-                        places.emplace_back(base + lx, base + ly, dimension == 3 ? base + lz : 0);
+                        places.emplace_back(base + lx, base + ly, IsThreeD(dimension) ? base + lz : 0);
         }
         places.emplace_back(kMaxCoordinate, kMinCoordinate, 0);
         places.emplace_back(kMaxCoordinate - 2, kMaxCoordinate - 2, 0);
         // Every cell within two steps written, none, or only those outside
         // the location's page (its own page then does not exist).
         enum Fill { kAll, kNone, kOtherPages };
-        const int bits = dimension == 3 ? 4 : 5;
+        const int bits = IsThreeD(dimension) ? 4 : 5;
         for (Fill fill : {kAll, kNone, kOtherPages}) {
             const bool filled = fill == kAll;
             for (const Location& l : places) {
                 SCOPED_TRACE(LocationText(l, true) + " fill " + std::to_string(int(fill)) + " dimension " +
-                             std::to_string(dimension) + (sparsePages ? " sparse" : " dense"));
+                             std::to_string(int(dimension)) + (sparsePages ? " sparse" : " dense"));
                 QorCellStore store(dimension, sparsePages);
-                const int zReach = dimension == 3 ? 2 : 0;
+                const int zReach = IsThreeD(dimension) ? 2 : 0;
                 auto samePage = [&](const Location& n) {
                     return (n.x >> bits) == (l.x >> bits) && (n.y >> bits) == (l.y >> bits) &&
-                           (dimension == 2 || (n.z >> bits) == (l.z >> bits));
+                           (!IsThreeD(dimension) || (n.z >> bits) == (l.z >> bits));
                 };
                 if (fill != kNone) {
                     for (int dz = -zReach; dz <= zReach; ++dz)
@@ -181,7 +183,7 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
                             }
                 }
                 int32_t values[6];
-                const int count = dimension == 3 ? 6 : 4;
+                const int count = IsThreeD(dimension) ? 6 : 4;
                 store.NeighbourValues(l, count, values);
                 for (int d = 0; d < count; ++d) {
                     Location n;
@@ -191,7 +193,7 @@ TEST(QorCellStoreTest, ReadsAroundALocationAgreeWithReadsOfEachCell) {
                 const QorCellStore::Near near = store.NearTo(l);
                 auto local = [&](int32_t c) { return uint32_t(c) & uint32_t(side - 1); };
                 auto inner = [&](int32_t c) { return local(c) >= 2 && local(c) < uint32_t(side - 2); };
-                EXPECT_EQ(near.Inner(), inner(l.x) && inner(l.y) && (dimension == 2 || inner(l.z)));
+                EXPECT_EQ(near.Inner(), inner(l.x) && inner(l.y) && (!IsThreeD(dimension) || inner(l.z)));
                 if (near.Inner()) {
                     for (int dz = -zReach; dz <= zReach; ++dz)
                         for (int dy = -2; dy <= 2; ++dy)
@@ -227,23 +229,23 @@ enum class Form { kDense, kSparse, kPromoted };
 TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
     struct Layout {
         const char* name;
-        int dimension;
+        QorDimension dimension_;
         std::vector<Location> pageOrigins;  // a cell of each page, in page units
     };
     std::vector<Layout> layouts;
     {
-        Layout column{"column of pages across z", 3, {}};
+        Layout column{"column of pages across z", QorDimension::Three, {}};
         for (int32_t pz = -250; pz < 250; ++pz) column.pageOrigins.emplace_back(3, -2, 2 * pz);
-        Layout row2{"row of pages along x", 2, {}};
+        Layout row2{"row of pages along x", QorDimension::Two, {}};
         for (int32_t px = -300; px < 300; ++px) row2.pageOrigins.emplace_back(2 * px, 7, 0);
-        Layout row3{"row of pages along x sharing y and z", 3, {}};
+        Layout row3{"row of pages along x sharing y and z", QorDimension::Three, {}};
         for (int32_t px = -300; px < 300; ++px) row3.pageOrigins.emplace_back(2 * px, 7, -4);
-        Layout column2{"column of pages along y", 2, {}};
+        Layout column2{"column of pages along y", QorDimension::Two, {}};
         for (int32_t py = -300; py < 300; ++py) column2.pageOrigins.emplace_back(-1, 2 * py, 0);
-        Layout plane2{"plane of negative pages", 2, {}};
+        Layout plane2{"plane of negative pages", QorDimension::Two, {}};
         for (int32_t py = -20; py < 0; ++py)
             for (int32_t px = -20; px < 0; ++px) plane2.pageOrigins.emplace_back(2 * px, 2 * py, 0);
-        Layout plane3{"plane of negative pages across y and z", 3, {}};
+        Layout plane3{"plane of negative pages across y and z", QorDimension::Three, {}};
         for (int32_t pz = -20; pz < 0; ++pz)
             for (int32_t py = -20; py < 0; ++py) plane3.pageOrigins.emplace_back(-5, 2 * py, 2 * pz);
         layouts = {column, row2, row3, column2, plane2, plane3};
@@ -251,8 +253,8 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
     for (const Layout& layout : layouts)
         for (Form form : {Form::kDense, Form::kSparse, Form::kPromoted}) {
             SCOPED_TRACE(std::string(layout.name) + " form " + std::to_string(int(form)));
-            QorCellStore store(layout.dimension, form != Form::kDense);
-            const int xyBits = layout.dimension == 3 ? 4 : 5, zBits = layout.dimension == 3 ? 4 : 0;
+            QorCellStore store(layout.dimension_, form != Form::kDense);
+            const int xyBits = IsThreeD(layout.dimension_) ? 4 : 5, zBits = IsThreeD(layout.dimension_) ? 4 : 0;
             const int32_t side = int32_t(1) << xyBits;
             // Cells per page: one, or one more than a sparse page holds.
             const size_t perPage = form == Form::kPromoted ? store.SparseLimit() + 1 : 1;
@@ -307,7 +309,7 @@ TEST(QorCellStoreTest, AReadAroundALocationFollowsTheStoreThroughItsChanges) {
     enum Change { kGrowPage, kTurnDense, kGrowDirectory, kClear };
     for (Change change : {kGrowPage, kTurnDense, kGrowDirectory, kClear}) {
         SCOPED_TRACE(int(change));
-        QorCellStore store(2);
+        QorCellStore store(QorDimension::Two);
         store.Set(at, 3, 1);
         store.Set(Location(6, 5, 0), 4, 1);
         const QorCellStore::Near near = store.NearTo(at);
@@ -342,38 +344,38 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
     const int32_t wide = 1 << 20;
     struct Case {
         const char* why;
-        int dimension;
+        QorDimension dimension_;
         size_t cells;       // written along a diagonal of one page, values 0, 1, ...
         int32_t lastValue;  // then written into the first cell
         bool dense;
         uint32_t lastStep = 999;  // the step of that last write
     };
     const Case cases[] = {
-        {"a few cells", 2, 5, 3, false},
-        {"the lowest value kept sparse", 2, 5, -4, false},
-        {"one below it", 2, 5, -5, true},
-        {"the highest value kept sparse", 2, 5, 65531, false},
-        {"one above it", 2, 5, 65532, true},
-        {"the largest value", 2, 5, INT32_MAX, true},
-        {"a step over 16 bits", 2, 5, 3, false, 65536},
-        {"the largest step", 3, 5, 3, false, UINT32_MAX},
-        {"the largest step kept through the change to dense", 2, 97, 3, true, UINT32_MAX},
-        {"at the sparse limit", 2, 96, DeadCell, false},
-        {"past the sparse limit", 2, 97, FrontierCell, true},
-        {"past the sparse limit in three dimensions", 3, 129, 4, true},
-        {"a tile position over 16 bits", 2, 5, wide, true},
-        {"a value below the markers", 3, 5, -7, true},
-        {"a wide value into a new page", 2, 0, wide, true},
+        {"a few cells", QorDimension::Two, 5, 3, false},
+        {"the lowest value kept sparse", QorDimension::Two, 5, -4, false},
+        {"one below it", QorDimension::Two, 5, -5, true},
+        {"the highest value kept sparse", QorDimension::Two, 5, 65531, false},
+        {"one above it", QorDimension::Two, 5, 65532, true},
+        {"the largest value", QorDimension::Two, 5, INT32_MAX, true},
+        {"a step over 16 bits", QorDimension::Two, 5, 3, false, 65536},
+        {"the largest step", QorDimension::Three, 5, 3, false, UINT32_MAX},
+        {"the largest step kept through the change to dense", QorDimension::Two, 97, 3, true, UINT32_MAX},
+        {"at the sparse limit", QorDimension::Two, 96, DeadCell, false},
+        {"past the sparse limit", QorDimension::Two, 97, FrontierCell, true},
+        {"past the sparse limit in three dimensions", QorDimension::Three, 129, 4, true},
+        {"a tile position over 16 bits", QorDimension::Two, 5, wide, true},
+        {"a value below the markers", QorDimension::Three, 5, -7, true},
+        {"a wide value into a new page", QorDimension::Two, 0, wide, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        QorCellStore store(c.dimension);
-        const int32_t side = c.dimension == 3 ? 16 : 32;
+        QorCellStore store(c.dimension_);
+        const int32_t side = IsThreeD(c.dimension_) ? 16 : 32;
         std::map<Location, std::pair<int32_t, uint32_t>, LocationLess> model;
         // Written back to front, so that every write shifts the ones before.
         for (size_t i = c.cells; i-- > 0;) {
             const Location at(int32_t(i % size_t(side)), int32_t((i / size_t(side) + i) % size_t(side)),
-                              c.dimension == 3 ? int32_t(i / size_t(side * side) + i % 3) : 0);
+                              IsThreeD(c.dimension_) ? int32_t(i / size_t(side * side) + i % 3) : 0);
             store.Set(at, int32_t(i), uint32_t(i + 1));
             model[at] = {int32_t(i), uint32_t(i + 1)};
         }
@@ -399,7 +401,7 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
 TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
     struct Case {
         const char* why;
-        int dimension;
+        QorDimension dimension_;
         std::vector<Location> cells;
         bool dense;
     };
@@ -416,13 +418,13 @@ TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
     }
     for (int32_t i = 0; i < 46; ++i) staircase3d.emplace_back((i + 2) / 3, (i + 1) / 3, i / 3);
     const Case cases[] = {
-        {"a block of 6 x 6", 2, block(6), true},
-        {"two full rows", 2, twoRows, false},
-        {"a 3-D staircase through the page", 3, staircase3d, false},
+        {"a block of 6 x 6", QorDimension::Two, block(6), true},
+        {"two full rows", QorDimension::Two, twoRows, false},
+        {"a 3-D staircase through the page", QorDimension::Three, staircase3d, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        QorCellStore store(c.dimension);
+        QorCellStore store(c.dimension_);
         for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(i));
         EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
         ASSERT_EQ(store.PageCount(), 1u);
@@ -437,27 +439,27 @@ TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
 TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
     struct Case {
         const char* where;
-        int dimension;
+        QorDimension dimension_;
         Location cell;  // the first cell of the new page
         bool dense;
     };
     // The dense page is the one at the origin, made dense by a value that
     // has no sparse form.
     const Case cases[] = {
-        {"east", 2, {32, 5, 0}, true},
-        {"west", 2, {-1, 5, 0}, true},
-        {"north", 2, {5, 32, 0}, true},
-        {"south", 2, {5, -1, 0}, true},
-        {"at a corner", 2, {32, -1, 0}, false},
-        {"two pages east", 2, {64, 5, 0}, false},
-        {"above", 3, {5, 5, 16}, true},
-        {"below", 3, {5, 5, -1}, true},
-        {"at an edge in three dimensions", 3, {16, 5, 16}, false},
+        {"east", QorDimension::Two, {32, 5, 0}, true},
+        {"west", QorDimension::Two, {-1, 5, 0}, true},
+        {"north", QorDimension::Two, {5, 32, 0}, true},
+        {"south", QorDimension::Two, {5, -1, 0}, true},
+        {"at a corner", QorDimension::Two, {32, -1, 0}, false},
+        {"two pages east", QorDimension::Two, {64, 5, 0}, false},
+        {"above", QorDimension::Three, {5, 5, 16}, true},
+        {"below", QorDimension::Three, {5, 5, -1}, true},
+        {"at an edge in three dimensions", QorDimension::Three, {16, 5, 16}, false},
     };
     const int32_t wide = 1 << 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        QorCellStore store(c.dimension);
+        QorCellStore store(c.dimension_);
         const Location denseCell(3, 3, 0);
         store.Set(denseCell, wide, 1);
         ASSERT_EQ(store.DensePageCount(), 1u);
@@ -475,7 +477,7 @@ TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
         EXPECT_EQ(store.Step(other), 4u);
         EXPECT_EQ(store.DensePageCount(), c.dense ? 2u : 1u);
         int32_t values[6];
-        const int count = c.dimension == 3 ? 6 : 4;
+        const int count = IsThreeD(c.dimension_) ? 6 : 4;
         store.NeighbourValues(c.cell, count, values);
         for (int d = 0; d < count; ++d) {
             const Offset3& o = kDirectionOffset[size_t(d)];

@@ -65,7 +65,7 @@ protected:
     }
 
     QorTestEnvironment env{7};
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
 };
 
 TEST_F(ChangeWalkTest, ForwardWalkRebuildsTheCellsAndBackwardWalkTheEarlierCells) {

@@ -41,7 +41,7 @@ RunSummary GrowAndHash(const std::string& stem, uint32_t seed, bool maximize) {
     QorTestEnvironment env;
     env.settings.maximize = maximize;
     env.settings.tileSetFile = std::string(QOR_EXAMPLES_DIR) + "/" + stem + ".tds";
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), ReadExample(stem + ".tds"));
     env.random.SeedRandom(seed, false);
     ReadAssemblyText(space, ReadExample(stem + ".tdp"));

@@ -272,18 +272,18 @@ Growth GrowExample(QorTestEnvironment& env, QorTileSpace& space, const std::stri
 
 struct Example {
     std::string stem;
-    int dimension;
+    QorDimension dimension_;
     std::function<Assembly()> expected;
     int32_t finalTemperature;
 };
 
 const std::vector<Example>& Examples() {
     static const std::vector<Example> examples = {
-        {"sierpinski", 2, SierpinskiExpected, 2},
-        {"counter", 2, CounterExpected, 2},
-        {"cube3d", 3, CubeExpected, 2},
-        {"sierpinski3d", 3, SierpinskiTowersExpected, 2},
-        {"tempprogram", 2, TempProgramExpected, 1},
+        {"sierpinski", QorDimension::Two, SierpinskiExpected, 2},
+        {"counter", QorDimension::Two, CounterExpected, 2},
+        {"cube3d", QorDimension::Three, CubeExpected, 2},
+        {"sierpinski3d", QorDimension::Three, SierpinskiTowersExpected, 2},
+        {"tempprogram", QorDimension::Two, TempProgramExpected, 1},
     };
     return examples;
 }
@@ -297,9 +297,9 @@ const Example& ExampleNamed(const std::string& stem) {
 // One example in a fresh environment and a space of the example's dimension;
 // the dimension mode is set before the space is made, as the application does.
 struct ExampleRun {
-    explicit ExampleRun(const Example& example) : space(DimensionMode(env, example.dimension)) {}
-    static int DimensionMode(QorTestEnvironment& e, int dimension) {
-        e.settings.threeDimensional = dimension == 3;
+    explicit ExampleRun(const Example& example) : space(DimensionMode(env, example.dimension_)) {}
+    static QorDimension DimensionMode(QorTestEnvironment& e, QorDimension dimension) {
+        e.settings.dimension_ = dimension;
         return dimension;
     }
     QorTestEnvironment env;
@@ -406,7 +406,7 @@ TEST(ExamplesStaircase, ClimbsOneEastOneNorthWithOneFrontierLocation) {
     const int pairs = 500;
     for (uint32_t seed : {1u, 9u}) {
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         const Growth growth = GrowExample(env, space, "staircase", seed, 2 * pairs);
         ASSERT_TRUE(growth.stepCapHit) << "the staircase stopped";
         Assembly expected;
@@ -427,7 +427,7 @@ TEST(ExamplesStaircase, ClimbsOneEastOneNorthWithOneFrontierLocation) {
 TEST(ExamplesColours, OneCellsAndZeroCellsAreDistinguishable) {
     for (const std::string stem : {"sierpinski", "counter"}) {
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ReadTileSetText(space.TileSet(), ReadText(ExamplePath(stem + ".tds")));
         std::map<std::string, std::set<std::tuple<int, int, int>>> coloursByValue;
         for (unsigned p = 0; p < space.TileSet().TileTypeCount(); ++p) {

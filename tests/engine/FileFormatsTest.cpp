@@ -83,7 +83,7 @@ TEST_F(FileFormatsTest, ASystemAndItsTileSetWrittenThroughTheRegistryReadBackAli
     ASSERT_FALSE(dir.empty());
     const std::string tds = (dir / "row.tds").string(), tdp = (dir / "row.tdp").string();
     env.settings.tileSetFile = tds;  // the tile set the .tdp file names
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ASSERT_TRUE(ReadTileSetText(space.TileSet(), Block("S", 2, 0) + Block("A", 2, 2)).Ok());
     ASSERT_TRUE(ReadAssemblyText(space, "row.tds\nTemperature=2\nS 0 0\n").Ok());
     for (int i = 0; i < 3; ++i) space.GrowStep(true);
@@ -110,7 +110,7 @@ TEST_F(FileFormatsTest, ASystemAndItsTileSetWrittenThroughTheRegistryReadBackAli
 
 TEST_F(FileFormatsTest, PointsAreTheTilesOfTheRegionOfTheTileTypesAsked) {
     ASSERT_FALSE(dir.empty());
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ASSERT_TRUE(ReadTileSetText(space.TileSet(), Block("S", 2, 0) + Block("A", 0, 2)).Ok());
     ASSERT_TRUE(ReadAssemblyText(space, "row.tds\nTemperature=2\nS 0 0\nS 0 1\n").Ok());
     while (space.GrowStep(true)) {
@@ -167,7 +167,7 @@ TEST_F(FileFormatsTest, WhatAFormatCannotDoIsRefusedAndWritesNothing) {
         EXPECT_FALSE(fs::exists(file)) << name;
     }
     // A writer that cannot make its file says why and leaves nothing.
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     QorWriteRequest request;
     request.space = &space;
     QorWriteOutcome outcome = FormatOfPath("a.tdp")->Write(request, (dir / "missing" / "a.tdp").string());

@@ -55,17 +55,17 @@ std::vector<int32_t> FitByPass(QorTileSpace& space, const Location& l, bool repo
 
 TEST(FitIndex, FindsWhatAPassOverTheWholeSetFinds) {
     int nonEmpty = 0;
-    for (int dimension : {2, 3}) {
+    for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
         for (bool report : {false, true}) {
             for (uint64_t round = 0; round < 30; ++round) {
-                SCOPED_TRACE("dimension " + std::to_string(dimension) + (report ? ", reporting" : "") + ", round " +
+                SCOPED_TRACE("dimension " + std::to_string(int(dimension)) + (report ? ", reporting" : "") + ", round " +
                              std::to_string(round));
                 Lcg random{round * 7919 + uint64_t(dimension)};
                 QorTestEnvironment env;
-                env.settings.threeDimensional = dimension == 3;
+                env.settings.dimension_ = dimension;
                 env.settings.report1stCondLD = report;
                 QorTileSpace space(dimension);
-                const int sides = dimension == 3 ? 6 : 4;
+                const int sides = IsThreeD(dimension) ? 6 : 4;
                 static const char* kSides[6] = {"NORTH", "EAST", "SOUTH", "WEST", "UP", "DOWN"};
                 std::string text;
                 for (int t = 0; t < 40; ++t) {
@@ -81,7 +81,8 @@ TEST(FitIndex, FindsWhatAPassOverTheWholeSetFinds) {
                 ASSERT_TRUE(space.ChangeTemperature(1 + random.Below(3)));
                 // Random tiles around the origin; the origin stays free.
                 for (int n = 0; n < 12; ++n) {
-                    const Location at(random.Below(5) - 2, random.Below(5) - 2, dimension == 3 ? random.Below(3) - 1 : 0);
+                    const Location at(random.Below(5) - 2, random.Below(5) - 2,
+                                      IsThreeD(dimension) ? random.Below(3) - 1 : 0);
                     if (at == Location(0, 0, 0)) continue;
                     space.AddTile(at, space.TileSet().TileTypeAt(size_t(random.Below(40))));
                 }

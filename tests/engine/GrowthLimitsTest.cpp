@@ -35,7 +35,7 @@ TEST(StopReasons, EachEndOfGrowthIsNamedAndAStepClearsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ReadTileSetText(space.TileSet(), tiles);
         ReadAssemblyText(space, std::string("t.tds\nTemperature=2\n") + c.seed + "\n");
         EXPECT_EQ(space.LastStopReason(), QorStopReason::None);
@@ -61,7 +61,7 @@ TEST(StopReasons, EachEndOfGrowthIsNamedAndAStepClearsIt) {
 TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles) {
     const int32_t top = kMaxCoordinate, bottom = kMinCoordinate;
     struct Case {
-        int dimension;
+        QorDimension dimension_;
         const char* side;      // the glue towards the edge, e.g. "EAST"
         const char* opposite;  // the glue it binds with, e.g. "WEST"
         Location seed;
@@ -69,16 +69,16 @@ TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles)
         const char* where;     // its text in the message
     };
     const Case cases[] = {
-        {2, "EAST", "WEST", {top - 2, 5, 0}, {top, 5, 0}, "(2147483647,5)"},
-        {2, "WEST", "EAST", {bottom + 2, -7, 0}, {bottom, -7, 0}, "(-2147483647,-7)"},
-        {2, "NORTH", "SOUTH", {3, top - 2, 0}, {3, top, 0}, "(3,2147483647)"},
-        {3, "DOWN", "UP", {1, 2, bottom + 2}, {1, 2, bottom}, "(1,2,-2147483647)"},
+        {QorDimension::Two, "EAST", "WEST", {top - 2, 5, 0}, {top, 5, 0}, "(2147483647,5)"},
+        {QorDimension::Two, "WEST", "EAST", {bottom + 2, -7, 0}, {bottom, -7, 0}, "(-2147483647,-7)"},
+        {QorDimension::Two, "NORTH", "SOUTH", {3, top - 2, 0}, {3, top, 0}, "(3,2147483647)"},
+        {QorDimension::Three, "DOWN", "UP", {1, 2, bottom + 2}, {1, 2, bottom}, "(1,2,-2147483647)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.dimension == 3;
-        QorTileSpace space(c.dimension);
+        env.settings.dimension_ = c.dimension_;
+        QorTileSpace space(c.dimension_);
         const std::string out = std::string(c.side) + "BIND 1\n" + c.side + "LABEL r\n";
         const std::string in = std::string(c.opposite) + "BIND 1\n" + c.opposite + "LABEL r\n";
         ReadTileSetText(space.TileSet(), Tile("start", out) + Tile("ray", out + in));
@@ -126,7 +126,7 @@ TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles)
 // assembly is simply terminal.
 TEST(CoordinateLimit, AWeakGlueTowardsTheEdgeEndsGrowthNormally) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), Tile("start", "EASTBIND 1\nEASTLABEL r\n"));
     ReadAssemblyText(space, "t.tds\nTemperature=2\nstart 2147483647 0\n");
     EXPECT_FALSE(space.AdvanceOneStep());

@@ -106,7 +106,7 @@ TEST_F(GrowthModelTest, TheRegistryListsTheAbstractTamModelFirstAndMakesIt) {
     EXPECT_EQ(QorGrowthModels::Make("no such model"), nullptr);
     EXPECT_EQ(QorGrowthModels::MakeDefault()->Name(), "aTAM");
 
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     EXPECT_EQ(space.GrowthModel().Name(), "aTAM");
     space.SetGrowthModel(nullptr);
     EXPECT_EQ(space.GrowthModel().Name(), "aTAM") << "a null model is ignored";
@@ -114,11 +114,11 @@ TEST_F(GrowthModelTest, TheRegistryListsTheAbstractTamModelFirstAndMakesIt) {
 
 TEST_F(GrowthModelTest, ASpaceGrowsThroughTheModelItIsGiven) {
     constexpr int kSteps = 300;
-    QorTileSpace plain(2);
+    QorTileSpace plain(QorDimension::Two);
     LoadSierpinski(plain, 5);
     Grow(plain, kSteps);
 
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     auto counting = std::make_unique<QorCountingGrowth>();
     QorCountingGrowth& model = *counting;
     space.SetGrowthModel(std::move(counting));
@@ -152,7 +152,7 @@ TEST_F(GrowthModelTest, ASpaceGrowsThroughTheModelItIsGiven) {
 }
 
 TEST_F(GrowthModelTest, ARecordedStepIsReplayedWithoutTheModelAndANewOneAsksIt) {
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     auto counting = std::make_unique<QorCountingGrowth>();
     QorCountingGrowth& model = *counting;
     space.SetGrowthModel(std::move(counting));

@@ -74,7 +74,7 @@ protected:
     }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
     QorSfmtRandom twin;
     QorAtamGrowth atam;
 };

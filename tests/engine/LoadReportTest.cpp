@@ -159,7 +159,7 @@ protected:
     }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
     QorLoadReport lastReport;  // the report of the last read
 };
 

@@ -116,7 +116,7 @@ class LocalDeterminismCases : public ::testing::TestWithParam<Case> {};
 TEST_P(LocalDeterminismCases, ReportsEachViolationWithConditionLocationAndNames) {
     const Case& c = GetParam();
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     const bool ended = Grow(env, space, c.tileSet, c.seed, c.stepLimit);
     ASSERT_EQ(ended, c.stepLimit < 0) << "the fixture should stop the way the case says";
 
@@ -160,7 +160,7 @@ TEST(LocalDeterminism, EitherOfTwoFittingTileTypesIsReportedAgainstTheOther) {
     std::vector<std::string> placed;
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ASSERT_TRUE(Grow(env, space, tileSet, "Temperature=2\nS 0 0\n", -1, seed));
         const QorTileType* there = space.TileAt(Location(1, 0, 0));
         ASSERT_NE(there, nullptr);
@@ -191,7 +191,7 @@ TEST(LocalDeterminism, SierpinskiExampleIsLocallyDeterministicForEverySeed) {
     const std::string seedLines = system.substr(system.find('\n') + 1);
     for (uint32_t seed : {1u, 77u}) {
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ASSERT_TRUE(Grow(env, space, tileSet, seedLines, -1, seed));
         ASSERT_GT(space.TileCount(), 100);
         const QorLDReport report = AnalyseLocalDeterminism(space, true);
@@ -205,7 +205,7 @@ TEST(LocalDeterminism, SierpinskiExampleIsLocallyDeterministicForEverySeed) {
 TEST(LocalDeterminism, ManyTilesPerStepAreOrderedAsTheyAttached) {
     QorTestEnvironment env;
     env.settings.maximize = true;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ASSERT_TRUE(Grow(env, space, kSquare, "Temperature=2\nS 0 0\n", -1));
     ASSERT_EQ(space.TileCount(), 4);
     ASSERT_LT(space.CurrentStep(), 4u) << "H and V should have come in one step";
@@ -216,7 +216,7 @@ TEST(LocalDeterminism, HistoriesThatAreNotOneSequenceAtOneTemperatureAreNotAnaly
     {
         // The program drops to tau 1 when the tau-2 row stalls.
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ASSERT_TRUE(Grow(env, space, Tile("S", "E2h") + Tile("H", "W2h N1c") + Tile("C", "S1c"),
                          "Temperature=2;1\nS 0 0\n", -1));
         ASSERT_EQ(space.Temperature(), 1);
@@ -228,7 +228,7 @@ TEST(LocalDeterminism, HistoriesThatAreNotOneSequenceAtOneTemperatureAreNotAnaly
     {
         // H, placed at step 1, taken off at step 2.
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ASSERT_TRUE(Grow(env, space, kChain, "Temperature=2\nS 0 0\n", -1));
         ASSERT_EQ(space.CurrentStep(), 2u);
         ASSERT_TRUE(space.RemoveTile(Location(1, 0, 0)));

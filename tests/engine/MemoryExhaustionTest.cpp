@@ -105,7 +105,7 @@ void GrowRow(QorTileSpace& space, unsigned steps) {
 unsigned StepsBeforeThePoolGrows(bool maximize) {
     QorTestEnvironment env;
     env.settings.maximize = maximize;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     GrowRow(space, 3);
     const size_t bytes = space.History().MemoryBytes();
     unsigned steps = 3;
@@ -132,7 +132,7 @@ TEST(MemoryExhaustion, AStepCutShortIsTakenBackWholeAndGrowthStopsWithAMessage) 
                              std::to_string(stepsBefore) + ", allocation " + std::to_string(k));
                 QorTestEnvironment env;
                 env.settings.maximize = maximize;
-                QorTileSpace space(2);
+                QorTileSpace space(QorDimension::Two);
                 GrowRow(space, stepsBefore);
                 if (HasFatalFailure()) return;
                 const Snapshot before = Snapshot::Of(space);

@@ -122,7 +122,7 @@ protected:
     bool Add(int32_t x, int32_t y, const char* name) { return space.AddTile(Location(x, y, 0), T(name)); }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
 };
 
 TEST_F(QorTileSpacePlacement, BindingPotentialSumsTheGluesFacingTheLocation) {
@@ -153,8 +153,8 @@ TEST_F(QorTileSpacePlacement, BindingPotentialSumsTheGluesFacingTheLocation) {
 
 TEST(QorTileSpacePlacement3D, BindingPotentialCountsUpAndDown) {
     QorTestEnvironment env;
-    env.settings.threeDimensional = true;
-    QorTileSpace space(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "p.tds\nTemperature=10\n");
     auto add = [&](int32_t x, int32_t y, int32_t z, const char* name) {
@@ -393,8 +393,8 @@ TEST_F(QorTileSpacePlacement, MarkDeadRetiresOnlyFrontierLocations) {
 
 TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
     QorTestEnvironment env;
-    env.settings.threeDimensional = true;
-    QorTileSpace space(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "p.tds\nTemperature=2\n");
     const int32_t big = space.TileSet().IndexOfName("BIG");
@@ -424,22 +424,22 @@ TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
 // counts and sets agree with the cells, and step 0's record with the cells.
 TEST(QorTileSpacePlacementMix, CountsAndSetsFollowEveryOperation) {
     struct Case {
-        int dimension;
+        QorDimension dimension_;
         const char* tiles;
         int zRange;
     };
-    const Case cases[] = {{2, kTiles, 0}, {3, kTiles3D, 3}};
+    const Case cases[] = {{QorDimension::Two, kTiles, 0}, {QorDimension::Three, kTiles3D, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("dimension " + std::to_string(c.dimension));
+        SCOPED_TRACE("dimension " + std::to_string(int(c.dimension_)));
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.dimension == 3;
-        QorTileSpace space(c.dimension);
+        env.settings.dimension_ = c.dimension_;
+        QorTileSpace space(c.dimension_);
         ReadTileSetText(space.TileSet(), c.tiles);
         ReadAssemblyText(space, "p.tds\nTemperature=2\n");
         const unsigned types = space.TileSet().TileTypeCount();
         const Location origin = space.MaxCorner();
 
-        std::mt19937 draw(515 + unsigned(c.dimension));
+        std::mt19937 draw(515 + unsigned(c.dimension_));
         auto below = [&](int n) { return int(draw() % unsigned(n)); };
         auto pick = [&] {
             int z = c.zRange ? origin.z - c.zRange + below(2 * c.zRange + 1) : 0;
@@ -487,25 +487,25 @@ TEST(QorTileSpacePlacementMix, CountsAndSetsFollowEveryOperation) {
 // so one growth step only marks its four neighbours dead; removing the hub
 // at step 1 then empties them again, in that order.
 TEST(QorTileSpacePlacementOrder, RemovalAtALaterStepRechecksInOffsetOrder) {
-    for (int dimension : {2, 3}) {
-        SCOPED_TRACE(dimension);
+    for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
+        SCOPED_TRACE(int(dimension));
         QorTestEnvironment env;
-        env.settings.threeDimensional = dimension == 3;
+        env.settings.dimension_ = dimension;
         QorTileSpace space(dimension);
         std::string hub = "TILENAME hub\nNORTHBIND 2\nNORTHLABEL a\nEASTBIND 2\nEASTLABEL b\nSOUTHBIND 2\n"
                           "SOUTHLABEL c\nWESTBIND 2\nWESTLABEL d\n";
-        if (dimension == 3) hub += "UPBIND 2\nUPLABEL u\nDOWNBIND 2\nDOWNLABEL v\n";
+        if (IsThreeD(dimension)) hub += "UPBIND 2\nUPLABEL u\nDOWNBIND 2\nDOWNLABEL v\n";
         ReadTileSetText(space.TileSet(), hub + "CREATE\n\nTILENAME plain\nCREATE\n");
         ReadAssemblyText(space, "h.tds\nTemperature=2\nhub 0 0 0\n");
         ASSERT_FALSE(space.AdvanceOneStep());
         ASSERT_EQ(space.CurrentStep(), 1u);
-        ASSERT_EQ(space.Dead().Size(), dimension == 3 ? 6u : 4u);
+        ASSERT_EQ(space.Dead().Size(), IsThreeD(dimension) ? 6u : 4u);
 
         ASSERT_TRUE(space.RemoveTile(Location(0, 0, 0)));
         std::vector<Fields> expected{F(0, 0, 0, 0, EmptyCell), F(1, 0, 0, FrontierCell, EmptyCell),
                                      F(0, 1, 0, FrontierCell, EmptyCell), F(-1, 0, 0, FrontierCell, EmptyCell),
                                      F(0, -1, 0, FrontierCell, EmptyCell)};
-        if (dimension == 3) {
+        if (IsThreeD(dimension)) {
             expected.push_back(F(0, 0, 1, FrontierCell, EmptyCell));
             expected.push_back(F(0, 0, -1, FrontierCell, EmptyCell));
         }

@@ -106,10 +106,11 @@ TEST(RunOrder, FixedSeedRunsRecordTheSameHistoryAsBefore) {
     for (const RunCase& run : kRuns) {
         SCOPED_TRACE(run.name);
         QorTestEnvironment env;
-        env.settings.threeDimensional = run.dimension == 3;
+        const QorDimension dimension = DimensionOf(run.dimension == 3);
+        env.settings.dimension_ = dimension;
         env.settings.maximize = run.maximize;
         env.settings.concentrations = run.concentrations;
-        QorTileSpace space(run.dimension);
+        QorTileSpace space(dimension);
         std::string assembly;
         if (run.stem) {
             env.settings.tileSetFile = ExamplePath(std::string(run.stem) + ".tds");

@@ -37,7 +37,7 @@ const std::string kNegativeTiles =
 TEST(StrengthSums, TwoHugeGluesHoldATileAndAreReportedWithTheirTrueSum) {
     QorTestEnvironment env;
     env.settings.report1stCondLD = true;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kHugeTiles);
     ASSERT_EQ(space.TileSet().TileTypeCount(), 3u);
     ReadAssemblyText(space, "t.tds\nTemperature=2147483647\nA 0 0\nB 2 0\n");
@@ -65,7 +65,7 @@ TEST(StrengthSums, TwoHugeGluesHoldATileAndAreReportedWithTheirTrueSum) {
 
 TEST(StrengthSums, HugeNegativeGluesNeverWrapIntoAPositiveSum) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kNegativeTiles);
     ASSERT_EQ(space.TileSet().TileTypeCount(), 4u);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nN 1 1\nS 1 -1\nP 0 0\n");

@@ -51,7 +51,7 @@ protected:
     }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
     fs::path root;
 };
 

@@ -59,7 +59,7 @@ TEST(SystemLoaderTest, EachFileIsReadOnceAndTheSystemIsSetUpInItsOwnDimension) {
     EXPECT_EQ(loaded.tileSet.path, kTds);
     EXPECT_EQ(loaded.tileSet.blocksInText, 2u);
     ASSERT_TRUE(loaded.space);
-    EXPECT_EQ(loaded.space->Dimension(), 3);
+    EXPECT_EQ(loaded.space->Dimension(), QorDimension::Three);
     EXPECT_EQ(loaded.space->TileSet().TileTypeCount(), 2u);
     EXPECT_EQ(loaded.space->Temperature(), 3);
     EXPECT_EQ(loaded.space->TileCount(), 1);
@@ -68,7 +68,7 @@ TEST(SystemLoaderTest, EachFileIsReadOnceAndTheSystemIsSetUpInItsOwnDimension) {
 
     // Nothing outside the result changed: the settings keep their mode and
     // no message was posted; the caller posts them.
-    EXPECT_FALSE(env.settings.threeDimensional);
+    EXPECT_EQ(env.settings.dimension_, QorDimension::Two);
     EXPECT_TRUE(env.sink.posts.empty());
     EXPECT_TRUE(env.prompts.boxes.empty());
     loaded.assemblyMessages.Replay();

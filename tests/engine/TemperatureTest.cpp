@@ -56,7 +56,7 @@ protected:
     const QorTileType& Type(const std::string& name) { return space.TileSet().TileTypeByName(name); }
 
     QorTestEnvironment env;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
 };
 
 TEST_F(TemperatureTest, TemperaturesBelowOneAreRefusedSilently) {

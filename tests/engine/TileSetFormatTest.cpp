@@ -29,8 +29,9 @@ std::string Describe(const QorTileType& t) {
     auto colour = [](const QorColour& c) {
         return c.IsSet() ? Format("(%d,%d,%d)", c.red, c.green, c.blue) : std::string("unset");
     };
-    std::string text = Format("dim=%d conc=%d name=[%s] label=[%s] icon=[%s] image=%d", t.dimension, t.concentration,
-                              t.name.c_str(), t.label.c_str(), t.imageFileName.c_str(), int(t.HasValidImage()));
+    std::string text = Format("dim=%d conc=%d name=[%s] label=[%s] icon=[%s] image=%d", int(t.dimension_),
+                              t.concentration, t.name.c_str(), t.label.c_str(), t.imageFileName.c_str(),
+                              int(t.HasValidImage()));
     for (int d = 0; d < 6; ++d)
         text += Format(" %s=%d:[%s]", DirectionName(d, false).c_str(), t.glues[d].strength, t.glues[d].label.c_str());
     return text + " tile=" + colour(t.tileColour) + " text=" + colour(t.textColour);
@@ -74,7 +75,7 @@ private:
 };
 
 QorTileType SampleTwoDimensional() {
-    QorTileType t(2);
+    QorTileType t(QorDimension::Two);
     t.name = "t";
     t.label = "lab";
     t.concentration = 3;
@@ -100,7 +101,7 @@ TEST(TileSetFormatTest, WriterEmitsLinesInFixedOrder) {
     QorTestEnvironment env;
     EXPECT_EQ(TileTypeToText(SampleTwoDimensional()), kSampleTwoDimensionalText);
 
-    QorTileType cube(3);
+    QorTileType cube(QorDimension::Three);
     cube.name = "u";
     cube.glues[Up] = Glue{4, "up", -1};
     cube.glues[Down] = Glue{-2, "", -1};
@@ -120,7 +121,7 @@ TEST(TileSetFormatTest, ConcentrationLineOnlyAboveOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.concentration);
         QorTestEnvironment env;
-        QorTileType t(2);
+        QorTileType t(QorDimension::Two);
         t.name = "c";
         t.concentration = c.concentration;
         const std::string text = TileTypeToText(t);
@@ -139,7 +140,7 @@ TEST(TileSetFormatTest, IconLineNeedsBothAValidImageAndAFileName) {
     };
     const Case cases[] = {{"p.png", true, true}, {"", true, false}, {"p.png", false, false}};
     for (const Case& c : cases) {
-        QorTileType t(2);
+        QorTileType t(QorDimension::Two);
         t.name = "i";
         t.imageFileName = c.fileName;
         if (c.withImage) t.image = std::make_shared<QorFakePicture>();
@@ -164,16 +165,16 @@ TEST(TileSetFormatTest, ReaderAppliesTheFirstKeywordThatBeginsTheLine) {
         {"EASTBIND -4", [](QorTileType& t) { t.glues[East].strength = -4; }},
         {"SOUTHBIND +3", [](QorTileType& t) { t.glues[South].strength = 3; }},
         {"WESTBIND 1", [](QorTileType& t) { t.glues[West].strength = 1; }},
-        {"UPBIND 5", [](QorTileType& t) { t.dimension = 3; t.glues[Up].strength = 5; }},
-        {"DOWNBIND 6", [](QorTileType& t) { t.dimension = 3; t.glues[Down].strength = 6; }},
-        {"UPBIND five", [](QorTileType& t) { t.dimension = 3; }},
-        {"DOWNBIND", [](QorTileType& t) { t.dimension = 3; }},
+        {"UPBIND 5", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Up].strength = 5; }},
+        {"DOWNBIND 6", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Down].strength = 6; }},
+        {"UPBIND five", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
+        {"DOWNBIND", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
         {"NORTHLABEL a b", [](QorTileType& t) { t.glues[North].label = "a b"; }},
         {"EASTLABEL e", [](QorTileType& t) { t.glues[East].label = "e"; }},
         {"SOUTHLABEL s", [](QorTileType& t) { t.glues[South].label = "s"; }},
         {"\t WESTLABEL w \r", [](QorTileType& t) { t.glues[West].label = "w"; }},
-        {"UPLABEL u p", [](QorTileType& t) { t.dimension = 3; t.glues[Up].label = "u p"; }},
-        {"DOWNLABEL", [](QorTileType& t) { t.dimension = 3; }},
+        {"UPLABEL u p", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Up].label = "u p"; }},
+        {"DOWNLABEL", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
         {"CONCENTRATION 4", [](QorTileType& t) { t.concentration = 4; }},
         {"CONCENTRATION -3", [](QorTileType& t) { t.concentration = -3; }},
         {"TILECOLOR light blue", [](QorTileType& t) { t.tileColour = QorColour::Rgb(191, 216, 216); }},
@@ -189,7 +190,7 @@ TEST(TileSetFormatTest, ReaderAppliesTheFirstKeywordThatBeginsTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         QorTestEnvironment env;
-        QorTileType expected(2);
+        QorTileType expected(QorDimension::Two);
         expected.name = "t";
         c.change(expected);
         EXPECT_EQ(Describe(ReadOne(std::string("TILENAME t\n") + c.line + "\nCREATE\n")), Describe(expected));
@@ -322,7 +323,7 @@ TEST(TileSetFormatTest, ReaderStopsAfterCreateAndAdvancesPastEachLine) {
     EXPECT_EQ(second.label, "second");
     EXPECT_EQ(position, text.size());
     const QorTileType past = TileTypeFromText(text, position);
-    EXPECT_EQ(Describe(past), Describe(QorTileType(2)));
+    EXPECT_EQ(Describe(past), Describe(QorTileType(QorDimension::Two)));
     EXPECT_EQ(position, text.size());
 }
 
@@ -364,7 +365,7 @@ TEST(TileSetFormatTest, SetRoundTripsThroughItsText) {
     flat.imageFileName.clear();
     flat.glues[Up] = Glue{};
     set.AddTileType(flat, false);
-    QorTileType cube(3);
+    QorTileType cube(QorDimension::Three);
     cube.name = "cube";
     cube.label = "c";
     cube.glues[Up] = Glue{2, "u", -1};
@@ -372,7 +373,7 @@ TEST(TileSetFormatTest, SetRoundTripsThroughItsText) {
     cube.imageFileName = "img/p.png";
     cube.image = std::make_shared<QorFakePicture>();
     set.AddTileType(cube, false);
-    QorTileType spaced(2);
+    QorTileType spaced(QorDimension::Two);
     spaced.name = "spaced";
     spaced.label = "  blanks around  ";
     set.AddTileType(spaced, false);

@@ -78,7 +78,7 @@ void LoadRow(QorTestEnvironment& env, QorTileSpace& space, uint32_t seed) {
 
 TEST(QorTileSpaceHistory, SteppingBackAndForwardReplaysWithoutRandomDraws) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     LoadRow(env, space, 10);
 
     std::vector<State> states{Capture(space)};
@@ -119,7 +119,7 @@ TEST(QorTileSpaceHistory, SteppingBackAndForwardReplaysWithoutRandomDraws) {
     EXPECT_FALSE(space.IsReplay());
     const State resumed = Capture(space);
 
-    QorTileSpace straight(2);
+    QorTileSpace straight(QorDimension::Two);
     LoadRow(env, straight, 10);
     for (int k = 1; k <= 6; ++k) ASSERT_TRUE(straight.AdvanceOneStep());
     ExpectSameState(resumed, Capture(straight), true);
@@ -127,7 +127,7 @@ TEST(QorTileSpaceHistory, SteppingBackAndForwardReplaysWithoutRandomDraws) {
 
 TEST(QorTileSpaceHistory, UndoAtStepZeroChangesNothing) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     LoadRow(env, space, 3);
     const State before = Capture(space);
     const size_t changes = space.ChangeCount(0);
@@ -144,7 +144,7 @@ TEST(QorTileSpaceHistory, UndoAtStepZeroChangesNothing) {
 
 TEST(QorTileSpaceHistory, StepBackOverATemperatureChangeRestoresTheRecordedTemperature) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     LoadRow(env, space, 5);
     ASSERT_TRUE(space.AdvanceOneStep());
     ASSERT_TRUE(space.ChangeTemperature(1));  // becomes step 2, recorded at 1
@@ -169,7 +169,7 @@ TEST(QorTileSpaceHistory, StepBackOverATemperatureChangeRestoresTheRecordedTempe
 
 TEST(QorTileSpaceHistory, FailedSingleTileStepThatMarkedDeadKeepsItsNumber) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), "TILENAME D\nNORTHBIND 2\nNORTHLABEL z\nCREATE\n");
     ReadAssemblyText(space, "d.tds\nTemperature=2\nD 0 0\n");
     ASSERT_EQ(std::vector<Location>(space.Frontier().begin(), space.Frontier().end()),
@@ -195,7 +195,7 @@ TEST(QorTileSpaceHistory, FailedSingleTileStepThatMarkedDeadKeepsItsNumber) {
 
 TEST(QorTileSpaceHistory, RecordingGoesToTheCurrentStepsRecord) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kRow);
     ReadAssemblyText(space, "row.tds\nTemperature=3\n");
     ASSERT_EQ(space.History().RecordCount(), 0u);
@@ -216,7 +216,7 @@ TEST(QorTileSpaceHistory, RecordingGoesToTheCurrentStepsRecord) {
 
 TEST(QorTileSpaceHistory, HandChangesAfterSteppingBackDiscardTheLaterSteps) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     LoadRow(env, space, 11);
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(space.AdvanceOneStep());
     ASSERT_TRUE(space.UndoOneStep());
@@ -244,7 +244,7 @@ TEST(QorTileSpaceHistory, HandChangesAfterSteppingBackDiscardTheLaterSteps) {
 // in step 0's record, so the seed rebuilt from it does not hold the tile.
 TEST(QorTileSpaceHistory, TileAddedAndRemovedAtStepZeroLeavesNoPlacement) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kRow);
     ReadAssemblyText(space, "row.tds\nTemperature=2\nS 0 0\n");
     const int32_t s = space.TileSet().IndexOfName("S");
@@ -272,7 +272,7 @@ TEST(QorTileSpaceHistory, TileAddedAndRemovedAtStepZeroLeavesNoPlacement) {
 
 TEST(QorTileSpaceHistory, TileTypesNotPlacedListsTheUnusedOnes) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), 
         "TILENAME S\nEASTBIND 2\nEASTLABEL a\nCREATE\n\n"
         "TILENAME C\nCREATE\n\n"
@@ -315,7 +315,7 @@ TEST(QorTileSpaceHistory, UndoRestoresALocationThatWentDeadAndBackWithinTheStep)
     int revived = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         QorTestEnvironment env;
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ReadTileSetText(space.TileSet(), tiles);
         env.random.SeedRandom(seed, false);
         ReadAssemblyText(space, "d.tds\nTemperature=2\nleft 1 0\nright 2 0\n");

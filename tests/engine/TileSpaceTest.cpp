@@ -83,7 +83,7 @@ void ExpectIndexRoundTrip(QorTileSpace& space) {
 
 TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
     QorTestEnvironment env;
-    QorTileSpace flat(2);
+    QorTileSpace flat(QorDimension::Two);
     EXPECT_EQ(flat.MinCorner(), Location(-10, -10, 0));
     EXPECT_EQ(flat.MaxCorner(), Location(20, 20, 0));
     EXPECT_EQ(flat.GetWidth(), 31);
@@ -97,8 +97,8 @@ TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
     EXPECT_EQ(flat.History().RecordCount(), 0u);
     EXPECT_EQ(flat.Cells().PageCount(), 0u);
 
-    env.settings.threeDimensional = true;
-    QorTileSpace deep(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace deep(QorDimension::Three);
     EXPECT_EQ(deep.MinCorner(), Location(-5, -5, -5));
     EXPECT_EQ(deep.MaxCorner(), Location(10, 10, 10));
     EXPECT_EQ(deep.GetWidth(), 16);
@@ -117,7 +117,7 @@ TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
 
 TEST(QorTileSpaceGeometry, ResetEmptiesCellsSetsAndHistory) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.AddTile(Location(300, 0, 0), space.TileSet().TileTypeByName("P")));
@@ -139,7 +139,7 @@ TEST(QorTileSpaceGeometry, ResetEmptiesCellsSetsAndHistory) {
 // follow, since no cell holds a tile any more.
 TEST(QorTileSpaceGeometry, SetSpaceBoundsEmptiesTheSpace) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
     ASSERT_EQ(space.TileCount(), 2);
@@ -161,7 +161,7 @@ TEST(QorTileSpaceGeometry, SetSpaceBoundsEmptiesTheSpace) {
 }
 
 struct GrowthCase {
-    int dimension;
+    QorDimension dimension_;
     Location at;
     Location min, max;
     const char* message;
@@ -169,19 +169,26 @@ struct GrowthCase {
 
 TEST(QorTileSpaceGeometry, GrowthAddsTheMarginOnTheOverflowingSidesOnly) {
     const GrowthCase cases[] = {
-        {2, {25, 0, 0}, {-10, -10, 0}, {225, 20, 0}, "Growing space (31,31) -> (236,31) for coords (25,0)\n"},
-        {2, {-15, 3, 0}, {-215, -10, 0}, {20, 20, 0}, "Growing space (31,31) -> (236,31) for coords (-15,3)\n"},
-        {2, {0, 21, 0}, {-10, -10, 0}, {20, 221, 0}, "Growing space (31,31) -> (31,232) for coords (0,21)\n"},
-        {2, {25, -30, 0}, {-10, -230, 0}, {225, 20, 0}, "Growing space (31,31) -> (236,251) for coords (25,-30)\n"},
-        {3, {0, 0, 11}, {-5, -5, -5}, {10, 10, 51}, "Growing space (16,16,16) -> (16,16,57) for coords (0,0,11)\n"},
-        {3, {0, 0, -6}, {-5, -5, -46}, {10, 10, 10}, "Growing space (16,16,16) -> (16,16,57) for coords (0,0,-6)\n"},
-        {3, {-6, 12, 0}, {-46, -5, -5}, {10, 52, 10}, "Growing space (16,16,16) -> (57,58,16) for coords (-6,12,0)\n"},
+        {QorDimension::Two, {25, 0, 0}, {-10, -10, 0}, {225, 20, 0},
+         "Growing space (31,31) -> (236,31) for coords (25,0)\n"},
+        {QorDimension::Two, {-15, 3, 0}, {-215, -10, 0}, {20, 20, 0},
+         "Growing space (31,31) -> (236,31) for coords (-15,3)\n"},
+        {QorDimension::Two, {0, 21, 0}, {-10, -10, 0}, {20, 221, 0},
+         "Growing space (31,31) -> (31,232) for coords (0,21)\n"},
+        {QorDimension::Two, {25, -30, 0}, {-10, -230, 0}, {225, 20, 0},
+         "Growing space (31,31) -> (236,251) for coords (25,-30)\n"},
+        {QorDimension::Three, {0, 0, 11}, {-5, -5, -5}, {10, 10, 51},
+         "Growing space (16,16,16) -> (16,16,57) for coords (0,0,11)\n"},
+        {QorDimension::Three, {0, 0, -6}, {-5, -5, -46}, {10, 10, 10},
+         "Growing space (16,16,16) -> (16,16,57) for coords (0,0,-6)\n"},
+        {QorDimension::Three, {-6, 12, 0}, {-46, -5, -5}, {10, 52, 10},
+         "Growing space (16,16,16) -> (57,58,16) for coords (-6,12,0)\n"},
     };
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.message);
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.dimension == 3;
-        QorTileSpace space(c.dimension);
+        env.settings.dimension_ = c.dimension_;
+        QorTileSpace space(c.dimension_);
         env.sink.Clear();
 
         EXPECT_EQ(space.GetCellValue(c.at), EmptyCell);
@@ -199,7 +206,7 @@ TEST(QorTileSpaceGeometry, GrowthAddsTheMarginOnTheOverflowingSidesOnly) {
 
 TEST(QorTileSpaceGeometry, LocationsInsideTheBoundsDoNotGrow) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     const Bounds before = BoundsOf(space);
     for (Location at : {Location(-10, -10, 0), Location(20, 20, 0), Location(20, -10, 0), Location(0, 0, 0)}) {
         EXPECT_GE(space.CellIndex(at), 0);
@@ -212,7 +219,7 @@ TEST(QorTileSpaceGeometry, LocationsInsideTheBoundsDoNotGrow) {
 TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
     QorTestEnvironment env;
     {
-        QorTileSpace space(2);
+        QorTileSpace space(QorDimension::Two);
         ExpectIndexRoundTrip(space);
         space.GrowToInclude(Location(-40, 33, 0));
         ASSERT_EQ(space.MinCorner(), Location(-240, -10, 0));
@@ -221,9 +228,9 @@ TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
         EXPECT_EQ(space.CellIndex(Location(-239, -10, 0)), 1);
         EXPECT_EQ(space.CellIndex(Location(-240, -9, 0)), space.GetWidth());
     }
-    env.settings.threeDimensional = true;
+    env.settings.dimension_ = QorDimension::Three;
     {
-        QorTileSpace space(3);
+        QorTileSpace space(QorDimension::Three);
         ExpectIndexRoundTrip(space);
         space.GrowToInclude(Location(-7, 0, 12));
         ASSERT_EQ(space.MinCorner(), Location(-47, -5, -5));
@@ -237,7 +244,7 @@ TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
 // the origin, keep value and step through growth in every direction.
 TEST(QorTileSpaceGeometry, GrowthKeepsEveryCellWithItsStep) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     env.random.SeedRandom(4242, false);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nS -8 -9\nS 15 12\nP 0 0\n");
@@ -285,8 +292,8 @@ TEST(QorTileSpaceGeometry, GrowthKeepsEveryCellWithItsStep) {
 
 TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
     QorTestEnvironment env;
-    env.settings.threeDimensional = true;
-    QorTileSpace space(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nU -4 -4 -4\nU 9 8 9\nP 0 0 0\n");
     ASSERT_TRUE(space.AdvanceOneStep());
@@ -319,24 +326,24 @@ TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
 TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
     const int32_t unset = Location::kUnset;
     struct Case {
-        int dimension;
+        QorDimension dimension_;
         Location at;
         const char* why;
     };
     const Case cases[] = {
-        {2, {0, 0, 1}, "z above the plane"},
-        {2, {3, 4, -1}, "z below the plane"},
-        {2, {unset, 0, 0}, "unset x"},
-        {2, {0, unset, 0}, "unset y"},
-        {2, {0, 0, unset}, "unset z"},
-        {2, {}, "unset location"},
-        {3, {0, unset, 0}, "unset y in three dimensions"},
+        {QorDimension::Two, {0, 0, 1}, "z above the plane"},
+        {QorDimension::Two, {3, 4, -1}, "z below the plane"},
+        {QorDimension::Two, {unset, 0, 0}, "unset x"},
+        {QorDimension::Two, {0, unset, 0}, "unset y"},
+        {QorDimension::Two, {0, 0, unset}, "unset z"},
+        {QorDimension::Two, {}, "unset location"},
+        {QorDimension::Three, {0, unset, 0}, "unset y in three dimensions"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.dimension == 3;
-        QorTileSpace space(c.dimension);
+        env.settings.dimension_ = c.dimension_;
+        QorTileSpace space(c.dimension_);
         ReadTileSetText(space.TileSet(), kTiles);
         const Bounds before = BoundsOf(space);
         const size_t pages = space.Cells().PageCount();
@@ -368,26 +375,26 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
 TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
     const int32_t top = std::numeric_limits<int32_t>::max(), bottom = kMinCoordinate;
     struct Case {
-        int dimension;
+        QorDimension dimension_;
         Location at;
         Location min, max;  // bounds after placing a tile there
     };
     const Case cases[] = {
-        {2, {100000, 0, 0}, {-10, -10, 0}, {100200, 20, 0}},
-        {2, {5000000, 0, 0}, {-10, -10, 0}, {5000200, 20, 0}},
-        {2, {-5000000, 3, 0}, {-5000200, -10, 0}, {20, 20, 0}},
+        {QorDimension::Two, {100000, 0, 0}, {-10, -10, 0}, {100200, 20, 0}},
+        {QorDimension::Two, {5000000, 0, 0}, {-10, -10, 0}, {5000200, 20, 0}},
+        {QorDimension::Two, {-5000000, 3, 0}, {-5000200, -10, 0}, {20, 20, 0}},
         // The margin stops at the ends of the coordinate range.
-        {2, {top, 0, 0}, {-10, -10, 0}, {top, 20, 0}},
-        {2, {top - 100, bottom + 7, 0}, {-10, bottom, 0}, {top, 20, 0}},
-        {3, {0, 0, 1000000}, {-5, -5, -5}, {10, 10, 1000040}},
-        {3, {bottom, top, bottom}, {bottom, -5, bottom}, {10, top, 10}},
+        {QorDimension::Two, {top, 0, 0}, {-10, -10, 0}, {top, 20, 0}},
+        {QorDimension::Two, {top - 100, bottom + 7, 0}, {-10, bottom, 0}, {top, 20, 0}},
+        {QorDimension::Three, {0, 0, 1000000}, {-5, -5, -5}, {10, 10, 1000040}},
+        {QorDimension::Three, {bottom, top, bottom}, {bottom, -5, bottom}, {10, top, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(LocationText(c.at, true));
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.dimension == 3;
-        QorTileSpace space(c.dimension);
-        ReadTileSetText(space.TileSet(), c.dimension == 3 ? kTiles3D : kTiles);
+        env.settings.dimension_ = c.dimension_;
+        QorTileSpace space(c.dimension_);
+        ReadTileSetText(space.TileSet(), IsThreeD(c.dimension_) ? kTiles3D : kTiles);
         ASSERT_TRUE(space.CanHold(c.at));
         ASSERT_TRUE(space.AddTile(c.at, space.TileSet().TileTypeByName("P")));
         EXPECT_EQ(space.MinCorner(), c.min);
@@ -407,7 +414,7 @@ TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
 TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
     QorTestEnvironment env;
     const int32_t top = std::numeric_limits<int32_t>::max();
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     space.GrowToInclude(Location(top, 0, 0));
     space.GrowToInclude(Location(0, 300000, 0));
     const Location far(top - 3, 299999, 0);
@@ -415,8 +422,8 @@ TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
     EXPECT_EQ(index, (int64_t(top - 3) + 10) + space.GetWidth() * (299999 + 10));
     EXPECT_EQ(space.CellLocation(index), far);
 
-    env.settings.threeDimensional = true;
-    QorTileSpace deep(3);
+    env.settings.dimension_ = QorDimension::Three;
+    QorTileSpace deep(QorDimension::Three);
     deep.GrowToInclude(Location(top, top, top));
     deep.GrowToInclude(Location(kMinCoordinate, kMinCoordinate, kMinCoordinate));
     EXPECT_EQ(deep.GetWidth(), (int64_t(1) << 32) - 1);
@@ -427,7 +434,7 @@ TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
 
 TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\n");
     ASSERT_TRUE(space.MarkDead(Location(1, 0, 0)));
@@ -466,7 +473,7 @@ TEST(QorTileSpaceGeometry, ViewQueriesReadWithoutGrowing) {
 
 TEST(QorTileSpaceGeometry, CellValueBeyondTheTileSetGivesTheEmptyTileType) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     ASSERT_TRUE(space.AddTile(Location(3, 3, 0), space.TileSet().TileTypeByName("Q")));
     ASSERT_EQ(space.GetCellValue(Location(3, 3, 0)), 3);
@@ -480,16 +487,16 @@ TEST(QorTileSpaceGeometry, CellValueBeyondTheTileSetGivesTheEmptyTileType) {
 
 TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     QorTestEnvironment env;
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     ReadTileSetText(space.TileSet(), kTiles);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nS 0 0\nA 1 0\n");
     ASSERT_TRUE(space.AddTile(Location(5, 5, 0), space.TileSet().TileTypeByName("P")));  // not in the seed list
     env.sink.Clear();
 
-    space.SetDimension(3);
-    EXPECT_EQ(space.Dimension(), 3);
+    space.SetDimension(QorDimension::Three);
+    EXPECT_EQ(space.Dimension(), QorDimension::Three);
     EXPECT_EQ(space.LastDirection(), Down);
-    EXPECT_TRUE(env.settings.threeDimensional);
+    EXPECT_EQ(env.settings.dimension_, QorDimension::Three);
     EXPECT_EQ(space.MinCorner(), Location(-5, -5, -5));
     EXPECT_EQ(space.MaxCorner(), Location(10, 10, 10));
     EXPECT_EQ(space.SeedList().size(), 2u);
@@ -499,12 +506,12 @@ TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     EXPECT_EQ(env.sink.Count(QorPostedMessage::Output, "Reseting tile assembly space.\n"), 1);
 
     env.sink.Clear();
-    space.SetDimension(3);
+    space.SetDimension(QorDimension::Three);
     EXPECT_TRUE(env.sink.posts.empty());
     EXPECT_EQ(space.TileCount(), 2);
 
-    space.SetDimension(2);
-    EXPECT_FALSE(env.settings.threeDimensional);
+    space.SetDimension(QorDimension::Two);
+    EXPECT_EQ(env.settings.dimension_, QorDimension::Two);
     EXPECT_EQ(space.LastDirection(), West);
     EXPECT_EQ(space.MinCorner(), Location(-10, -10, 0));
 }

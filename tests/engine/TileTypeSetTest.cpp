@@ -20,7 +20,7 @@ struct GlueSpec {
 
 // A tile type with the given planar glues (North, East, South, West).
 QorTileType Tile(const std::string& name, std::array<GlueSpec, 4> planar, const std::string& label = "") {
-    QorTileType t(2);
+    QorTileType t(QorDimension::Two);
     t.name = name;
     t.label = label;
     for (int d = 0; d < 4; ++d) t.glues[d] = Glue{planar[d].strength, planar[d].label, -1};
@@ -78,9 +78,9 @@ TEST(TileTypeSetTest, GlueIdsFollowFirstSightingOfEachKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.threeDimensional ? "3-D" : "2-D");
         QorTestEnvironment env;
-        env.settings.threeDimensional = c.threeDimensional;
+        env.settings.dimension_ = DimensionOf(c.threeDimensional);
         QorTileType second = Tile("t1", {{{2, "x"}, {1, "x"}, {0, ""}, {3, "y"}}});
-        second.dimension = 3;
+        second.dimension_ = QorDimension::Three;
         second.glues[Up] = Glue{5, "z", -1};
         QorTileTypeSet set;
         ASSERT_TRUE(set.AddTileType(Tile("t0", {{{1, "x"}, {0, ""}, {1, "x"}, {2, "x"}}}), false));
@@ -109,13 +109,13 @@ TEST(TileTypeSetTest, GlueIdsFollowFirstSightingOfEachKey) {
 
 TEST(TileTypeSetTest, RebuildAfterLeavingThreeDimensionalModeDropsUpAndDownIds) {
     QorTestEnvironment env;
-    env.settings.threeDimensional = true;
+    env.settings.dimension_ = QorDimension::Three;
     QorTileTypeSet set;
     QorTileType t = Tile("t", {{{1, "a"}, {1, "a"}, {1, "a"}, {1, "a"}}});
     t.glues[Down] = Glue{2, "d", -1};
     set.AddTileType(t, false);
     EXPECT_EQ(set.TileTypeAt(0).glues[Down].glueId, 5);
-    env.settings.threeDimensional = false;
+    env.settings.dimension_ = QorDimension::Two;
     set.Rebuild();
     EXPECT_EQ(set.TileTypeAt(0).glues[Down].glueId, -1);
     EXPECT_EQ(set.GlueIdOfKey("2:d"), -1);
@@ -146,7 +146,7 @@ TEST(TileTypeSetTest, LookupsOfAbsentNamesAndPositionsGiveTheEmptyTileType) {
     for (const QorTileType* empty : {&set.TileTypeByName("b"), &set.TileTypeAt(1), &set.TileTypeAt(99)}) {
         EXPECT_EQ(empty, &EmptyTileType());
         EXPECT_EQ(empty->name, "");
-        EXPECT_EQ(empty->dimension, 2);
+        EXPECT_EQ(empty->dimension_, QorDimension::Two);
         EXPECT_EQ(empty->concentration, 1);
     }
     EXPECT_EQ(set.MutableTileTypeAt(1), nullptr);
@@ -325,7 +325,7 @@ TEST(TileTypeTest, RotateMovesPlanarGluesClockwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        QorTileType t(3);
+        QorTileType t(QorDimension::Three);
         const char* labels[] = {"n", "e", "s", "w", "u", "d"};
         for (int d = 0; d < 6; ++d) t.glues[d] = Glue{d + 1, labels[d], 10 + d};
         t.paintCache = std::make_shared<EmptyPaintCache>();
@@ -357,13 +357,13 @@ TEST(TileTypeTest, CopiesTakeEveryFieldButThePaintCache) {
     t.tileColour = QorColour::Rgb(1, 2, 3);
     t.paintCache = std::make_shared<EmptyPaintCache>();
     QorTileType copy(t);
-    QorTileType assigned(3);
+    QorTileType assigned(QorDimension::Three);
     assigned.paintCache = std::make_shared<EmptyPaintCache>();
     assigned = t;
     for (const QorTileType* c : {&copy, &assigned}) {
         EXPECT_EQ(c->name, "t");
         EXPECT_EQ(c->label, "lab");
-        EXPECT_EQ(c->dimension, 2);
+        EXPECT_EQ(c->dimension_, QorDimension::Two);
         EXPECT_EQ(c->concentration, 7);
         EXPECT_EQ(c->imageFileName, "p.png");
         EXPECT_EQ(c->glues, t.glues);
@@ -389,7 +389,7 @@ TEST(TileTypeTest, IsEquivalentComparesGlueIdsAndOptionallyNamesLabelsAndColours
         {"strength with same id", [](QorTileType& t) { t.glues[North].strength = 9; }, true, true, true},
         {"east id", [](QorTileType& t) { t.glues[East].glueId = 99; }, false, false, false},
         {"down id", [](QorTileType& t) { t.glues[Down].glueId = 99; }, false, false, false},
-        {"dimension", [](QorTileType& t) { t.dimension = 3; }, false, false, false},
+        {"dimension", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,13 +402,13 @@ TEST(TileTypeTest, IsEquivalentComparesGlueIdsAndOptionallyNamesLabelsAndColours
         EXPECT_EQ(base.IsEquivalent(&other, false, true), c.colours);
         EXPECT_EQ(base.IsEquivalent(&other, true, true), c.namesAndLabels && c.colours);
     }
-    QorTileType t(2);
+    QorTileType t(QorDimension::Two);
     EXPECT_FALSE(t.IsEquivalent(nullptr, false, false));
 }
 
 TEST(TileTypeSetTest, FindEquivalentReturnsFirstOtherTileTypeWithTheSameGlues) {
     QorTestEnvironment env;
-    env.settings.threeDimensional = true;
+    env.settings.dimension_ = QorDimension::Three;
     QorTileTypeSet set;
     set.AddTileType(Tile("c", {{{1, "x"}, {0, ""}, {1, "y"}, {0, ""}}}), false);
     set.AddTileType(Tile("a", {{{1, "x"}, {0, ""}, {0, ""}, {0, ""}}}), false);
@@ -417,7 +417,7 @@ TEST(TileTypeSetTest, FindEquivalentReturnsFirstOtherTileTypeWithTheSameGlues) {
     set.AddTileType(Tile("z2", {{{0, ""}, {0, "q"}, {0, ""}, {0, ""}}}), false);
     QorTileType d1 = Tile("d1", {{{0, ""}, {2, "k"}, {0, ""}, {0, ""}}});
     QorTileType d2 = d1;
-    d1.dimension = d2.dimension = 3;
+    d1.dimension_ = d2.dimension_ = QorDimension::Three;
     d2.name = "d2";
     d2.glues[Down].label = "other";
     set.AddTileType(d1, false);
@@ -471,7 +471,7 @@ TEST(TileTypeSetExTest, ListsAndCountsFollowIndexingAndRebuilds) {
     for (bool threeDimensional : {false, true}) {
         SCOPED_TRACE(threeDimensional ? "3-D" : "2-D");
         QorTestEnvironment env;
-        env.settings.threeDimensional = threeDimensional;
+        env.settings.dimension_ = DimensionOf(threeDimensional);
         QorTileTypeSetEx set;
         QorTileType b = Tile("b", {{{1, "x"}, {1, "y"}, {1, "x"}, {0, ""}}}, "L2");
         b.glues[Up] = Glue{1, "u", -1};

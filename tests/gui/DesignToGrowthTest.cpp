@@ -44,7 +44,7 @@ protected:
             t.glues[East].label = "a";
             ASSERT_TRUE(Set().AddTileType(t, true));
         }
-        ASSERT_EQ(App().GetDimensionMode(), 1);
+        ASSERT_EQ(App().GetDimensionMode(), QorDimension::Three);
         questions.boxes.clear();
     }
 };
@@ -101,8 +101,8 @@ TEST_F(DesignToGrowthTest, ATileSetWhoseSeedDoesNotFitStartsANewUntitledSystem) 
         EXPECT_EQ(questions.Captions(), c.boxes);
         EXPECT_EQ(App().Context().assemblyFile.GetFullName(), "untitled.tdp");
         EXPECT_TRUE(App().SimulatorFrame()->GetTitle().Contains("untitled.tdp"));
-        EXPECT_EQ(App().GetDimensionMode(), 0);
-        EXPECT_EQ(App().TileSpace().Dimension(), 2);
+        EXPECT_EQ(App().GetDimensionMode(), QorDimension::Two);
+        EXPECT_EQ(App().TileSpace().Dimension(), QorDimension::Two);
         EXPECT_EQ(App().TileSpace().TileSet().TileTypeCount(), 3u);
         EXPECT_TRUE(App().TileSpace().SeedList().empty());
         EXPECT_EQ(App().TileSpace().CurrentStep(), 0u);

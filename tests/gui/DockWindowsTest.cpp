@@ -24,7 +24,7 @@ struct GlueSpec {
 
 QorTileType MakeTileType(const std::string& name, const std::string& label, std::vector<GlueSpec> glues,
                          int concentration = 1) {
-    QorTileType tileType(2);
+    QorTileType tileType(QorDimension::Two);
     tileType.name = name;
     tileType.label = label;
     tileType.concentration = concentration;
@@ -317,10 +317,10 @@ TEST_F(TileTypeWindowTest, CenterNeedsAValidLocation) {
 }
 
 TEST_F(TileTypeWindowTest, ThreeDimensionalModeAddsUpAndDownRows) {
-    context.dimensionMode = 1;
-    host->space->SetDimension(3);
+    context.dimension_ = QorDimension::Three;
+    host->space->SetDimension(QorDimension::Three);
     QorTileType cube = MakeTileType("cube", "C", {{1, "n"}, {0, ""}, {0, ""}, {0, ""}, {2, "up"}, {1, "dn"}});
-    cube.dimension = 3;
+    cube.dimension_ = QorDimension::Three;
     host->space->TileSet().AddTileType(cube, true);
     host->space->AddTile(Location(1, 2, 3), host->space->TileSet().TileTypeByName("cube"));
     window->Refill();

@@ -252,7 +252,7 @@ TEST_F(EditorTest, FindDialogSearchesTheCheckedRows) {
     Editor(ID_GridFind);
     EXPECT_EQ(grid->Selection(), std::vector<int>{0});
 
-    App().SetDimensionMode(1, true);
+    App().SetDimensionMode(QorDimension::Three, true);
     PumpEvents(50);
     questions.dialogs.push_back(answer({}, &rows));
     Editor(ID_GridFind);
@@ -265,7 +265,7 @@ TEST_F(EditorTest, ThreeDimensionalModeRebuildsTheWindowAndTheGrid) {
     std::string up = "TILENAME cube\nLABEL\nNORTHBIND 0\nEASTBIND 0\nSOUTHBIND 0\nWESTBIND 0\nUPBIND 2\nDOWNBIND 0\n"
                      "UPLABEL z\nCREATE\n\n";
     LoadTileSet(SmallSet() + up);
-    EXPECT_EQ(App().GetDimensionMode(), 1);
+    EXPECT_EQ(App().GetDimensionMode(), QorDimension::Three);
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GlueRowCount(), 6);
     EXPECT_EQ(grid->Grid().cellWidth, 180);
@@ -277,7 +277,7 @@ TEST_F(EditorTest, ThreeDimensionalModeRebuildsTheWindowAndTheGrid) {
     Window()->StrengthField(Up)->Choice()->SetSelection(1);
     Window()->OnControlChanged();
     Window()->Apply();
-    EXPECT_EQ(Set().TileTypeAt(0).dimension, 3);
+    EXPECT_EQ(Set().TileTypeAt(0).dimension_, QorDimension::Three);
     EXPECT_EQ(Set().TileTypeAt(0).glues[Up].strength, 1);
     // The cells are nets in this mode; the painting reaches them.
     grid->Refresh();

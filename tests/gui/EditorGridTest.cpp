@@ -46,7 +46,7 @@ TEST(TileGridGeometry, ColumnsVirtualSizeAndHitTest) {
 TEST(TileSetChangeData, ApplyAndTakeBackRestoreTheSet) {
     QorTileTypeSet set;
     for (const char* name : {"a", "b", "c", "d"}) {
-        QorTileType t(2);
+        QorTileType t(QorDimension::Two);
         t.name = name;
         set.AddTileType(t, false);
     }
@@ -55,7 +55,7 @@ TEST(TileSetChangeData, ApplyAndTakeBackRestoreTheSet) {
         for (unsigned i = 0; i < set.TileTypeCount(); ++i) out += set.TileTypeAt(i).name;
         return out;
     };
-    QorTileType x(2), y(2);
+    QorTileType x(QorDimension::Two), y(QorDimension::Two);
     x.name = "x";
     y.name = "y";
     QorTileSetChange change;
@@ -96,7 +96,7 @@ TEST(TileSetChangeData, UniqueNamesAndPastePositions) {
 TEST(TileSearch, TextSearchCombinesCheckedRowsCaseSensitively) {
     QorTileTypeSet set;
     for (auto [name, label] : {std::pair{"cab", "y1"}, {"abc", "x"}, {"AB", "y"}, {"xab", "zy"}}) {
-        QorTileType t(2);
+        QorTileType t(QorDimension::Two);
         t.name = name;
         t.label = label;
         set.AddTileType(t, false);
@@ -117,7 +117,7 @@ TEST(TileSearch, TextSearchCombinesCheckedRowsCaseSensitively) {
 TEST(TileSearch, BindingSearchMatchesStrengthAndLabelOfTheFacingSide) {
     QorTileTypeSet set;
     auto add = [&set](const char* name, int north, const char* northLabel, int south, const char* southLabel) {
-        QorTileType t(2);
+        QorTileType t(QorDimension::Two);
         t.name = name;
         t.glues[North] = {north, northLabel, -1};
         t.glues[South] = {south, southLabel, -1};

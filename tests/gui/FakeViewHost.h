@@ -28,7 +28,7 @@ public:
     QorPanelBase* MainView() override { return mainView; }
     void OnPaneClosed(int menuItemId) override { closedPanes.push_back(menuItemId); }
 
-    std::unique_ptr<QorTileSpace> space = std::make_unique<QorTileSpace>(2);
+    std::unique_ptr<QorTileSpace> space = std::make_unique<QorTileSpace>(QorDimension::Two);
     QorSpaceMutex mutex;
     QorPanelBase* mainView = nullptr;
     int statusRefreshes = 0;

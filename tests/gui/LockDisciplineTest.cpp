@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(App().LoadTileSetIntoEditor(Write("line.tds", LineSet())));
         ASSERT_TRUE(App().LoadTileSetIntoSimulator());
         ASSERT_FALSE(App().TileSpace().SeedList().empty());
-        ASSERT_EQ(App().GetDimensionMode(), 0);
+        ASSERT_EQ(App().GetDimensionMode(), QorDimension::Two);
     }
     void AnswerOk() { questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); }); }
 };

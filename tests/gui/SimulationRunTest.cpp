@@ -40,7 +40,7 @@ protected:
         return run.Control().RefreshSettled(n);
     }
 
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
     QorSpaceMutex mutex;
     RecordingDisplay display;
     QorSimulationRun run;

@@ -1,7 +1,8 @@
 // The simulator frame in three-dimensional mode, the whole program started
 // in-process on the virtual display: restoring a 3-D system at start, the
-// dimension switch with its abandon question, the 3-D menu items, the panes
-// of 3-D mode, and picking with the "Tile Type" window.
+// stored dimension mode, the dimension switch with its abandon question, the
+// 3-D menu items, the panes of 3-D mode, and picking with the "Tile Type"
+// window.
 #include "AxesWin3D.h"
 #include "Canvas3D.h"
 #include "CellValueWin.h"
@@ -12,6 +13,7 @@
 #include "SpaceWin.h"
 #include "TilePanel.h"
 
+#include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textfile.h>
@@ -51,7 +53,7 @@ TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) 
                   "\nuseEditor=0");
     Start(0);
     // Right after the start, before any event is handled.
-    EXPECT_EQ(Space().Dimension(), 3);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Three);
     EXPECT_EQ(Space().TileCount(), 1);
     EXPECT_EQ(Space().Frontier().Size(), 3u);
     EXPECT_EQ(Status(1), "Tiles in assembly: 1");
@@ -61,6 +63,27 @@ TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) 
     EXPECT_EQ(Status(2), "Frontier size: 3");
     EXPECT_EQ(View()->Scene().TileCount(), 1u);
     EXPECT_EQ(View()->Scene().FrontierVertexCount(), 3u * 24);
+}
+
+// The stored mode keeps its values 0 and 1: a stored 1 starts in three
+// dimensions and is written back as 1, and as 0 after a switch to the plane.
+TEST_F(Simulator3DTest, TheStoredDimensionModeIsReadAndWrittenAsZeroOrOne) {
+    StoreSettings("dimMode=1\nuseEditor=0");
+    Start();
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Three);
+    auto stored = [this] {
+        wxFileConfig file(wxString(), wxString(), configHome + "/Qor/Qor.conf", wxString(), wxCONFIG_USE_LOCAL_FILE);
+        return file.ReadLong("dimMode", -1);
+    };
+    ASSERT_TRUE(wxGetApp().Context().SaveSettings(wxString(), nullptr));
+    EXPECT_EQ(stored(), 1);
+
+    Command(ID_Dimension2D);  // at step 0: nothing to abandon, no question
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Two);
+    ASSERT_TRUE(wxGetApp().Context().SaveSettings(wxString(), nullptr));
+    EXPECT_EQ(stored(), 0);
 }
 
 TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTheSeeds) {
@@ -80,7 +103,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 1);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
     EXPECT_EQ(Space().CurrentStep(), 3u);
     EXPECT_TRUE(Bar()->IsChecked(ID_Dimension3D));
     ASSERT_NE(View(), nullptr);
@@ -90,8 +113,8 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 0);
-    EXPECT_EQ(Space().Dimension(), 2);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(Space().Dimension(), QorDimension::Two);
     EXPECT_EQ(Space().CurrentStep(), 0u);
     EXPECT_EQ(Status(0), "Simulation steps: 0");
     EXPECT_EQ(Status(1), "Tiles in assembly: 1");
@@ -117,7 +140,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
 
     // Back to three dimensions at step 0: nothing to abandon, no question.
     Command(ID_Dimension3D);
-    EXPECT_EQ(wxGetApp().Context().dimensionMode, 1);
+    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
     EXPECT_EQ(Status(2), "Frontier size: 3");
     EXPECT_TRUE(frame->AuiManager().GetPane(frame->SpaceWindow()).IsShown());
     EXPECT_TRUE(frame->TileTypeWindow()->RowShown(QorCellRow::Up));

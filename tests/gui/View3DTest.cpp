@@ -24,7 +24,7 @@
 namespace {
 
 QorTileType CubeTile(const std::string& name, const std::string& label, QorColour colour, int eastStrength = 0) {
-    QorTileType tileType(3);
+    QorTileType tileType(QorDimension::Three);
     tileType.name = name;
     tileType.label = label;
     tileType.tileColour = colour;
@@ -79,10 +79,10 @@ wxColour FrontFace(int r, int g, int b) { return wxColour(r * 7 / 10, g * 7 / 10
 class View3DTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.threeDimensional = true;
+        settings.dimension_ = QorDimension::Three;
         scope.emplace(QorEnvironment{.settings = &settings});
         host = new QorFakeViewHost;
-        host->space = std::make_unique<QorTileSpace>(3);
+        host->space = std::make_unique<QorTileSpace>(QorDimension::Three);
         QorTileTypeSet& set = space().TileSet();
         set.AddTileType(CubeTile("red", "R", QorColour::Rgb(255, 0, 0)), true);
         set.AddTileType(CubeTile("blue", "B", QorColour::Rgb(0, 0, 255)), true);

@@ -36,7 +36,7 @@ class PictureTest : public testing::Test {
 protected:
     // A space with the tile set and assembly texts, grown to the end.
     void Grow(const std::string& tileSet, const std::string& assembly) {
-        space = std::make_unique<QorTileSpace>(2);
+        space = std::make_unique<QorTileSpace>(QorDimension::Two);
         ReadTileSetText(space->TileSet(), tileSet);
         ReadAssemblyText(*space, assembly);
         while (space->AdvanceOneStep()) {
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(PictureTest, RasterShowsTilesMarkersAndBackgroundWhereTheyLie) {
     // The Sierpinski seed alone: the corner tile at (0, 0), frontier north and east.
-    QorTileSpace fresh(2);
+    QorTileSpace fresh(QorDimension::Two);
     ReadTileSetText(fresh.TileSet(), ReadExample("sierpinski.tds"));
     ReadAssemblyText(fresh, "Temperature=2\ncorner 0 0\n");
     const QorPlaneLayout layout = LayoutPlane(fresh, 0, 200);
@@ -137,7 +137,7 @@ TEST_F(PictureTest, LabelsAreEscapedAndSmallCellsGoWithoutDetail) {
 // Cells far smaller than a pixel: the picture costs the tiles, not the box
 // around them, and every tile still colours a pixel.
 TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
-    QorTileSpace far(2);
+    QorTileSpace far(QorDimension::Two);
     ReadTileSetText(far.TileSet(), Tile("A", "a", "rgb(200, 0, 0)", "0", "0") + Tile("B", "b", "rgb(0, 0, 200)", "0", "0"));
     ReadAssemblyText(far, "Temperature=2\nA -2000000000 0\nB 2000000000 5\n");
     const QorPlaneLayout layout = LayoutPlane(far, 0, 1000);
@@ -151,7 +151,7 @@ TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
     EXPECT_EQ(raster.Pixel(0, 0), (QorRgb{200, 0, 0}));
     EXPECT_EQ(raster.Pixel(999, 0), (QorRgb{0, 0, 200}));
     EXPECT_EQ(raster.Pixel(500, 0), style.background);
-    space = std::make_unique<QorTileSpace>(2);
+    space = std::make_unique<QorTileSpace>(QorDimension::Two);
     ReadTileSetText(space->TileSet(), Tile("A", "a", "rgb(200, 0, 0)", "0", "0"));
     ReadAssemblyText(*space, "Temperature=2\nA -2000000000 0\nA 2000000000 0\n");
     EXPECT_EQ(Elements(Svg(style, 1000))["rect"], 3) << "the background and the two tiles";
@@ -159,7 +159,7 @@ TEST_F(PictureTest, TilesBillionsOfCellsApartDrawAtTheEdgesOfThePicture) {
 
 TEST_F(PictureTest, AStaircaseOfSmallCellsBecomesRunsOfPixels) {
     // The staircase grows without end: a diagonal of 20001 tiles.
-    space = std::make_unique<QorTileSpace>(2);
+    space = std::make_unique<QorTileSpace>(QorDimension::Two);
     ReadTileSetText(space->TileSet(), ReadExample("staircase.tds"));
     ReadAssemblyText(*space, ReadExample("staircase.tdp"));
     for (int step = 0; step < 20000 && space->AdvanceOneStep(); ++step) {

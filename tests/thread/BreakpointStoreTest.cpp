@@ -150,7 +150,7 @@ TEST(BreakpointStoreLists, RebuildKeepsActiveRecordsInOrderByKind) {
 }
 
 TEST(BreakpointStoreCheck, StepAndMultipleOfStep) {
-    QorTileSpace space(2);  // no tiles: only the step count matters here
+    QorTileSpace space(QorDimension::Two);  // no tiles: only the step count matters here
     struct Case {
         const char* what;
         std::vector<Breakpoint> records;
@@ -193,7 +193,7 @@ class PlacedTilesTest : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"A", "B"}) {
-            QorTileType tileType(3);
+            QorTileType tileType(QorDimension::Three);
             tileType.name = name;
             ASSERT_TRUE(space.TileSet().AddTileType(tileType, true));
         }
@@ -217,7 +217,7 @@ protected:
         frontier.newValue = FrontierCell;
         space.RecordChange(frontier);
     }
-    QorTileSpace space{3};
+    QorTileSpace space{QorDimension::Three};
 };
 
 TEST_F(PlacedTilesTest, LocationAndTileTypeMessages) {
@@ -267,7 +267,7 @@ TEST(BreakpointStoreGrowth, ComparesOnlyTheTilesOfTheCheckedStep) {
     QorEnvironment environment;
     environment.random = &random;
     QorEnvironment previous = InstallEnvironment(environment);
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     std::string tiles;
     ASSERT_TRUE(ReadWholeFile(QOR_EXAMPLES_DIR "/sierpinski.tds", tiles));
     ReadTileSetText(space.TileSet(), tiles);
@@ -297,7 +297,7 @@ TEST(BreakpointStoreGrowth, ComparesOnlyTheTilesOfTheCheckedStep) {
 // The GUI rewrites the lists while the simulation thread checks them: a check
 // sees either the old lists or the new ones, never a mix.
 TEST(BreakpointStoreConcurrency, ACheckNeverSeesHalfRebuiltLists) {
-    QorTileSpace space(2);
+    QorTileSpace space(QorDimension::Two);
     BreakpointStore store;
     const std::vector<Breakpoint> first = {StepBreakpoint(6, false), StepBreakpoint(3, true)};
     const std::vector<Breakpoint> second = {StepBreakpoint(2, true)};

@@ -197,7 +197,7 @@ protected:
     QorSfmtRandom random;
     QorSpaceMutex spaceMutex;
     QorEnvironment previous;
-    QorTileSpace space{2};
+    QorTileSpace space{QorDimension::Two};
     FakeFrame frame;
     QorRunControl control;
     QorIteratorThread* thread = nullptr;

@@ -21,9 +21,9 @@ namespace {
 class SceneGeometryTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.threeDimensional = true;
+        settings.dimension_ = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
-        space = std::make_unique<QorTileSpace>(3);
+        space = std::make_unique<QorTileSpace>(QorDimension::Three);
         AddType("red", "ab", QorColour::Rgb(255, 0, 0), 0);
         AddType("plain", "", QorColour(), 0);
         AddType("arm", "", QorColour::Rgb(0, 200, 0), 2);  // binds east at temperature 2
@@ -32,7 +32,7 @@ protected:
         font = std::move(*load.font);
     }
     void AddType(const std::string& name, const std::string& label, QorColour colour, int eastStrength) {
-        QorTileType tileType(3);
+        QorTileType tileType(QorDimension::Three);
         tileType.name = name;
         tileType.label = label;
         tileType.tileColour = colour;
@@ -155,7 +155,7 @@ TEST_F(SceneGeometryTest, CoveredFacesAndEnclosedEdgesAreLeftOut) {
             for (int x = 0; x < 3; ++x) cases[2].tiles.push_back(Location(x, y, z));
     for (Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        space = std::make_unique<QorTileSpace>(3);
+        space = std::make_unique<QorTileSpace>(QorDimension::Three);
         AddType("plain", "", QorColour(), 0);
         for (const Location& l : c.tiles) Place("plain", l.x, l.y, l.z);
         const QorSceneGeometry g = Build();
@@ -168,7 +168,7 @@ TEST_F(SceneGeometryTest, CoveredFacesAndEnclosedEdgesAreLeftOut) {
     }
     // In the block, the middle cube has nothing to draw and the corner cubes
     // keep their outer edges (12 minus the three enclosed ones).
-    space = std::make_unique<QorTileSpace>(3);
+    space = std::make_unique<QorTileSpace>(QorDimension::Three);
     AddType("plain", "", QorColour(), 0);
     for (const Location& l : cases[2].tiles) Place("plain", l.x, l.y, l.z);
     const QorSceneGeometry g = Build();

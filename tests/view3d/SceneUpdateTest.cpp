@@ -77,7 +77,7 @@ SceneContents Contents(const QorSceneGeometry& g) {
 class SceneUpdateTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.threeDimensional = true;
+        settings.dimension_ = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
         TextureFontLoad load = LoadTextureFont(QorBuiltInFont(), QorBuiltInFontSize());
         ASSERT_TRUE(load.font);
@@ -85,15 +85,15 @@ protected:
         NewSpace();
     }
     void NewSpace() {
-        space = std::make_unique<QorTileSpace>(3);
-        QorTileType plain(3);
+        space = std::make_unique<QorTileSpace>(QorDimension::Three);
+        QorTileType plain(QorDimension::Three);
         plain.name = "plain";
         plain.label = "p";
         plain.tileColour = QorColour::Rgb(200, 10, 10);
         space->TileSet().AddTileType(plain, true);
         // Binds west and east at the temperature (2): a rod grows east one
         // tile a step, with a frontier location at its end.
-        QorTileType rod(3);
+        QorTileType rod(QorDimension::Three);
         rod.name = "rod";
         rod.label = "r";
         rod.glues[West] = Glue{2, "r"};

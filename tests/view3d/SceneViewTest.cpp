@@ -58,10 +58,10 @@ TEST(InvertMatrix, GivesTheIdentityWithTheMatrixAndTheIdentityForASingularOne) {
 class SceneViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.threeDimensional = true;
+        settings.dimension_ = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
-        space = std::make_unique<QorTileSpace>(3);
-        QorTileType tileType(3);
+        space = std::make_unique<QorTileSpace>(QorDimension::Three);
+        QorTileType tileType(QorDimension::Three);
         tileType.name = "t";
         space->TileSet().AddTileType(tileType, true);
         // A lone cube; its centre at (x + 5) * 2 - 15 in each coordinate.
