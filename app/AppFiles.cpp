@@ -116,9 +116,9 @@ bool QorApp::SaveTileSet() {
 
 void QorApp::ApplyDimensionFromTileSet() {
     const QorDimension dimension = TileSetDimension(*editorTileSet_);
-    if (dimension == context_->dimension_) return;
+    if (dimension == context_->dimension) return;
     if (simFrame_) SetDimensionMode(dimension, true);
-    else context_->dimension_ = dimension;
+    else context_->dimension = dimension;
     if (editorFrame_) {
         editorTileSet_->Rebuild();
         if (system_.HasSpace()) system_.Space().TileSet().Rebuild();
@@ -152,7 +152,7 @@ bool QorApp::NewTileSpace() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
     context_->assemblyFile = wxFileName("untitled.tdp");
-    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimension_.load()));
+    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimension.load()));
     // The new space's tile set is empty: an editor set with tile types now
     // differs from it.
     if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
@@ -224,9 +224,9 @@ bool QorApp::NewSystemFromEditorTileSet() {
     // The tile set's dimension first, so that the new empty space is made in
     // it (and the switch places no seed of the old space).
     const QorDimension dimension = TileSetDimension(*editorTileSet_);
-    const bool switched = dimension != context_->dimension_;
+    const bool switched = dimension != context_->dimension;
     if (switched) {
-        context_->dimension_ = dimension;
+        context_->dimension = dimension;
         editorTileSet_->Rebuild();
     }
     NewTileSpace();

@@ -64,7 +64,7 @@ public:
     QorSimulationRun& Run() { return *run_; }
     bool HasRun() const { return run_ != nullptr; }
 
-    QorDimension GetDimensionMode() const { return context_->dimension_; }
+    QorDimension GetDimensionMode() const { return context_->dimension; }
     // Switches the dimension mode: pauses the run, tells the Output pane,
     // gives the tile space the new dimension and the frames their views.
     // Nothing when the mode is already set, unless forced.
