@@ -34,7 +34,11 @@
 // least half the engine's speed, refresh every step at least 1,000 steps/s.
 // The runs named status-line-hidden are diagnostics: the same synchronous runs
 // with the status bar hidden, to show what its repaints cost per refresh.
+// The LargeView runs (LargeViewBench.cpp) time Zoom to fit, a pan and a zoom
+// step with 10^7 tiles loaded.
 #include "BenchSystems.h"
+#include "GuiBenchSupport.h"
+#include "LargeViewBench.h"
 #include "ProgramFrames.h"
 #include "QorApp.h"
 #include "Questions.h"
@@ -60,60 +64,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr uint32_t kSeed = 1;
 // A run that has not reached its target after this long is stopped and
 // reported with the steps it made.
 constexpr auto kRunLimit = std::chrono::seconds(60);
-
-wxString systemPath;  // the .tdp of the unbounded Sierpinski system
-
-// Answers every question the program asks: the file dialog with the system's
-// path, confirmations with OK / Yes.
-class QorBenchQuestions : public QorQuestions {
-public:
-    int MessageBox(const wxString&, const wxString&, long style, wxWindow*) override {
-        return (style & wxYES_NO) ? wxYES : wxOK;
-    }
-    wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&, long) override {
-        return systemPath;
-    }
-    wxString ChooseDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
-    int ShowModal(wxDialog&) override { return wxID_OK; }
-};
-
-QorSimulatorFrame* Frame() { return static_cast<QorSimulatorFrame*>(wxGetApp().SimulatorFrame()); }
-
-void Command(int id, bool checked = false) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetInt(checked ? 1 : 0);
-    Frame()->ProcessWindowEvent(event);
-}
-
-// Handles what is pending (events, window messages, idle work) under the
-// active loop, for the given time or until done() holds.
-void PumpEvents(int milliseconds, const std::function<bool()>& done = {}) {
-    auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (Clock::now() < end) {
-        if (done && done()) return;
-        wxTheApp->ProcessPendingEvents();
-        while (loop->Pending()) loop->Dispatch();
-        loop->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-// Works off everything queued.
-void Drain() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (wxTheApp->HasPendingEvents() || loop->Pending()) {
-        wxTheApp->ProcessPendingEvents();
-        while (loop->Pending()) loop->Dispatch();
-    }
-    loop->ProcessIdle();
-}
 
 void ShowStatusBar(bool show) {
     wxStatusBar* bar = Frame()->GetStatusBar();
@@ -299,11 +253,6 @@ void RegisterBenchmarks() {
             ->Unit(benchmark::kMillisecond);
 }
 
-bool WriteText(const wxString& path, const std::string& text) {
-    std::ofstream out(path.utf8_str().data());
-    out << text;
-    return bool(out);
-}
 
 }  // namespace
 
@@ -322,6 +271,7 @@ int main(int argc, char** argv) {
     // The .tdp names its tile set file in its first line; the seed is the
     // one SierpinskiSpace places.
     systemPath = scratch + "/sierpinski.tdp";
+    scratchFolder = scratch;
     if (!WriteText(scratch + "/sierpinski.tds", SierpinskiTileSet()) ||
         !WriteText(systemPath, "sierpinski.tds\nTemperature=2\nseed 0 0\n")) {
         fprintf(stderr, "gui_bench: cannot write the system to %s\n", pattern);
@@ -346,6 +296,7 @@ int main(int argc, char** argv) {
         }
         PumpEvents(300);
         RegisterBenchmarks();
+        RegisterLargeViewBenchmarks();
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         wxGetApp().Shutdown();
