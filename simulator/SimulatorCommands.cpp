@@ -45,11 +45,13 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     const QorFormatAbility ability = open ? &QorFormatAbilities::readsSystem : &QorFormatAbilities::writesSystem;
     wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), FileDialogFilter(ability), style);
     if (open || path.empty()) return path;
-    // A name without the extension of a format Qor knows ("run", "run.v2")
-    // gets the first of the filter's; an existing file (which the filter may
-    // have hidden) is replaced only after a question.
+    // A name without the extension of a format that writes a system ("run",
+    // "run.v2", "run.tiles", which only the export writes) gets the first of
+    // the filter's; an existing file (which the filter may have hidden) is
+    // replaced only after a question.
     wxFileName chosen(path);
-    if (!FormatOfPath(chosen.GetFullPath().utf8_string()))
+    const QorFileFormat* format = FormatOfPath(chosen.GetFullPath().utf8_string());
+    if (!format || !(format->Abilities().*ability))
         chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
@@ -153,8 +155,14 @@ void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
     AfterLoadRefresh();
 }
 
-void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
+void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent& event) {
     QorContext& context = App().Context();
+    // A system with no file at all (a new one, or one imported from another
+    // program's file) is saved under a name the user gives.
+    if (!context.HasAssemblyFile() && !context.HasTileSetFile()) {
+        OnSaveTileAssemblySystemAs(event);
+        return;
+    }
     // Saving reads the tile space: no step may run meanwhile.
     QorRunPause pause(&RunControl());
     if (context.HasAssemblyFile() && context.HasTileSetFile()) {
