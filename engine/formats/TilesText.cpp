@@ -294,12 +294,7 @@ void QorTilesScanner::Option(size_t line) {
     SkipBlanks(false);
     QorTilesOption option;
     option.line = line;
-    const size_t equals = token.find('=');
-    if (equals != std::string::npos) {
-        option.key = token.substr(0, equals);
-        option.value = token.substr(equals + 1);
-        option.hasValue = true;
-    } else if (Peek() == '=') {
+    if (Peek() == '=') {
         ++at_;
         SkipBlanks(false);
         option.key = token;
