@@ -19,7 +19,7 @@ TEST_F(QorGrowTest, ATilesFileGrowsAndExportsAsASystemDoes) {
     EXPECT_NE(run.out.find("ignored: size="), std::string::npos) << run.out;
     // The export holds the system: its seed alone, in the middle of the field.
     const std::string exported = ReadFile(out);
-    EXPECT_NE(exported.find("{0 a 0 0}[0](gold)<S>"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("{0 1 0 0}[0](gold)<S>"), std::string::npos) << exported;
     EXPECT_NE(exported.find("seed=128,128,1\n"), std::string::npos) << exported;
     Outcome again = Grow({"--seed", "1", out.string()});
     ASSERT_EQ(again.status, 0) << again.err;

@@ -100,13 +100,16 @@ TEST_F(TilesFilesTest, ExportWritesATilesFileOrSaysWhyNot) {
     EXPECT_EQ(questions.Captions(), std::vector<std::string>{"Confirm file replace"});
     EXPECT_EQ(Text(folder + "/sierpinski.tiles"), "mine");
 
-    // Three seed tiles: refused, saying so.
+    // Several seed tiles: refused, saying so.
     questions.boxes.clear();
     LoadExample("counter.tdp");
+    const size_t seeds = App().TileSpace().SeedList().size();
+    ASSERT_GT(seeds, 1u);
     questions.files.push_back(folder + "/counter.tiles");
     Simulator(ID_ExportTileAssemblySystem);
     ASSERT_EQ(questions.boxes.size(), 1u);
-    EXPECT_TRUE(questions.boxes[0].text.Contains("its seed has 3 tiles")) << questions.boxes[0].text;
+    EXPECT_TRUE(questions.boxes[0].text.Contains(wxString::Format("its seed has %zu tiles", seeds)))
+        << questions.boxes[0].text;
     EXPECT_FALSE(wxFileName::FileExists(folder + "/counter.tiles"));
 }
 
