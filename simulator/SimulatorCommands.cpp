@@ -45,13 +45,20 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     const QorFormatAbility ability = open ? &QorFormatAbilities::readsSystem : &QorFormatAbilities::writesSystem;
     wxString path = Questions().ChooseFile(this, title, directory, file.GetFullName(), FileDialogFilter(ability), style);
     if (open || path.empty()) return path;
-    // A name without the extension of a format that writes a system ("run",
-    // "run.v2", "run.tiles", which only the export writes) gets the first of
-    // the filter's; an existing file (which the filter may have hidden) is
-    // replaced only after a question.
+    // A name without the extension of a format Qor knows ("run", "run.v2")
+    // gets the first of the filter's; an existing file (which the filter may
+    // have hidden) is replaced only after a question.
     wxFileName chosen(path);
     const QorFileFormat* format = FormatOfPath(chosen.GetFullPath().utf8_string());
-    if (!format || !(format->Abilities().*ability))
+    // A file of another program's format is written by the export alone.
+    if (format && !(format->Abilities().*ability) && format->Abilities().exportsSystem) {
+        QorMessageBox(wxString::Format("'%s' is named as one of the %s, which this save does not write.\nFile > "
+                                       "Export tile assembly system... writes them.",
+                                       chosen.GetFullPath(), wxString::FromUTF8(format->Name())),
+                      title, kErrorBox, this);
+        return wxString();
+    }
+    if (!format)
         chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());

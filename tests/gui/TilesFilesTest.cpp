@@ -57,12 +57,16 @@ TEST_F(TilesFilesTest, AnImportedSystemIsUntitledAndNoSaveWritesIntoItsFile) {
     // The load dialog's filter lists the format.
     EXPECT_TRUE(FileDialogFilter(&QorFormatAbilities::readsSystem).Contains("xgrow tile files (*.tiles)|*.tiles"));
 
-    // A save as named like the .tiles file gets Qor's extension after it.
+    // A save as named like the .tiles file is refused, pointing to the export.
     questions.files.push_back(tiles);
     AnswerOutputOptions();
     Simulator(ID_SaveAssemblyAs);
-    EXPECT_TRUE(wxFileName::FileExists(tiles + ".tdp"));
+    ASSERT_EQ(questions.boxes.size(), 1u);
+    EXPECT_TRUE(questions.boxes[0].text.Contains("Export tile assembly system...")) << questions.boxes[0].text;
     EXPECT_EQ(Text(tiles), kLine);
+    EXPECT_FALSE(App().Context().HasAssemblyFile());
+    questions.boxes.clear();
+    questions.dialogs.clear();
 
     // Save tile assembly system asks for a name, and writes a .tdp and .tds pair.
     questions.files.push_back(tiles);
