@@ -81,6 +81,18 @@ TEST_F(TilesFilesTest, AnImportedSystemIsUntitledAndNoSaveWritesIntoItsFile) {
     EXPECT_TRUE(Text(folder + "/line.tdp").StartsWith("line.tds\n")) << Text(folder + "/line.tdp");
     EXPECT_TRUE(Text(folder + "/line.tds").Contains("TILENAME A"));
     EXPECT_EQ(Text(tiles), kLine);
+
+    // Open recent imports it again, untitled again.
+    const wxFileHistory& recent = App().Context().recentFiles;
+    size_t index = 0;
+    while (index < recent.GetCount() && recent.GetHistoryFile(index) != tiles) ++index;
+    ASSERT_LT(index, recent.GetCount());
+    questions.boxes.clear();
+    Simulator(wxID_FILE1 + int(index));
+    PumpEvents(100);
+    EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
+    EXPECT_EQ(App().TileSpace().TileSet().TileTypeCount(), 3u);
+    EXPECT_FALSE(App().Context().HasAssemblyFile());
 }
 
 TEST_F(TilesFilesTest, ExportWritesATilesFileOrSaysWhyNot) {
