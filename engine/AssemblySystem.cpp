@@ -75,14 +75,7 @@ uint32_t QorAssemblySystem::StepBack(uint32_t steps) {
 QorWriteOutcome QorAssemblySystem::Save(const std::string& path, QorWriteRequest request, QorFormatAbility ability) {
     if (!request.space) request.space = space_.get();
     if (!request.tileSet) request.tileSet = &space_->TileSet();
-    // A file named as a format without the ability is never written in
-    // another one: Qor's text in a .tiles file would be the user's file lost.
-    if (const QorFileFormat* named = FormatOfPath(path); named && !(named->Abilities().*ability)) {
-        QorWriteOutcome refused;
-        refused.problem = "'" + path + "' is named as one of the " + named->Name() + ", which this save does not write";
-        return refused;
-    }
-    return FormatFor(path, ability).Write(request, path);
+    return WriteInFormat(path, ability, request);
 }
 
 uint64_t QorAssemblySystem::Hash() const {
