@@ -15,6 +15,14 @@
 
 namespace {
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// Whether a file read is one Qor also writes with that ability: its own
+// files are (a file of another name is read and written as Qor's); an
+// imported one (an xgrow .tiles file) is not.
+bool IsQorFile(const wxString& path, QorFormatAbility ability) {
+    const QorFileFormat* format = FormatOfPath(Utf8(path));
+    return !format || format->Abilities().*ability;
+}
 }  // namespace
 
 wxString LoadReportText(const QorLoadReport& report, size_t most) {
@@ -48,7 +56,10 @@ bool QorApp::LoadTileSetIntoEditor(const wxString& path) {
     QorTileSetLoad load = FormatFor(Utf8(path), &QorFormatAbilities::readsTileSet).ReadTileSet(Utf8(path), *files_);
     if (!load.report.Ok()) return LoadFailed(std::move(load.report));
     AnnounceEditorLoad(load.blocksInText);
-    context_->tileSetFile = wxFileName(path);
+    // A tile set imported from another program's file has no file of its
+    // own: saving it asks for a name rather than writing Qor's text there.
+    context_->tileSetFile = IsQorFile(path, &QorFormatAbilities::writesTileSet) ? wxFileName(path)
+                                                                                  : wxFileName("untitled.tds");
     editorTileSet_->CopyTileTypes(*load.tileSet);
     load.messages.Replay();
     EditorTileSetReplaced(false);
@@ -99,8 +110,12 @@ void QorApp::SwapInTileSpace(std::unique_ptr<QorTileSpace> space) {
 bool QorApp::InstallLoadedSystem(QorLoadedSystem& loaded) {
     // Full paths without "." or ".." steps: a relative tile set line
     // ("../sets/a.tds") becomes the tile set file's own name.
-    const wxString tileSetPath = wxString::FromUTF8(loaded.tileSet.path);
-    const wxString assemblyPath = wxString::FromUTF8(loaded.assemblyPath);
+    // A system imported from another program's file has no Qor files of its
+    // own: both are untitled, so that a save asks for a name and never writes
+    // Qor's text into the imported file.
+    const bool imported = !IsQorFile(wxString::FromUTF8(loaded.assemblyPath), &QorFormatAbilities::writesSystem);
+    const wxString tileSetPath = imported ? wxString("untitled.tds") : wxString::FromUTF8(loaded.tileSet.path);
+    const wxString assemblyPath = imported ? wxString("untitled.tdp") : wxString::FromUTF8(loaded.assemblyPath);
     loaded.space->SetTemperatureSetter([this](int32_t t) { SetTemperature(t); });
     std::unique_ptr<QorTileSpace> replaced;
     {

@@ -136,6 +136,12 @@ public:
     // the assembly to the assembly file in use.
     bool SaveTileAssemblySystemInPlace();
     bool SaveTileAssemblySystem();
+    // "Export tile assembly system...": the system written whole into path in
+    // the exporting format of its extension (an xgrow .tiles file), after the
+    // write-target check; the files in use stay what they are. False after
+    // a message box that says why not (a system the format cannot hold, a
+    // file that cannot be written).
+    bool ExportTileAssemblySystem(const wxString& path);
     // Why a save other than the application's own may not write path (a file
     // in use, not a regular file, not writable), as a sentence; empty when it
     // may. For the frames' exports.

@@ -28,7 +28,7 @@ bool HasExtension(const std::string& name, const std::string& extension) {
 
 std::string GrowUsage() {
     const uint64_t budget = DefaultMemoryBudget();
-    return "Usage: Qor_grow [options] SYSTEM.tdp\n"
+    return "Usage: Qor_grow [options] SYSTEM.tdp|SYSTEM.tiles\n"
            "Grows a tile assembly system without a display.\n"
            "  --tileset FILE.tds       use this tile set instead of the one SYSTEM.tdp names\n"
            "  --lenient                grow what could be read when a line of the files cannot be used\n"
@@ -46,6 +46,7 @@ std::string GrowUsage() {
            "  --report-ld              report violations of the first local determinism condition\n"
            "  --debug                  print debug messages too\n"
            "  --out FILE.tdp           save the entire assembly\n"
+           "  --out FILE.tiles         export the system (tile set, temperature, seed) as an xgrow tile file\n"
            "  --picture FILE.png|FILE.svg  draw the assembly (plane z = 0, or --z K)\n"
            "  --z K                    the plane the picture shows\n"
            "  --size N                 the picture's longer side in pixels (default 1024)\n"

@@ -1,6 +1,7 @@
 #include "GrowOutputs.h"
 
 #include "AssemblyPicture.h"
+#include "FileFormats.h"
 #include "LocalDeterminism.h"
 #include "TileSpace.h"
 
@@ -25,9 +26,16 @@ std::string StoppedBy(const QorGrowthEnd& end) {
     return "by --steps";
 }
 
+bool ExportsSystem(const std::string& path) {
+    const QorFileFormat* format = FormatOfPath(path);
+    return format && format->Abilities().exportsSystem;
+}
+
 int SaveAssemblyFile(QorAssemblySystem& system, const std::string& path) {
     try {
-        const QorWriteOutcome outcome = system.Save(path, QorWriteRequest());
+        const QorWriteOutcome outcome =
+            system.Save(path, QorWriteRequest(),
+                        ExportsSystem(path) ? &QorFormatAbilities::exportsSystem : &QorFormatAbilities::writesSystem);
         if (outcome.written) return 0;
         std::fflush(stdout);
         if (outcome.problem.empty())

@@ -11,6 +11,10 @@
 
 class QorTileSpace;
 
+// Whether --out to path exports the system into another program's format
+// (the system itself, seed and all, rather than the grown assembly).
+bool ExportsSystem(const std::string& path);
+
 // The exit status a stage asks for: 0 done; 2 a file that cannot be written
 // (the run stops there); 3 memory ran out.
 int SaveAssemblyFile(QorAssemblySystem& system, const std::string& path);

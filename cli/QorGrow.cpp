@@ -143,9 +143,19 @@ int Run(int argc, char** argv) {
         std::string problem = targetProblem("--out", options.out, "--picture", options.picture);
         if (!problem.empty()) return Fail(problem);
         // A file named as a format that holds no system would not open as what it is.
-        if (const QorFileFormat* format = FormatOfPath(options.out); format && !format->Abilities().writesSystem)
+        if (const QorFileFormat* format = FormatOfPath(options.out);
+            format && !format->Abilities().writesSystem && !format->Abilities().exportsSystem)
             return Fail("--out: " + format->Name() + " hold no tile assembly system; --out writes " +
-                        ExtensionList(&QorFormatAbilities::writesSystem) + " files");
+                        ExtensionList(&QorFormatAbilities::writesSystem) + " and " +
+                        ExtensionList(&QorFormatAbilities::exportsSystem) + " files");
+        // A .tdp file names its tile set file; a system imported from another
+        // program's file has none for it to name.
+        if (const QorFileFormat* input = FormatOfPath(options.system);
+            input && !input->Abilities().writesSystem && !ExportsSystem(options.out))
+            return Fail("--out: '" + options.system + "' is one of the " + input->Name() +
+                        ", which has no tile set file (.tds) for a .tdp file to name; --out writes it as " +
+                        ExtensionList(&QorFormatAbilities::exportsSystem) + ", or the window saves it as a .tdp "
+                        "and .tds pair");
     }
     if (!options.picture.empty()) {
         std::string problem = targetProblem("--picture", options.picture, "--out", options.out);

@@ -49,7 +49,16 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     // gets the first of the filter's; an existing file (which the filter may
     // have hidden) is replaced only after a question.
     wxFileName chosen(path);
-    if (!FormatOfPath(chosen.GetFullPath().utf8_string()))
+    const QorFileFormat* format = FormatOfPath(chosen.GetFullPath().utf8_string());
+    // A file of another program's format is written by the export alone.
+    if (format && !(format->Abilities().*ability) && format->Abilities().exportsSystem) {
+        QorMessageBox(wxString::Format("'%s' is named as one of the %s, which this save does not write.\nFile > "
+                                       "Export tile assembly system... writes them.",
+                                       chosen.GetFullPath(), wxString::FromUTF8(format->Name())),
+                      title, kErrorBox, this);
+        return wxString();
+    }
+    if (!format)
         chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
     // A name the save will refuse (a tile set file's) is handed on without a
     // replace question: the save says why not.
@@ -156,8 +165,14 @@ void QorSimulatorFrame::OnReloadTileAssemblySystem(wxCommandEvent&) {
     AfterLoadRefresh();
 }
 
-void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent&) {
+void QorSimulatorFrame::OnSaveTileAssemblySystem(wxCommandEvent& event) {
     QorContext& context = App().Context();
+    // A system with no file at all (a new one, or one imported from another
+    // program's file) is saved under a name the user gives.
+    if (!context.HasAssemblyFile() && !context.HasTileSetFile()) {
+        OnSaveTileAssemblySystemAs(event);
+        return;
+    }
     // Saving reads the tile space: no step may run meanwhile.
     QorRunPause pause(&RunControl());
     if (context.HasAssemblyFile() && context.HasTileSetFile()) {

@@ -15,6 +15,7 @@ enum QorSimulatorId : int {
     ID_SavePoints = 2011,
     ID_Quit = 2012,
     ID_SavePicture = 2013,
+    ID_ExportTileAssemblySystem = 2014,
     ID_RefreshEvery = 2100,
     ID_RedrawNow = 2101,
     ID_ClearDebug = 2102,

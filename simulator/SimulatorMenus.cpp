@@ -3,6 +3,7 @@
 #include "SimulatorFrame.h"
 
 #include "BreakpointWindow.h"
+#include "ExportCommand.h"
 #include "QorApp.h"
 #include "Resources.h"
 #include "PictureCommand.h"
@@ -105,6 +106,8 @@ void QorSimulatorFrame::BuildFileMenu() {
     m->Append(ID_SaveTileAssemblySystem, "Save tile assembly system\tCtrl-S", "Save ths tile assembly system");
     m->Append(ID_SaveTileAssemblySystemAs, "Save tile assembly system as...\tCtrl-A",
               "Save ths tile assembly system as...");
+    m->Append(ID_ExportTileAssemblySystem, "Export tile assembly system...",
+              "Write the tile assembly system as a file of another simulator (xgrow .tiles)");
     m->AppendSeparator();
     m->Append(ID_NewAssembly, "New assembly", "Create a new assembly");
     m->AppendSeparator();
@@ -311,6 +314,13 @@ void QorSimulatorFrame::BindFileCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterTemperature(this, App()); }, ID_SetTemperature);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterRandomSeed(this); }, ID_RandomSeed);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAssembledPoints(this, App()); }, ID_SavePoints);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            QorRunPause pause(&RunControl());
+            ExportTileAssemblySystem(this, App());
+        },
+        ID_ExportTileAssemblySystem);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

@@ -3,7 +3,8 @@
 #include "LoadReport.h"
 
 const char* WhatAbilityHolds(QorFormatAbility ability) {
-    if (ability == &QorFormatAbilities::readsSystem || ability == &QorFormatAbilities::writesSystem)
+    if (ability == &QorFormatAbilities::readsSystem || ability == &QorFormatAbilities::writesSystem ||
+        ability == &QorFormatAbilities::exportsSystem)
         return "a tile assembly system";
     if (ability == &QorFormatAbilities::readsTileSet || ability == &QorFormatAbilities::writesTileSet)
         return "a tile set";

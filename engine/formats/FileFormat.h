@@ -23,6 +23,10 @@ struct QorFormatAbilities {
     bool writesSystem = false;
     bool writesTileSet = false;
     bool writesPoints = false;
+    // A system written whole into one file of another program's format (File
+    // > Export tile assembly system..., Qor_grow --out): no tile set file
+    // beside it, and never what a save of Qor's own files writes.
+    bool exportsSystem = false;
 };
 using QorFormatAbility = bool QorFormatAbilities::*;
 

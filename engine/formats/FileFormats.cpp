@@ -7,6 +7,7 @@
 const QorFileFormat& TdpFileFormat();
 const QorFileFormat& TdsFileFormat();
 const QorFileFormat& PointsFileFormat();
+const QorFileFormat& TilesFileFormat();
 
 const std::vector<const QorFileFormat*>& QorFileFormats() {
     // Qor's own formats first: where several formats can do a thing, the
@@ -15,6 +16,7 @@ const std::vector<const QorFileFormat*>& QorFileFormats() {
         &TdpFileFormat(),
         &TdsFileFormat(),
         &PointsFileFormat(),
+        &TilesFileFormat(),
     };
     return formats;
 }

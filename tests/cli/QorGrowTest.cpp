@@ -178,7 +178,7 @@ TEST_F(QorGrowTest, TargetsThatMustNotBeReplacedAreRefusedBeforeGrowingAndNothin
         {"--out a device", {"--out", "/dev/null"}, "--out: '/dev/null' is a device, not a regular file"},
         {"--out with no name", {"--out", ""}, "--out: no file name given"},
         {"--out a file of a format that holds no system", {"--out", "@/other.tds"},
-         "--out: TDS files hold no tile assembly system; --out writes .tdp files"},
+         "--out: TDS files hold no tile assembly system; --out writes .tdp and .tiles files"},
         {"--picture with no name", {"--picture", ""}, "--picture: no file name given"},
         {"--out and --picture the same file",
          {"--out", "@/both.svg", "--picture", "@/both.svg"},

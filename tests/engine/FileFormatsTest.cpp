@@ -55,7 +55,7 @@ TEST_F(FileFormatsTest, EachFormatIsFoundByItsExtensionAndOwnFormatsTakeOtherNam
     } cases[] = {
         {"a/system.tdp", "TDP files"}, {"SYSTEM.TDP", "TDP files"}, {"set.Tds", "TDS files"},
         {"points.txt", "Text files"},  {"noextension", ""},         {"a.dir/noextension", ""},
-        {"system.tdp.bak", ""},        {".tdp", "TDP files"},
+        {"system.tdp.bak", ""},        {".tdp", "TDP files"},         {"flake.TILES", "xgrow tile files"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -71,9 +71,12 @@ TEST_F(FileFormatsTest, EachFormatIsFoundByItsExtensionAndOwnFormatsTakeOtherNam
         }
     for (QorFormatAbility ability :
          {&QorFormatAbilities::readsSystem, &QorFormatAbilities::readsTileSet, &QorFormatAbilities::writesSystem,
-          &QorFormatAbilities::writesTileSet, &QorFormatAbilities::writesPoints})
+          &QorFormatAbilities::writesTileSet, &QorFormatAbilities::writesPoints, &QorFormatAbilities::exportsSystem})
         EXPECT_FALSE(FormatsThat(ability).empty());
-    EXPECT_EQ(ExtensionList(&QorFormatAbilities::readsSystem), ".tdp");
+    EXPECT_EQ(ExtensionList(&QorFormatAbilities::readsSystem), ".tdp, .tiles");
+    // A system of another program's format is exported, never saved as Qor's own.
+    EXPECT_EQ(ExtensionList(&QorFormatAbilities::writesSystem), ".tdp");
+    EXPECT_EQ(ExtensionList(&QorFormatAbilities::exportsSystem), ".tiles");
 }
 
 TEST_F(FileFormatsTest, AFileIsReadAndWrittenInItsOwnFormatOrRefusedNeverInAnother) {
