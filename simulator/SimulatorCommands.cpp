@@ -50,19 +50,25 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     // have hidden) is replaced only after a question.
     wxFileName chosen(path);
     const QorFileFormat* format = FormatOfPath(chosen.GetFullPath().utf8_string());
-    // A file of another program's format is written by the export alone.
+    if (!format) chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
+    // A name this save may not write is refused here, once, before any
+    // replace question: a file of another program's format is written by
+    // the export alone; a tile set file's name holds no system.
+    const wxString what = withTileSet ? "tile assembly system" : "tile assembly";
     if (format && !(format->Abilities().*ability) && format->Abilities().exportsSystem) {
         QorMessageBox(wxString::Format("'%s' is named as one of the %s, which this save does not write.\nFile > "
                                        "Export tile assembly system... writes them.",
                                        chosen.GetFullPath(), wxString::FromUTF8(format->Name())),
-                      title, kErrorBox, this);
+                      "Error saving " + what, kErrorBox, this);
         return wxString();
     }
-    if (!format)
-        chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
-    // A name the save will refuse (a tile set file's) is handed on without a
-    // replace question: the save says why not.
-    if (!WriteRefusal(chosen.GetFullPath().utf8_string(), ability).empty()) return chosen.GetFullPath();
+    if (const std::string refusal = WriteRefusal(chosen.GetFullPath().utf8_string(), ability); !refusal.empty()) {
+        QorMessageBox(wxString::Format("The %s cannot be saved as '%s': %s.\nPlease choose a name ending in \".%s\".",
+                                       what, chosen.GetFullPath(), wxString::FromUTF8(refusal),
+                                       DefaultExtension(ability)),
+                      "Error saving " + what, kErrorBox, this);
+        return wxString();
+    }
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
     // Only a tile set file this save will write is listed (the app says which).

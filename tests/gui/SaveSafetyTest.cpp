@@ -225,12 +225,10 @@ TEST_F(SaveSafetyTest, ASystemWhoseTwoFilesWouldBeOneIsRefused) {
     const wxString target = configHome + "/system.tds";
     Write(target, "precious");
     questions.files.push_back(target);
-    questions.boxAnswers.push_back(wxYES);  // replace the existing file: yes
     Command(ID_SaveTileAssemblySystemAs);
-    const std::vector<std::string> captions = questions.Captions();
-    ASSERT_GE(captions.size(), 2u);
-    EXPECT_EQ(captions[0], "Confirm file replace");
-    EXPECT_EQ(captions[1], "Error saving tile assembly system");
+    // One box that says why, and no replace question for a file that will not be written.
+    ASSERT_EQ(questions.Captions(), std::vector<std::string>{"Error saving tile assembly system"});
+    EXPECT_TRUE(questions.boxes.front().text.Contains("TDS files do not hold a tile assembly system"));
     EXPECT_EQ(Text(target), "precious");
     EXPECT_TRUE(wxGetApp().Context().assemblyFile.GetFullName() == "counter.tdp");
 }
