@@ -34,12 +34,14 @@ QorPyRun::QorPyRun(std::shared_ptr<const QorPySystem> system, const QorRunOption
 }
 
 QorPyRun::~QorPyRun() {
+    std::lock_guard<std::mutex> lock(mutex_);
     // The space is freed in the run's environment, as it was made.
     QorThreadEnvironmentScope scope(environment_);
     assembly_.Install(std::unique_ptr<QorTileSpace>());
 }
 
 void QorPyRun::Grow(std::optional<uint64_t> steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
     QorThreadEnvironmentScope scope(environment_);
     QorRunOptions options = options_;
     options.steps = steps;
@@ -63,6 +65,7 @@ void QorPyRun::Finish(const QorGrowthEnd& end, double seconds) {
 }
 
 uint32_t QorPyRun::StepBack(uint32_t steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
     QorThreadEnvironmentScope scope(environment_);
     const uint32_t taken = assembly_.StepBack(steps);
     if (taken > 0) {
@@ -74,13 +77,29 @@ uint32_t QorPyRun::StepBack(uint32_t steps) {
     return taken;
 }
 
-uint32_t QorPyRun::Steps() const { return assembly_.Space().CurrentStep(); }
-int32_t QorPyRun::TileCount() const { return assembly_.Space().TileCount(); }
-size_t QorPyRun::FrontierSize() const { return assembly_.Space().Frontier().Size(); }
-size_t QorPyRun::DeadSize() const { return assembly_.Space().Dead().Size(); }
-int32_t QorPyRun::Temperature() const { return assembly_.Space().Temperature(); }
+uint32_t QorPyRun::Steps() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assembly_.Space().CurrentStep();
+}
+int32_t QorPyRun::TileCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assembly_.Space().TileCount();
+}
+size_t QorPyRun::FrontierSize() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assembly_.Space().Frontier().Size();
+}
+size_t QorPyRun::DeadSize() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assembly_.Space().Dead().Size();
+}
+int32_t QorPyRun::Temperature() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assembly_.Space().Temperature();
+}
 
 void QorPyRun::WriteTiles(int32_t* x, int32_t* y, int32_t* z, int32_t* type, size_t count) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     // Straight from the cell store in location order: no list of the tiles.
     size_t i = 0;
     assembly_.Space().Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
@@ -91,6 +110,7 @@ void QorPyRun::WriteTiles(int32_t* x, int32_t* y, int32_t* z, int32_t* type, siz
 }
 
 QorPyTiles QorPyRun::TilesAtStep(uint32_t step) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const QorTileSpace& space = assembly_.Space();
     // The tiles now, then the recorded changes of the later steps undone,
     // latest first; keyed by (z, y, x) so that the result is in location order.
@@ -119,6 +139,7 @@ QorPyTiles QorPyRun::TilesAtStep(uint32_t step) const {
 }
 
 size_t QorPyRun::AttachmentCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const QorTileSpace& space = assembly_.Space();
     size_t count = 0;
     for (uint32_t step = 0; step <= space.CurrentStep(); ++step)
@@ -128,6 +149,7 @@ size_t QorPyRun::AttachmentCount() const {
 
 void QorPyRun::WriteAttachments(uint32_t* step, int32_t* x, int32_t* y, int32_t* z, int32_t* type,
                                 size_t count) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const QorTileSpace& space = assembly_.Space();
     size_t i = 0;
     WalkChanges(
@@ -141,6 +163,7 @@ void QorPyRun::WriteAttachments(uint32_t* step, int32_t* x, int32_t* y, int32_t*
 }
 
 bool QorPyRun::Bounds(int32_t low[3], int32_t high[3]) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const QorBox box = TileBoundsNow(assembly_.Space());
     if (box.low.x > box.high.x) return false;
     low[0] = box.low.x, low[1] = box.low.y, low[2] = box.low.z;
@@ -149,6 +172,7 @@ bool QorPyRun::Bounds(int32_t low[3], int32_t high[3]) const {
 }
 
 void QorPyRun::WriteGrid(int32_t z, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* cells) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const int64_t width = int64_t(x1) - x0 + 1;
     assembly_.Space().Cells().ForEachNonEmpty([&](const Location& at, int32_t value, uint32_t) {
         if (value < 0 || at.z != z || at.x < x0 || at.x > x1 || at.y < y0 || at.y > y1) return;
@@ -157,12 +181,14 @@ void QorPyRun::WriteGrid(int32_t z, int32_t x0, int32_t y0, int32_t x1, int32_t 
 }
 
 QorLDReport QorPyRun::CheckLocalDeterminism() {
+    std::lock_guard<std::mutex> lock(mutex_);
     QorThreadEnvironmentScope scope(environment_);
     return AnalyseLocalDeterminism(assembly_.Space(), end_.terminal);
 }
 
 bool QorPyRun::Picture(bool svg, int size, int z, bool labels, bool glueMarks, std::string& data,
                        std::string& error) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     QorThreadEnvironmentScope scope(environment_);
     QorPictureOptions options;
     options.size = size;

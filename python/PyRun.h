@@ -2,7 +2,9 @@
 // space, loaded from the system's kept texts and grown with its own random
 // generator and settings, and what growth ended with. Every call that
 // touches the space installs the run's engine environment on the calling
-// thread for its length, so runs on different threads never share one.
+// thread for its length, so runs on different threads never share one, and
+// holds the run's lock, so that a run grown on one Python thread (without
+// the GIL) is not read on another meanwhile.
 #pragma once
 #include "AssemblySystem.h"
 #include "GrowRun.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,6 +81,7 @@ public:
 private:
     void Finish(const QorGrowthEnd& end, double seconds);
 
+    mutable std::mutex mutex_;
     std::shared_ptr<const QorPySystem> system_;
     QorRunOptions options_;
     std::unique_ptr<QorRunServices> services_;
