@@ -6,6 +6,7 @@
 #include "AssemblyPicture.h"
 #include "AtomicFile.h"
 #include "JsonText.h"
+#include "LargeBlocks.h"
 #include "MemoryBudget.h"
 #include "PyRun.h"
 #include "PyBindings.h"
@@ -41,11 +42,34 @@ void RequireUsable(const QorPyRun& run) {
     if (!run.Usable()) throw QorPyLimitReached("this run was given up when memory ran out");
 }
 
-py::array_t<int32_t> Column(size_t count) { return py::array_t<int32_t>(py::ssize_t(count)); }
+// An array of `count` values (of shape `shape`, when given). A large one
+// lives in a block of its own from the engine's large blocks, which the array
+// frees: fresh memory in 2 MB pages costs a page fault a 2 MB page instead of
+// one a 4 KB page, which was most of the time of a first tiles() of a
+// million tiles.
+template <class T = int32_t>
+py::array_t<T> Column(size_t count, std::vector<py::ssize_t> shape = {}) {
+    if (shape.empty()) shape = {py::ssize_t(count)};
+    const size_t bytes = count * sizeof(T);
+    if (bytes < kLargeBlockUnit) return py::array_t<T>(shape);
+    struct Block {
+        void* memory;
+        size_t bytes;
+    };
+    Block* block = new Block{AllocateLargeBlock(bytes), bytes};
+    py::capsule owner(block, [](void* p) {
+        Block* b = static_cast<Block*>(p);
+        FreeLargeBlock(b->memory, b->bytes);
+        delete b;
+    });
+    std::vector<py::ssize_t> strides(shape.size(), py::ssize_t(sizeof(T)));
+    for (size_t i = shape.size() - 1; i > 0; --i) strides[i - 1] = strides[i] * shape[i];
+    return py::array_t<T>(shape, strides, static_cast<T*>(block->memory), owner);
+}
 
 template <class T>
 py::array_t<T> ColumnOf(const std::vector<T>& values) {
-    py::array_t<T> column(py::ssize_t(values.size()));
+    py::array_t<T> column = Column<T>(values.size());
     std::copy(values.begin(), values.end(), column.mutable_data());
     return column;
 }
@@ -72,7 +96,7 @@ py::object TilesAtStep(const QorPyRun& run, uint32_t step) {
 py::object History(const QorPyRun& run) {
     RequireUsable(run);
     const size_t count = run.AttachmentCount();
-    py::array_t<uint32_t> step(static_cast<py::ssize_t>(count));
+    py::array_t<uint32_t> step = Column<uint32_t>(count);
     py::array_t<int32_t> x = Column(count), y = Column(count), z = Column(count), type = Column(count);
     run.WriteAttachments(step.mutable_data(), x.mutable_data(), y.mutable_data(), z.mutable_data(),
                          type.mutable_data(), count);
@@ -94,7 +118,7 @@ py::array_t<int32_t> Grid(const QorPyRun& run, int32_t z) {
     if (double(rows) * double(columns) > 4e9)
         throw py::value_error("the bounding box holds " + std::to_string(double(rows) * double(columns)) +
                               " cells, too many for a grid; tiles() lists the tiles");
-    py::array_t<int32_t> cells(std::vector<py::ssize_t>{rows, columns});
+    py::array_t<int32_t> cells = Column(size_t(rows) * size_t(columns), {rows, columns});
     std::fill(cells.mutable_data(), cells.mutable_data() + rows * columns, -1);
     run.WriteGrid(z, low[0], low[1], high[0], high[1], cells.mutable_data());
     return cells;
