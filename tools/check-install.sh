@@ -135,6 +135,12 @@ contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
 for file in "${expected[@]}"; do
   grep -q " \./usr/$file\$" <<<"$contents" || fail "the package $(basename "$deb") lacks /usr/$file"
 done
+if [[ -n "$python_dir" ]]; then
+  # Installed from the package, under /usr, Debian's python3 finds the module
+  # without PYTHONPATH.
+  /usr/bin/python3 -c 'import sys; sys.exit("/usr/'"$python_dir"'" not in sys.path)' ||
+    fail "the package puts qor in /usr/$python_dir, which /usr/bin/python3 does not search"
+fi
 for field in Maintainer Section Description; do
   [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || fail "the package $(basename "$deb") has no $field"
 done
