@@ -1,7 +1,9 @@
 """Growing one run: the same values as Qor_grow for the same seed, the
 assembly as NumPy arrays, the history, steps taken back, the local
 determinism report, pictures and the limits."""
+import sys
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -110,16 +112,29 @@ def test_the_memory_budget_stops_growth_cleanly(sierpinski):
     assert [(r["limited"], r["limit"], r["terminal"]) for r in records] == [(True, "memory budget", False)] * 3
 
 
-def test_growing_releases_the_gil(write_system):
+def test_growing_releases_the_gil():
     # The staircase never ends: a step count keeps the run going for a while.
     staircase = qor.load(EXAMPLES / "staircase.tdp")
-    started, counted = threading.Event(), []
-    thread = threading.Thread(target=lambda: (started.set(), staircase.grow(seed=1, steps=400_000)))
-    thread.start()
-    started.wait()
-    count = 0
-    while thread.is_alive():
-        count += 1
-    thread.join()
-    # Held through growth, the GIL would let this thread count only after it.
-    assert count > 1000
+    counter, seen, done = [0], {}, threading.Event()
+
+    def grow():
+        seen["before"] = counter[0]
+        staircase.grow(seed=1, steps=400_000)
+        seen["after"] = counter[0]
+        done.set()
+
+    # No forced switch of threads in the meantime: only a released GIL lets
+    # this thread count while the other grows.
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(5.0)
+    try:
+        thread = threading.Thread(target=grow)
+        thread.start()
+        while not done.is_set():
+            counter[0] += 1
+            if counter[0] % 1000 == 0:
+                time.sleep(0.001)  # lets the other thread take the GIL back once it is done
+        thread.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert seen["after"] - seen["before"] > 1000
