@@ -21,6 +21,13 @@ wxString Sentence(const std::string& problem) {
 }
 }  // namespace
 
+bool QorApp::Written(const wxString& path, const QorWriteOutcome& outcome) {
+    if (outcome.written) return true;
+    const wxString why = outcome.problem.empty() ? wxString("it could not be written") : wxString::FromUTF8(outcome.problem);
+    PostOutputMessage(wxString::Format("Nothing was saved to '%s': %s.\n", path, why), true, true);
+    return false;
+}
+
 // ---- Write targets -------------------------------------------------------------
 
 std::vector<QorKeptFile> QorApp::FilesInUse(bool tileSet, bool assembly) const {
@@ -85,7 +92,7 @@ bool QorApp::WriteTileSet(const wxString& path, const char* noun, const char* ca
     if (!CheckWriteTarget(path, FilesInUse(false, true), noun, caption)) return false;
     QorWriteRequest request;
     request.tileSet = editorTileSet_.get();
-    if (!FormatFor(Utf8(path), &QorFormatAbilities::writesTileSet).Write(request, Utf8(path)).written) return false;
+    if (!Written(path, WriteInFormat(Utf8(path), &QorFormatAbilities::writesTileSet, request))) return false;
     // The file becomes the tile set file only once it is written.
     if (becomesCurrent) {
         context_->tileSetFile = wxFileName(path);
@@ -109,9 +116,9 @@ bool QorApp::SaveTileSet() {
 
 void QorApp::ApplyDimensionFromTileSet() {
     const QorDimension dimension = TileSetDimension(*editorTileSet_);
-    if (dimension == context_->dimension_) return;
+    if (dimension == context_->dimension) return;
     if (simFrame_) SetDimensionMode(dimension, true);
-    else context_->dimension_ = dimension;
+    else context_->dimension = dimension;
     if (editorFrame_) {
         editorTileSet_->Rebuild();
         if (system_.HasSpace()) system_.Space().TileSet().Rebuild();
@@ -145,7 +152,7 @@ bool QorApp::NewTileSpace() {
     ChangeBatch batch(*this);
     QorRunPause pause(RunControlIfAny());
     context_->assemblyFile = wxFileName("untitled.tdp");
-    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimension_.load()));
+    SwapInTileSpace(std::make_unique<QorTileSpace>(context_->dimension.load()));
     // The new space's tile set is empty: an editor set with tile types now
     // differs from it.
     if (editorTileSet_ && editorTileSet_->TileTypeCount() > 0) editorTileSet_->changedSinceTransfer = true;
@@ -217,9 +224,9 @@ bool QorApp::NewSystemFromEditorTileSet() {
     // The tile set's dimension first, so that the new empty space is made in
     // it (and the switch places no seed of the old space).
     const QorDimension dimension = TileSetDimension(*editorTileSet_);
-    const bool switched = dimension != context_->dimension_;
+    const bool switched = dimension != context_->dimension;
     if (switched) {
-        context_->dimension_ = dimension;
+        context_->dimension = dimension;
         editorTileSet_->Rebuild();
     }
     NewTileSpace();
@@ -277,7 +284,7 @@ bool QorApp::WriteAssemblyFile(const wxString& path, bool& cancelled) {
     }
     QorWriteRequest request;
     request.entireAssembly = choice == QorAssemblyOutputChoice::EntireAssembly;
-    if (!system_.Save(Utf8(path), request).written) return false;
+    if (!Written(path, system_.Save(Utf8(path), request))) return false;
     context_->assemblyFile = wxFileName(path);
     Changed(ChangedFileNames);
     return true;
@@ -289,9 +296,8 @@ bool QorApp::SaveAssembly() {
 }
 
 wxString TileSetPathBeside(const wxString& assemblyPath) {
-    wxFileName tileSet(assemblyPath);
-    tileSet.SetExt("tds");
-    return tileSet.GetFullPath();
+    const std::string path = Utf8(assemblyPath);
+    return wxString::FromUTF8(FormatFor(path, &QorFormatAbilities::writesSystem).TileSetFileBeside(path));
 }
 
 bool QorApp::TileSetHasItsFile() const {
@@ -307,10 +313,15 @@ bool QorApp::SaveTileAssemblySystemToFile(const wxString& path) {
     // A system under a tile set file's name would be read as a tile set, and
     // its tile set, saved beside it, would be written to the same file.
     const wxString tileSetBeside = TileSetPathBeside(path);
-    if (wxFileName(path).GetExt().Lower() == "tds" || wxFileName(tileSetBeside).SameAs(wxFileName(path))) {
-        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': that is the name of a tile "
-                                       "set file.\nPlease choose a name ending in \".tdp\".",
-                                       path),
+    const std::string refusal = WriteRefusal(Utf8(path), &QorFormatAbilities::writesSystem);
+    if (!refusal.empty() || wxFileName(tileSetBeside).SameAs(wxFileName(path))) {
+        const std::string extension = FormatsThat(&QorFormatAbilities::writesSystem).front()->Extensions().front();
+        QorMessageBox(wxString::Format("The tile assembly system cannot be saved as '%s': %s.\nPlease choose a name "
+                                       "ending in \".%s\".",
+                                       path,
+                                       refusal.empty() ? wxString("that is the name of its tile set file")
+                                                       : wxString::FromUTF8(refusal),
+                                       wxString::FromUTF8(extension)),
                       "Error saving tile assembly system", wxOK | wxICON_ERROR);
         return false;
     }

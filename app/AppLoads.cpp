@@ -110,11 +110,11 @@ bool QorApp::InstallLoadedSystem(QorLoadedSystem& loaded) {
     replaced.reset();  // maybe millions of tiles, freed outside the lock
     // The dimension follows the tile set; the space is in it already.
     const QorDimension dimension = system_.Space().Dimension();
-    if (dimension != context_->dimension_) {
+    if (dimension != context_->dimension) {
         if (simFrame_)
             SetDimensionMode(dimension, true);
         else
-            context_->dimension_ = dimension;
+            context_->dimension = dimension;
     }
     // The editor takes a copy of the simulator's tile set.
     AnnounceEditorLoad(loaded.tileSet.blocksInText);

@@ -96,7 +96,7 @@ void QorApp::CreateSimulatorFrame() {
     parts.spaceMutex = &spaceMutex_;
     parts.breakpoints = &context_->breakpoints;
     parts.asyncDisplay = &context_->asyncDisplay;
-    parts.dimension_ = &context_->dimension_;
+    parts.dimension = &context_->dimension;
     run_ = std::make_unique<QorSimulationRun>(std::move(parts));
     if (!run_->Start()) {
         QorMessageBox("ERROR:  Failed to create thread for simulation engine.  Exiting.", "Error Creating Thread",
@@ -181,11 +181,11 @@ void QorApp::SaveSettingsIfLoaded() {
 // ---- Modes ---------------------------------------------------------------------
 
 void QorApp::SetDimensionMode(QorDimension dimension, bool force) {
-    if (!force && dimension == context_->dimension_) return;
+    if (!force && dimension == context_->dimension) return;
     ChangeBatch batch(*this);
     // The tile space changes dimension: no step may run meanwhile.
     QorRunPause pause(RunControlIfAny());
-    context_->dimension_ = dimension;
+    context_->dimension = dimension;
     PostOutputMessage(wxString::Format("Setting dimension mode to %s\n", DimensionName(dimension)), true, false);
     {
         std::lock_guard<QorSpaceMutex> lock(spaceMutex_);

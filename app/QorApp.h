@@ -64,7 +64,7 @@ public:
     QorSimulationRun& Run() { return *run_; }
     bool HasRun() const { return run_ != nullptr; }
 
-    QorDimension GetDimensionMode() const { return context_->dimension_; }
+    QorDimension GetDimensionMode() const { return context_->dimension; }
     // Switches the dimension mode: pauses the run, tells the Output pane,
     // gives the tile space the new dimension and the frames their views.
     // Nothing when the mode is already set, unless forced.
@@ -202,6 +202,9 @@ private:
     // and error box, naming the file, what was to be saved and why not).
     bool CheckWriteTarget(const wxString& path, const std::vector<QorKeptFile>& kept, const wxString& what,
                           const char* caption);
+    // True when a write reached its file; otherwise posts why not to the
+    // Output pane (the command's box says that the save failed).
+    bool Written(const wxString& path, const QorWriteOutcome& outcome);
     // A load that failed: keeps its report and posts it; returns false.
     bool LoadFailed(QorLoadReport report);
     // Puts a loaded system in place of the tile space and the editor's tile

@@ -63,7 +63,7 @@ void QorContext::ReadPlacement(WindowPlacement& p) {
 }
 
 void QorContext::LoadSettings() {
-    dimension_ = DimensionFromModeValue(ReadLong("dimMode", 0));
+    dimension = DimensionFromModeValue(ReadLong("dimMode", 0));
     tileSetFile = wxFileName(Read("tdsFile", "untitled.tds"));
     assemblyFile = wxFileName(Read("tdpFile", "untitled.tdp"));
     bgColour = ReadColour("bgColor", "#F3F77D");
@@ -125,7 +125,7 @@ bool QorContext::SaveSettings(const wxString& simPerspective, const wxString* ed
     MakeAbsolute(assemblyFile);
     Write("tdsFile", tileSetFile.GetFullPath());
     Write("tdpFile", assemblyFile.GetFullPath());
-    Write("dimMode", ModeValueOfDimension(dimension_.load()));
+    Write("dimMode", ModeValueOfDimension(dimension.load()));
     Write("bgColor", BackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).Upper());
     Write("tileColor", DefaultTileColour().GetAsString(wxC2S_HTML_SYNTAX).Upper());
     Write("textColor", DefaultTextColour().GetAsString(wxC2S_HTML_SYNTAX).Upper());

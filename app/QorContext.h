@@ -48,7 +48,7 @@ public:
     // "Tile Type" pane whole on a 1280 x 1024 screen.
     WindowPlacement simPlacement{nullptr, "simWin", 20, 20, 1000, 760, true, false, wxRect()};
     WindowPlacement editorPlacement{nullptr, "editorWin", 320, 20, 700, 700, true, false, wxRect()};
-    std::atomic<QorDimension> dimension_{QorDimension::Two};  // stored as 0 (2-D) or 1 (3-D)
+    std::atomic<QorDimension> dimension{QorDimension::Two};  // stored as 0 (2-D) or 1 (3-D)
     std::atomic<int> enhancementsEnabled{1};   // 0 while the editor's set is very large
     const int largeTileSetThreshold = 500;
     std::atomic<int> concentrationMode{0};     // 1: concentrations weight the choice
@@ -95,8 +95,8 @@ public:
     wxColour DefaultTextColour() const;
 
     // QorEngineSettings
-    QorDimension DimensionMode() const override { return dimension_.load(); }
-    void SetDimensionMode(QorDimension dimension) override { dimension_ = dimension; }
+    QorDimension DimensionMode() const override { return dimension.load(); }
+    void SetDimensionMode(QorDimension dimension) override { this->dimension = dimension; }
     bool ConcentrationsInUse() const override { return concentrationMode.load() == 1; }
     bool ReportNondeterminism() const override { return reportNondeterminism.load(); }
     bool Report1stCondLD() const override { return report1stCondLD.load(); }

@@ -77,7 +77,7 @@ std::string QorSimulationRun::CheckBreakpoints() {
     // own edits (frontier selection) while they are read.
     std::lock_guard<QorSpaceMutex> lock(*parts_.spaceMutex);
     QorTileSpace& space = parts_.space();
-    bool threeD = parts_.dimension_ && IsThreeD(parts_.dimension_->load());
+    bool threeD = parts_.dimension && IsThreeD(parts_.dimension->load());
     return parts_.breakpoints->Check(space, space.CurrentStep(), threeD);
 }
 

@@ -38,7 +38,7 @@ public:
         QorSpaceMutex* spaceMutex = nullptr;
         BreakpointStore* breakpoints = nullptr;
         const std::atomic<bool>* asyncDisplay = nullptr;
-        const std::atomic<QorDimension>* dimension_ = nullptr;  // the application's dimension mode
+        const std::atomic<QorDimension>* dimension = nullptr;  // the application's dimension mode
     };
 
     explicit QorSimulationRun(Parts parts);

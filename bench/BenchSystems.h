@@ -18,8 +18,8 @@ public:
     void PostDebug(const std::string&, bool, bool) override {}
     void PostEditor(const std::string&, bool, bool) override {}
     void ShowMessageBox(const std::string&, const std::string&, QorBoxIcon) override {}
-    QorDimension DimensionMode() const override { return dimension_; }
-    void SetDimensionMode(QorDimension dimension) override { dimension_ = dimension; }
+    QorDimension DimensionMode() const override { return dimension; }
+    void SetDimensionMode(QorDimension dimension) override { this->dimension = dimension; }
     bool ConcentrationsInUse() const override { return false; }
     bool ReportNondeterminism() const override { return false; }
     bool Report1stCondLD() const override { return false; }
@@ -28,7 +28,7 @@ public:
 
     QorSfmtRandom random;
     QorSpaceMutex mutex;
-    QorDimension dimension_ = QorDimension::Two;  // in 3-D tile sets read the up and down sides too
+    QorDimension dimension = QorDimension::Two;  // in 3-D tile sets read the up and down sides too
 
 private:
     QorEnvironmentScope scope_{

@@ -5,6 +5,7 @@
 // reading a tile set of 10,000 tile types, and writing an assembly of a
 // million tiles. Growth benchmarks report the memory the history and the
 // cell store hold at the end (history_MB, cells_MB).
+#include "AssemblySystem.h"
 #include "AssemblyText.h"
 #include "BenchSystems.h"
 #include "TileSetFormat.h"
@@ -60,16 +61,15 @@ BENCHMARK(BM_StaircaseGrowth)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRe
 void BM_LoadLargeSeed(benchmark::State& state) {
     QorQuietEnvironment env;
     const int side = int(state.range(0));
-    const std::string assembly = LargeSeedAssembly(side);
+    QorMemoryFiles files;
+    files.Put("large.tds", SierpinskiTileSet());
+    files.Put("large.tdp", LargeSeedAssembly(side));
     for (auto _ : state) {
+        QorLoadedSystem loaded = QorAssemblySystem::Read({"large.tdp", "large.tds"}, files);
+        if (!loaded.Usable() || loaded.space->TileCount() != side * side + 1)
+            state.SkipWithError("the seed did not load whole");
         state.PauseTiming();
-        auto space = std::make_unique<QorTileSpace>(QorDimension::Two);
-        ReadTileSetText(space->TileSet(), SierpinskiTileSet());
-        state.ResumeTiming();
-        ReadAssemblyText(*space, assembly);
-        if (space->TileCount() != side * side + 1) state.SkipWithError("the seed did not load whole");
-        state.PauseTiming();
-        space.reset();
+        loaded = QorLoadedSystem();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(side) * side);

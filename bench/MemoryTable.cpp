@@ -23,7 +23,7 @@ namespace {
 
 struct Shape {
     const char* name;
-    QorDimension dimension_;
+    QorDimension dimension;
     std::function<std::unique_ptr<QorTileSpace>()> make;
 };
 
@@ -52,7 +52,7 @@ int RunShape(const std::string& name, long long steps) {
     for (const Shape& shape : Shapes()) {
         if (name != shape.name) continue;
         QorQuietEnvironment env;
-        env.dimension_ = shape.dimension_;
+        env.dimension = shape.dimension;
         auto space = shape.make();
         const double before = StatusBytes("VmRSS:");
         long long made = 0;

@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", pattern, 1);
 
     QorPlainSettings settings;
-    settings.dimension_ = QorDimension::Three;
+    settings.dimension = QorDimension::Three;
     QorEnvironmentScope scope({.settings = &settings});
 
     wxApp::SetInstance(new wxApp);

@@ -263,7 +263,7 @@ void QorTileTypeWin::RefreshStrengthChoices() {
     const QorTileTypeSetEx& set = app.EditorTileSet();
     for (unsigned i = 0; i < set.TileTypeCount(); ++i) {
         const QorTileType& t = set.TileTypeAt(i);
-        for (int side = 0; side < (IsThreeD(t.dimension_) ? 6 : 4); ++side)
+        for (int side = 0; side < (IsThreeD(t.dimension) ? 6 : 4); ++side)
             maximum = std::max(maximum, int(t.glues[size_t(side)].strength));
     }
     strengthChoices.clear();
@@ -313,7 +313,7 @@ QorTileType QorTileTypeWin::ReadControls() {
         glue.strength = strengths[size_t(side)]->GetStrength().value_or(
             workingCopy ? workingCopy->glues[size_t(side)].strength : 0);
         glue.label = glueLabels[size_t(side)]->GetValue().utf8_string();
-        if (side >= Up && glue.strength > 0) t.dimension_ = QorDimension::Three;
+        if (side >= Up && glue.strength > 0) t.dimension = QorDimension::Three;
     }
     auto readColour = [](wxRadioBox* radio, wxColourPickerCtrl* picker) {
         bool custom = radio->GetSelection() == 1;

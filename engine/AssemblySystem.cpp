@@ -75,7 +75,7 @@ uint32_t QorAssemblySystem::StepBack(uint32_t steps) {
 QorWriteOutcome QorAssemblySystem::Save(const std::string& path, QorWriteRequest request, QorFormatAbility ability) {
     if (!request.space) request.space = space_.get();
     if (!request.tileSet) request.tileSet = &space_->TileSet();
-    return FormatFor(path, ability).Write(request, path);
+    return WriteInFormat(path, ability, request);
 }
 
 uint64_t QorAssemblySystem::Hash() const {

@@ -8,15 +8,15 @@
 
 class QorPlainSettings : public QorEngineSettings {
 public:
-    QorDimension DimensionMode() const override { return dimension_; }
-    void SetDimensionMode(QorDimension dimension) override { dimension_ = dimension; }
+    QorDimension DimensionMode() const override { return dimension; }
+    void SetDimensionMode(QorDimension dimension) override { this->dimension = dimension; }
     bool ConcentrationsInUse() const override { return concentrations; }
     bool ReportNondeterminism() const override { return reportNondeterminism; }
     bool Report1stCondLD() const override { return report1stCondLD; }
     bool MaximizeTileAdditions() const override { return maximize; }
     std::string TileSetFileName() const override { return tileSetFile; }
 
-    QorDimension dimension_ = QorDimension::Two;
+    QorDimension dimension = QorDimension::Two;
     bool concentrations = false;
     bool reportNondeterminism = false;
     bool report1stCondLD = false;

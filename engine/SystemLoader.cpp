@@ -73,7 +73,7 @@ void ParseTileSetInto(QorTileTypeSet& set, const std::string& text, const std::s
         QorLoadScope scope(load.messages, QorDimension::Two, load.path);
         load.report = ReadTileSetText(set, text, sourcePath);
     }
-    load.dimension_ = TileSetDimension(set);
+    load.dimension = TileSetDimension(set);
 }
 
 bool DecodeOrReport(std::string& text, QorLoadReport& report) {
@@ -112,7 +112,7 @@ QorTileSetLoad ParseTileSetText(const std::string& text, const std::string& sour
     auto set = std::make_unique<QorTileTypeSet>();
     ParseTileSetInto(*set, text, sourcePath, load);
     if (!load.report.usable) return load;
-    if (IsThreeD(load.dimension_)) {
+    if (IsThreeD(load.dimension)) {
         QorLoadScope scope(load.messages, QorDimension::Three, load.path);
         set->Rebuild();
     }
@@ -188,7 +188,7 @@ QorLoadedSystem LoadTileAssemblySystem(const QorSystemRequest& request, QorFileA
         return system;
     }
     tileSetText = std::string();
-    if (IsThreeD(tileSet.dimension_)) {
+    if (IsThreeD(tileSet.dimension)) {
         QorLoadScope scope(setUp, QorDimension::Three, tileSet.path);
         system.space->SetDimension(QorDimension::Three);
     }
@@ -201,7 +201,7 @@ QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileT
     QorLoadedSystem system;
     system.assemblyPath = FullPath(assemblyPath);
     system.tileSet.report.usable = true;
-    system.tileSet.dimension_ = dimension;
+    system.tileSet.dimension = dimension;
     std::string text;
     system.assemblyReport = files.Read(assemblyPath, text);
     if (system.assemblyReport.usable && DecodeOrReport(text, system.assemblyReport))
@@ -209,8 +209,8 @@ QorLoadedSystem LoadAssemblyOnto(const std::string& assemblyPath, const QorTileT
     if (!system.assemblyReport.usable) return system;
     {
         QorHeldMessages setUp;
-        QorLoadScope scope(setUp, system.tileSet.dimension_, system.tileSet.path);
-        system.space = std::make_unique<QorTileSpace>(system.tileSet.dimension_);
+        QorLoadScope scope(setUp, system.tileSet.dimension, system.tileSet.path);
+        system.space = std::make_unique<QorTileSpace>(system.tileSet.dimension);
         system.space->TileSet().CopyTileTypes(tileSet);
     }
     ParseAssemblyInto(system, text, assemblyPath);

@@ -26,7 +26,7 @@ struct QorTileSetLoad {
     std::string path;                         // full path
     std::unique_ptr<QorTileTypeSet> tileSet;  // null when the file is unusable
     unsigned blocksInText = 0;                // TILENAME blocks in the text, kept or not
-    QorDimension dimension_ = QorDimension::Two;  // Three when a tile type has an Up or Down glue strength
+    QorDimension dimension = QorDimension::Two;  // Three when a tile type has an Up or Down glue strength
     QorLoadReport report;
     QorHeldMessages messages;
 };

@@ -1,7 +1,7 @@
 #include "TileType.h"
 
 QorTileType::QorTileType(const QorTileType& other)
-    : dimension_(other.dimension_),
+    : dimension(other.dimension),
       concentration(other.concentration),
       name(other.name),
       label(other.label),
@@ -13,7 +13,7 @@ QorTileType::QorTileType(const QorTileType& other)
 
 QorTileType& QorTileType::operator=(const QorTileType& other) {
     if (this != &other) {
-        dimension_ = other.dimension_;
+        dimension = other.dimension;
         concentration = other.concentration;
         name = other.name;
         label = other.label;
@@ -38,7 +38,7 @@ bool QorTileType::Rotate(int angle) {
 
 bool QorTileType::IsEquivalent(const QorTileType* other, bool compareNamesAndLabels,
                                bool compareColours) const {
-    if (!other || other->dimension_ != dimension_) return false;
+    if (!other || other->dimension != dimension) return false;
     if (compareNamesAndLabels || compareColours) {
         if (other->name != name || other->label != label) return false;
     }

@@ -15,14 +15,14 @@
 
 class QorTileType {
 public:
-    explicit QorTileType(QorDimension dimension = QorDimension::Two) : dimension_(dimension) {}
+    explicit QorTileType(QorDimension dimension = QorDimension::Two) : dimension(dimension) {}
     // Copies every field except the paint cache, which starts empty.
     QorTileType(const QorTileType& other);
     QorTileType& operator=(const QorTileType& other);
     QorTileType(QorTileType&&) = default;
     QorTileType& operator=(QorTileType&&) = default;
 
-    QorDimension dimension_ = QorDimension::Two;  // Three when the tile type has Up or Down data
+    QorDimension dimension = QorDimension::Two;  // Three when the tile type has Up or Down data
     int32_t concentration = 1;  // weight in concentration-based choice
     std::string name;
     std::string label;

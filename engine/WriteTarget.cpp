@@ -1,7 +1,6 @@
 #include "WriteTarget.h"
 
 #include "LoadReport.h"
-#include "SystemLoader.h"
 #include "TextUtil.h"
 
 #include <cerrno>
@@ -21,10 +20,6 @@ const char* KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a named pipe";
     if (S_ISSOCK(mode)) return "a socket";
     return "something other than a file";
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -65,21 +60,4 @@ std::string WriteTargetProblem(const std::string& target, const std::vector<QorK
         return "the folder " + Quoted(folder) + " does not exist";
     if (access(folder.c_str(), W_OK | X_OK) != 0) return "you may not write in the folder " + Quoted(folder);
     return std::string();
-}
-
-std::vector<QorKeptFile> SystemPartnersOf(const std::string& path) {
-    std::vector<QorKeptFile> partners;
-    const std::string directory = DirectoryOf(path);
-    const std::string name = FileNameOf(path);
-    if (EndsWith(name, ".tdp")) {
-        const std::string named = TileSetPathForAssembly(path);
-        partners.push_back({named, "the tile set " + Quoted(path) + " names"});
-        const std::string beside = JoinPath(directory, name.substr(0, name.size() - 4) + ".tds");
-        if (FullPath(beside) != FullPath(named))
-            partners.push_back({beside, "the tile set file that belongs with " + Quoted(path)});
-    } else if (EndsWith(name, ".tds")) {
-        partners.push_back({JoinPath(directory, name.substr(0, name.size() - 4) + ".tdp"),
-                            "the tile assembly file that belongs with " + Quoted(path)});
-    }
-    return partners;
 }

@@ -24,9 +24,3 @@ struct QorKeptFile {
 // A file is written through a temporary file beside it that replaces it, so
 // the folder must be writable too.
 std::string WriteTargetProblem(const std::string& target, const std::vector<QorKeptFile>& kept = {});
-
-// The files that belong with a tile assembly system file, which no save of
-// another kind may replace: for a .tdp file the tile set file it leads to and
-// the .tds file of the same name beside it; for a .tds file the .tdp file of
-// the same name beside it. Paths as found; roles name the system file.
-std::vector<QorKeptFile> SystemPartnersOf(const std::string& path);

@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QorFuzzEnvironment& env = FuzzEnvironment();
     env.Restart();
-    env.settings.dimension_ = DimensionOf(threeDimensional);
+    env.settings.dimension = DimensionOf(threeDimensional);
     QorTileSpace& space = SpaceFor(threeDimensional);
     env.settings.maximize = flags & 2;
     env.settings.concentrations = flags & 4;

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QOR_FUZZ_CHECK(position + 1 == block.size());
         QOR_FUZZ_CHECK(again.name == t.name);
         QOR_FUZZ_CHECK(again.label == t.label);
-        QOR_FUZZ_CHECK(again.dimension_ == t.dimension_);
+        QOR_FUZZ_CHECK(again.dimension == t.dimension);
         QOR_FUZZ_CHECK(TileTypeToText(again) == block);
     }
 
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The editor's set, indexed with Up and Down glues, reads the same tile
     // types and lists every name once and every label it saw.
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileTypeSetEx editorSet;
     ReadTileSetText(editorSet, text);
     QOR_FUZZ_CHECK(TileSetToText(editorSet) == written);

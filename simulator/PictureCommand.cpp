@@ -57,7 +57,7 @@ QorPictureOptionsDialog::QorPictureOptionsDialog(wxWindow* parent, bool threeD)
 
 void SaveAssemblyPicture(wxWindow* parent, QorApp& app, QorPanelBase* view) {
     constexpr long kErrorBox = wxOK | wxICON_ERROR;
-    const bool threeD = IsThreeD(app.Context().dimension_.load());
+    const bool threeD = IsThreeD(app.Context().dimension.load());
     const wxFileName start(g_lastFile.empty() ? app.Context().assemblyFile.GetPath() + "/assembly.png" : g_lastFile);
     wxString path = Questions().ChooseFile(parent, "Save assembly picture as...", start.GetPath(), start.GetFullName(),
                                            "PNG pictures (*.png)|*.png|SVG pictures (*.svg)|*.svg", wxFD_SAVE);

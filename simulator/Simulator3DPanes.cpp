@@ -85,7 +85,7 @@ void QorSimulatorFrame::Connect3DPanes() {
 }
 
 void QorSimulatorFrame::OnShow3DWindow(int id) {
-    if (!IsThreeD(App().Context().dimension_)) return;
+    if (!IsThreeD(App().Context().dimension)) return;
     if (id == ID_ShowSpaceWin) {
         if (m_spaceWin) TogglePane(m_spaceWin);
         else CreateSpaceWindow();
@@ -96,7 +96,7 @@ void QorSimulatorFrame::OnShow3DWindow(int id) {
 }
 
 void QorSimulatorFrame::Sync3DWindowChecks() {
-    const bool threeD = IsThreeD(App().Context().dimension_);
+    const bool threeD = IsThreeD(App().Context().dimension);
     auto check = [this](int id, wxWindow* window, bool shown) {
         if (m_appearanceMenu->FindItem(id)) m_appearanceMenu->Check(id, window && shown && m_auiManager.GetPane(window).IsShown());
     };

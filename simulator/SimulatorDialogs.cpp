@@ -312,8 +312,7 @@ void SaveAssembledPoints(wxWindow* parent, QorApp& app) {
     // The format reads the space under its lock and writes the file after;
     // the boxes below come once the lock is released.
     request.space = &app.TileSpace();
-    const QorWriteOutcome outcome =
-        FormatFor(path.utf8_string(), &QorFormatAbilities::writesPoints).Write(request, path.utf8_string());
+    const QorWriteOutcome outcome = WriteInFormat(path.utf8_string(), &QorFormatAbilities::writesPoints, request);
     if (!outcome.opened)
         QorMessageBox(wxString::Format("There was an error opening the specified file: %s\n%s", path,
                                        wxString::FromUTF8(outcome.problem)),

@@ -47,9 +47,9 @@ QorSimulatorFrame::QorSimulatorFrame(QorApp& app, wxWindowID id, const wxString&
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStatusLine(); }, m_statusTimer.GetId());
     BindCommands();
     // The views of the stored dimension mode (OnModelChanged builds them).
-    app.SetDimensionMode(app.Context().dimension_, true);
+    app.SetDimensionMode(app.Context().dimension, true);
 
-    if (!IsThreeD(app.Context().dimension_)) SetZoomFromFrame(50);
+    if (!IsThreeD(app.Context().dimension)) SetZoomFromFrame(50);
     UpdateStatusLine();
     if (!app.Context().simLayout.empty()) m_auiManager.LoadPerspective(app.Context().simLayout, false);
     m_auiManager.Update();

@@ -179,7 +179,7 @@ void QorSimulatorFrame::BuildAppearanceMenu() {
         m->AppendSeparator();
         m->Append(ID_RedrawNow, "&Redraw screen now\tF5", "Refresh screen");
     }
-    bool threeD = IsThreeD(context.dimension_);
+    bool threeD = IsThreeD(context.dimension);
     m->Enable(ID_ShowSpaceWin, threeD);
     m->Enable(ID_ShowAxesWin, threeD);
     m->Enable(ID_AutoRotate, threeD);
@@ -196,7 +196,7 @@ void QorSimulatorFrame::BuildOptionMenu() {
     auto* dimension = new wxMenu;
     dimension->AppendRadioItem(ID_Dimension2D, "2-D");
     dimension->AppendRadioItem(ID_Dimension3D, "3-D");
-    dimension->Check(IsThreeD(context.dimension_) ? ID_Dimension3D : ID_Dimension2D, true);
+    dimension->Check(IsThreeD(context.dimension) ? ID_Dimension3D : ID_Dimension2D, true);
     m->AppendSubMenu(dimension, "Set dimension mode")->SetId(ID_DimensionMenu);
     m->AppendSeparator();
     m->Append(ID_SetTemperature, "Set temperature value...");
@@ -304,7 +304,7 @@ void QorSimulatorFrame::BindFileCommands() {
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnCopyTileType, this, ID_CopyTileType);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnHighlightInEditor, this, ID_HighlightInEditor);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        ManageBreakpoints(this, App().Context().breakpoints, IsThreeD(App().Context().dimension_));
+        ManageBreakpoints(this, App().Context().breakpoints, IsThreeD(App().Context().dimension));
     }, ID_Breakpoints);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { DeleteUserSettings(this, App().Context()); }, ID_DeleteSettings);

@@ -79,7 +79,7 @@ void QorSimulatorFrame::DestroyPane(wxWindow*& window) {
 }
 
 void QorSimulatorFrame::RebuildForDimension() {
-    const QorDimension dimension = App().Context().dimension_;
+    const QorDimension dimension = App().Context().dimension;
     BuildFileMenu();
     BuildAppearanceMenu();
     BuildOptionMenu();

@@ -72,7 +72,7 @@ void QorSimulatorFrame::OnShowFrontier(wxCommandEvent&) {
 void QorSimulatorFrame::OnDisplayMaskItem(wxCommandEvent& event) {
     QorContext& context = App().Context();
     int id = event.GetId();
-    if (IsThreeD(context.dimension_)) {  // the 3-D view's labels belong to that view
+    if (IsThreeD(context.dimension)) {  // the 3-D view's labels belong to that view
         if (id == ID_ShowLabels) Toggle3DLabels();
         return;
     }
@@ -96,7 +96,7 @@ void QorSimulatorFrame::OnRedrawNow(wxCommandEvent&) {
 
 void QorSimulatorFrame::OnDimension(wxCommandEvent& event) {
     const QorDimension dimension = DimensionOf(event.GetId() == ID_Dimension3D);
-    const QorDimension current = App().Context().dimension_;
+    const QorDimension current = App().Context().dimension;
     // The switch resets the space to its seed: a grown assembly is abandoned
     // only after the question the file commands ask.
     if (dimension != current) {

@@ -30,7 +30,7 @@ const char* const kEmptyItem = "<empty>";
 const char* const kFrontierItem = "<frontier>";
 const char* const kDeadFrontierItem = "<dead frontier>";
 
-bool ThreeDimensionalMode() { return QorContext::Exists() && IsThreeD(QorContext::Get().dimension_.load()); }
+bool ThreeDimensionalMode() { return QorContext::Exists() && IsThreeD(QorContext::Get().dimension.load()); }
 bool NamesListed() { return !QorContext::Exists() || QorContext::Get().enhancementsEnabled.load() != 0; }
 
 bool InBounds(const QorTileSpace& space, const Location& l) {

@@ -89,7 +89,7 @@ void QorTilePanel::ScrollToPixel(int x, int y) {
 
 void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
     if (!IsInBounds(location)) return;
-    if (QorContext::Exists() && IsThreeD(QorContext::Get().dimension_.load())) return;
+    if (QorContext::Exists() && IsThreeD(QorContext::Get().dimension.load())) return;
     const int s = tileSize_;
     wxSize client = GetClientSize();
     int64_t px = (int64_t(location.x) - spaceMin_.x) * s + s / 2;

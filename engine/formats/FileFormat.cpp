@@ -2,6 +2,14 @@
 
 #include "LoadReport.h"
 
+const char* WhatAbilityHolds(QorFormatAbility ability) {
+    if (ability == &QorFormatAbilities::readsSystem || ability == &QorFormatAbilities::writesSystem)
+        return "a tile assembly system";
+    if (ability == &QorFormatAbilities::readsTileSet || ability == &QorFormatAbilities::writesTileSet)
+        return "a tile set";
+    return "points";
+}
+
 namespace {
 QorLoadReport Refusal(const QorFileFormat& format, const std::string& path, const char* what) {
     QorLoadReport report;
@@ -39,3 +47,7 @@ QorWriteOutcome QorFileFormat::Write(const QorWriteRequest&, const std::string&)
     outcome.problem = "Qor does not write " + Name();
     return outcome;
 }
+
+std::vector<QorKeptFile> QorFileFormat::PartnersOf(const std::string&) const { return {}; }
+
+std::string QorFileFormat::TileSetFileBeside(const std::string&) const { return std::string(); }

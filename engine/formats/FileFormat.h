@@ -6,6 +6,7 @@
 #include "ChangeWalk.h"
 #include "FileAccess.h"
 #include "SystemLoader.h"
+#include "WriteTarget.h"
 
 #include <cstddef>
 #include <string>
@@ -24,6 +25,10 @@ struct QorFormatAbilities {
     bool writesPoints = false;
 };
 using QorFormatAbility = bool QorFormatAbilities::*;
+
+// What a file of an ability holds, for messages: "a tile assembly system",
+// "a tile set" or "points".
+const char* WhatAbilityHolds(QorFormatAbility ability);
 
 // What to write, as the caller (which asked the user) decided it.
 struct QorWriteRequest {
@@ -65,4 +70,13 @@ public:
     // Writes what the request says to path, replacing a file there only when
     // everything was written. Writing may throw std::bad_alloc.
     virtual QorWriteOutcome Write(const QorWriteRequest& request, const std::string& path) const;
+
+    // The files that belong with a file of this format at path, which a save
+    // of another kind must not replace (a system file's tile set file, a tile
+    // set file's system file). Paths as found; roles name path.
+    virtual std::vector<QorKeptFile> PartnersOf(const std::string& path) const;
+    // For a system format whose file names a tile set file of its own: the
+    // file a system saved to systemPath writes its tile set to when the tile
+    // set has no file yet. Empty for a format whose file holds its tile set.
+    virtual std::string TileSetFileBeside(const std::string& systemPath) const;
 };

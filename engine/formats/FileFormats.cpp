@@ -50,7 +50,29 @@ const QorFileFormat* FormatOfPath(const std::string& path) {
 const QorFileFormat& FormatFor(const std::string& path, QorFormatAbility ability) {
     const QorFileFormat* format = FormatOfPath(path);
     if (format && format->Abilities().*ability) return *format;
-    return *FormatsThat(ability).front();
+    const std::vector<const QorFileFormat*> able = FormatsThat(ability);
+    if (!format) return *able.front();
+    for (const QorFileFormat* other : able)
+        if (other->AnyFileName()) return *other;
+    return *format;
+}
+
+std::string WriteRefusal(const std::string& path, QorFormatAbility ability) {
+    const QorFileFormat& format = FormatFor(path, ability);
+    if (format.Abilities().*ability) return std::string();
+    return format.Name() + " do not hold " + WhatAbilityHolds(ability);
+}
+
+QorWriteOutcome WriteInFormat(const std::string& path, QorFormatAbility ability, const QorWriteRequest& request) {
+    QorWriteOutcome outcome;
+    outcome.problem = WriteRefusal(path, ability);
+    if (!outcome.problem.empty()) return outcome;
+    return FormatFor(path, ability).Write(request, path);
+}
+
+std::vector<QorKeptFile> SystemPartnersOf(const std::string& path) {
+    const QorFileFormat* format = FormatOfPath(path);
+    return format ? format->PartnersOf(path) : std::vector<QorKeptFile>();
 }
 
 std::string ExtensionList(QorFormatAbility ability) {

@@ -3,9 +3,21 @@
 #include "AssemblyText.h"
 #include "AtomicFile.h"
 #include "FileFormat.h"
+#include "SystemLoader.h"
+#include "TextUtil.h"
 #include "TileSpace.h"
 
 namespace {
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// path with the extension of its file name (if any) replaced by ext.
+std::string WithExtension(const std::string& path, const std::string& ext) {
+    std::string name = FileNameOf(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return JoinPath(DirectoryOf(path), name + "." + ext);
+}
+
 class QorTdpFormat : public QorFileFormat {
 public:
     std::string Name() const override { return "TDP files"; }
@@ -39,6 +51,20 @@ public:
         if (!outcome.written) outcome.problem = file.Problem();
         else outcome.items = request.entireAssembly ? size_t(request.space->TileCount()) : request.space->SeedList().size();
         return outcome;
+    }
+    // The tile set file the .tdp file leads to, and the .tds file of its
+    // name beside it (which a save of the pair writes).
+    std::vector<QorKeptFile> PartnersOf(const std::string& path) const override {
+        std::vector<QorKeptFile> partners;
+        const std::string named = TileSetPathForAssembly(path);
+        partners.push_back({named, "the tile set " + Quoted(path) + " names"});
+        const std::string beside = WithExtension(path, "tds");
+        if (FullPath(beside) != FullPath(named))
+            partners.push_back({beside, "the tile set file that belongs with " + Quoted(path)});
+        return partners;
+    }
+    std::string TileSetFileBeside(const std::string& systemPath) const override {
+        return WithExtension(systemPath, "tds");
     }
 };
 }  // namespace

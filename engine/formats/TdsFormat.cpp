@@ -1,6 +1,7 @@
 // Qor's tile set format: .tds keyword blocks (see TileSetFormat.h).
 #include "AtomicFile.h"
 #include "FileFormat.h"
+#include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileTypeSet.h"
 
@@ -30,6 +31,12 @@ public:
         if (!outcome.written) outcome.problem = file.Problem();
         else outcome.items = request.tileSet->TileTypeCount();
         return outcome;
+    }
+    // The .tdp file of the same name beside it, which names this tile set.
+    std::vector<QorKeptFile> PartnersOf(const std::string& path) const override {
+        const std::string name = FileNameOf(path);
+        return {{JoinPath(DirectoryOf(path), name.substr(0, name.size() - 4) + ".tdp"),
+                 "the tile assembly file that belongs with '" + path + "'"}};
     }
 };
 }  // namespace

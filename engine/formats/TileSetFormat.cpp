@@ -15,7 +15,7 @@ std::string TileTypeToText(const QorTileType& t) {
     text += "TILENAME " + t.name + "\n";
     text += "LABEL " + t.label + "\n";
     if (t.concentration > 1) text += Format("CONCENTRATION %d\n", t.concentration);
-    int lastSide = IsThreeD(t.dimension_) ? Down : West;
+    int lastSide = IsThreeD(t.dimension) ? Down : West;
     for (int d = 0; d <= lastSide; ++d)
         text += DirectionName(d, true) + Format("BIND %d\n", t.glues[d].strength);
     for (int d = 0; d <= lastSide; ++d) text += DirectionName(d, true) + "LABEL " + t.glues[d].label + "\n";
@@ -129,14 +129,14 @@ QorTileType ReadBlock(const std::string& text, size_t& position, BlockReading* r
             SetInt(t.glues[keyword - kNorthBind].strength, value, raw, reading);
             break;
         case kUpBind: case kDownBind:
-            t.dimension_ = QorDimension::Three;
+            t.dimension = QorDimension::Three;
             SetInt(t.glues[Up + keyword - kUpBind].strength, value, raw, reading);
             break;
         case kNorthLabel: case kEastLabel: case kSouthLabel: case kWestLabel:
             t.glues[keyword - kNorthLabel].label = std::string(value);
             break;
         case kUpLabel: case kDownLabel:
-            t.dimension_ = QorDimension::Three;
+            t.dimension = QorDimension::Three;
             t.glues[Up + keyword - kUpLabel].label = std::string(value);
             break;
         case kConcentration: SetInt(t.concentration, value, raw, reading); break;

@@ -143,7 +143,7 @@ TEST_F(AssemblyFileTest, ResetReturnsToTheSeedWithFreshBoundsAndTheSameRandomStr
 }
 
 TEST_F(AssemblyFileTest, ThreeDimensionalResetBounds) {
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace cube(QorDimension::Three);
     EXPECT_EQ(cube.MinCorner(), At(-5, -5, -5));
     EXPECT_EQ(cube.MaxCorner(), At(10, 10, 10));
@@ -229,7 +229,7 @@ TEST_F(AssemblyFileTest, EntireAssemblyListsEveryTileInRowOrderAndReadsBackAsASe
 }
 
 TEST_F(AssemblyFileTest, ThreeDimensionalAssemblyIsWrittenInLayerThenRowOrder) {
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace cube(QorDimension::Three);
     cube.TileSet().AddTileType(MakeTile("C"), true);
     ReadAssemblyText(cube, "cube.tds\nTemperature=2\nC 1 0 1\nC 0 1 0\nC 5 0 0\nC 0 0 1\n");

@@ -50,7 +50,7 @@ TEST(QorCellStoreTest, WritesAnywhereReadBackAndTouchOnlyTheirPages) {
     ASSERT_EQ(QorCellStore(QorDimension::Two).CellsPerPage(), 32u * 32u);
     ASSERT_EQ(QorCellStore(QorDimension::Three).CellsPerPage(), 16u * 16u * 16u);
     struct Case {
-        QorDimension dimension_;
+        QorDimension dimension;
         std::vector<Location> cells;
         size_t pages;
     };
@@ -66,7 +66,7 @@ TEST(QorCellStoreTest, WritesAnywhereReadBackAndTouchOnlyTheirPages) {
         {QorDimension::Three, {{top, bottom, top}, {bottom, top, bottom}}, 2},
     };
     for (const Case& c : cases) {
-        QorCellStore store(c.dimension_);
+        QorCellStore store(c.dimension);
         for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(100 + i));
         EXPECT_EQ(store.PageCount(), c.pages);
         for (size_t i = 0; i < c.cells.size(); ++i) {
@@ -229,7 +229,7 @@ enum class Form { kDense, kSparse, kPromoted };
 TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
     struct Layout {
         const char* name;
-        QorDimension dimension_;
+        QorDimension dimension;
         std::vector<Location> pageOrigins;  // a cell of each page, in page units
     };
     std::vector<Layout> layouts;
@@ -253,8 +253,8 @@ TEST(QorCellStoreTest, ManyPagesSharingCoordinatesReadBackAsAnOrderedMapDoes) {
     for (const Layout& layout : layouts)
         for (Form form : {Form::kDense, Form::kSparse, Form::kPromoted}) {
             SCOPED_TRACE(std::string(layout.name) + " form " + std::to_string(int(form)));
-            QorCellStore store(layout.dimension_, form != Form::kDense);
-            const int xyBits = IsThreeD(layout.dimension_) ? 4 : 5, zBits = IsThreeD(layout.dimension_) ? 4 : 0;
+            QorCellStore store(layout.dimension, form != Form::kDense);
+            const int xyBits = IsThreeD(layout.dimension) ? 4 : 5, zBits = IsThreeD(layout.dimension) ? 4 : 0;
             const int32_t side = int32_t(1) << xyBits;
             // Cells per page: one, or one more than a sparse page holds.
             const size_t perPage = form == Form::kPromoted ? store.SparseLimit() + 1 : 1;
@@ -344,7 +344,7 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
     const int32_t wide = 1 << 20;
     struct Case {
         const char* why;
-        QorDimension dimension_;
+        QorDimension dimension;
         size_t cells;       // written along a diagonal of one page, values 0, 1, ...
         int32_t lastValue;  // then written into the first cell
         bool dense;
@@ -369,13 +369,13 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        QorCellStore store(c.dimension_);
-        const int32_t side = IsThreeD(c.dimension_) ? 16 : 32;
+        QorCellStore store(c.dimension);
+        const int32_t side = IsThreeD(c.dimension) ? 16 : 32;
         std::map<Location, std::pair<int32_t, uint32_t>, LocationLess> model;
         // Written back to front, so that every write shifts the ones before.
         for (size_t i = c.cells; i-- > 0;) {
             const Location at(int32_t(i % size_t(side)), int32_t((i / size_t(side) + i) % size_t(side)),
-                              IsThreeD(c.dimension_) ? int32_t(i / size_t(side * side) + i % 3) : 0);
+                              IsThreeD(c.dimension) ? int32_t(i / size_t(side * side) + i % 3) : 0);
             store.Set(at, int32_t(i), uint32_t(i + 1));
             model[at] = {int32_t(i), uint32_t(i + 1)};
         }
@@ -401,7 +401,7 @@ TEST(QorCellStoreTest, SparsePagesBecomeDenseWhenFullOrGivenAWideValue) {
 TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
     struct Case {
         const char* why;
-        QorDimension dimension_;
+        QorDimension dimension;
         std::vector<Location> cells;
         bool dense;
     };
@@ -424,7 +424,7 @@ TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        QorCellStore store(c.dimension_);
+        QorCellStore store(c.dimension);
         for (size_t i = 0; i < c.cells.size(); ++i) store.Set(c.cells[i], int32_t(i), uint32_t(i));
         EXPECT_EQ(store.DensePageCount(), c.dense ? 1u : 0u);
         ASSERT_EQ(store.PageCount(), 1u);
@@ -439,7 +439,7 @@ TEST(QorCellStoreTest, PagesWhoseCellsFillAnAreaTurnDenseEarly) {
 TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
     struct Case {
         const char* where;
-        QorDimension dimension_;
+        QorDimension dimension;
         Location cell;  // the first cell of the new page
         bool dense;
     };
@@ -459,7 +459,7 @@ TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
     const int32_t wide = 1 << 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        QorCellStore store(c.dimension_);
+        QorCellStore store(c.dimension);
         const Location denseCell(3, 3, 0);
         store.Set(denseCell, wide, 1);
         ASSERT_EQ(store.DensePageCount(), 1u);
@@ -477,7 +477,7 @@ TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
         EXPECT_EQ(store.Step(other), 4u);
         EXPECT_EQ(store.DensePageCount(), c.dense ? 2u : 1u);
         int32_t values[6];
-        const int count = IsThreeD(c.dimension_) ? 6 : 4;
+        const int count = IsThreeD(c.dimension) ? 6 : 4;
         store.NeighbourValues(c.cell, count, values);
         for (int d = 0; d < count; ++d) {
             const Offset3& o = kDirectionOffset[size_t(d)];

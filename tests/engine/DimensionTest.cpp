@@ -26,18 +26,18 @@ TEST(QorDimensionTest, StoredModeValuesReadAsBeforeAndWriteBackAsZeroOrOne) {
 
 TEST(QorDimensionTest, FlagNameAndNumberAgree) {
     struct Case {
-        QorDimension dimension_;
-        bool threeD_;
-        const char* name_;
-        int number_;
+        QorDimension dimension;
+        bool threeD;
+        const char* name;
+        int number;
     };
     const Case cases[] = {{QorDimension::Two, false, "2-D", 2}, {QorDimension::Three, true, "3-D", 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name_);
-        EXPECT_EQ(IsThreeD(c.dimension_), c.threeD_);
-        EXPECT_EQ(DimensionOf(c.threeD_), c.dimension_);
-        EXPECT_STREQ(DimensionName(c.dimension_), c.name_);
-        EXPECT_EQ(int(c.dimension_), c.number_);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsThreeD(c.dimension), c.threeD);
+        EXPECT_EQ(DimensionOf(c.threeD), c.dimension);
+        EXPECT_STREQ(DimensionName(c.dimension), c.name);
+        EXPECT_EQ(int(c.dimension), c.number);
     }
 }
 

@@ -272,7 +272,7 @@ Growth GrowExample(QorTestEnvironment& env, QorTileSpace& space, const std::stri
 
 struct Example {
     std::string stem;
-    QorDimension dimension_;
+    QorDimension dimension;
     std::function<Assembly()> expected;
     int32_t finalTemperature;
 };
@@ -297,9 +297,9 @@ const Example& ExampleNamed(const std::string& stem) {
 // One example in a fresh environment and a space of the example's dimension;
 // the dimension mode is set before the space is made, as the application does.
 struct ExampleRun {
-    explicit ExampleRun(const Example& example) : space(DimensionMode(env, example.dimension_)) {}
+    explicit ExampleRun(const Example& example) : space(DimensionMode(env, example.dimension)) {}
     static QorDimension DimensionMode(QorTestEnvironment& e, QorDimension dimension) {
-        e.settings.dimension_ = dimension;
+        e.settings.dimension = dimension;
         return dimension;
     }
     QorTestEnvironment env;

@@ -73,10 +73,49 @@ TEST_F(FileFormatsTest, EachFormatIsFoundByItsExtensionAndOwnFormatsTakeOtherNam
          {&QorFormatAbilities::readsSystem, &QorFormatAbilities::readsTileSet, &QorFormatAbilities::writesSystem,
           &QorFormatAbilities::writesTileSet, &QorFormatAbilities::writesPoints})
         EXPECT_FALSE(FormatsThat(ability).empty());
-    // A file of another name is read and written in Qor's own formats.
-    EXPECT_EQ(FormatFor("run.out", &QorFormatAbilities::writesSystem).Name(), "TDP files");
-    EXPECT_EQ(FormatFor("set.tdp", &QorFormatAbilities::readsTileSet).Name(), "TDS files");
     EXPECT_EQ(ExtensionList(&QorFormatAbilities::readsSystem), ".tdp");
+}
+
+TEST_F(FileFormatsTest, AFileIsReadAndWrittenInItsOwnFormatOrRefusedNeverInAnother) {
+    // A file of another name is read and written in Qor's own formats; a
+    // file of a known format that cannot do a thing is refused, except that
+    // points go to a file of any name.
+    const struct {
+        const char* path;
+        QorFormatAbility ability;
+        const char* format;
+        const char* refusal;
+    } cases[] = {
+        {"run.out", &QorFormatAbilities::writesSystem, "TDP files", ""},
+        {"run", &QorFormatAbilities::readsTileSet, "TDS files", ""},
+        {"RUN.TDP", &QorFormatAbilities::writesSystem, "TDP files", ""},
+        {"set.tds", &QorFormatAbilities::writesSystem, "TDS files", "TDS files do not hold a tile assembly system"},
+        {"sys.tdp", &QorFormatAbilities::writesTileSet, "TDP files", "TDP files do not hold a tile set"},
+        {"sys.tdp", &QorFormatAbilities::readsTileSet, "TDP files", ""},
+        {"points.tdp", &QorFormatAbilities::writesPoints, "Text files", ""},
+        {"points.txt", &QorFormatAbilities::writesSystem, "Text files", "Text files do not hold a tile assembly system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FormatFor(c.path, c.ability).Name(), c.format);
+        if (c.ability == &QorFormatAbilities::readsTileSet) continue;  // WriteRefusal is for writes
+        EXPECT_EQ(WriteRefusal(c.path, c.ability), c.refusal);
+    }
+
+    // A refused write leaves the file there as it was.
+    ASSERT_FALSE(dir.empty());
+    const fs::path kept = dir / "theirs.tds";
+    {
+        std::ofstream(kept) << "TILENAME mine\nCREATE\n";
+    }
+    QorTileSpace space(QorDimension::Two);
+    QorWriteRequest request;
+    request.space = &space;
+    request.tileSet = &space.TileSet();
+    const QorWriteOutcome outcome = WriteInFormat(kept.string(), &QorFormatAbilities::writesSystem, request);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.problem, "TDS files do not hold a tile assembly system");
+    EXPECT_EQ(Slurp(kept), "TILENAME mine\nCREATE\n");
 }
 
 TEST_F(FileFormatsTest, ASystemAndItsTileSetWrittenThroughTheRegistryReadBackAlike) {

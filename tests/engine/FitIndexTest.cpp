@@ -62,7 +62,7 @@ TEST(FitIndex, FindsWhatAPassOverTheWholeSetFinds) {
                              std::to_string(round));
                 Lcg random{round * 7919 + uint64_t(dimension)};
                 QorTestEnvironment env;
-                env.settings.dimension_ = dimension;
+                env.settings.dimension = dimension;
                 env.settings.report1stCondLD = report;
                 QorTileSpace space(dimension);
                 const int sides = IsThreeD(dimension) ? 6 : 4;

@@ -61,7 +61,7 @@ TEST(StopReasons, EachEndOfGrowthIsNamedAndAStepClearsIt) {
 TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles) {
     const int32_t top = kMaxCoordinate, bottom = kMinCoordinate;
     struct Case {
-        QorDimension dimension_;
+        QorDimension dimension;
         const char* side;      // the glue towards the edge, e.g. "EAST"
         const char* opposite;  // the glue it binds with, e.g. "WEST"
         Location seed;
@@ -77,8 +77,8 @@ TEST(CoordinateLimit, ARayReachingTheEdgeStopsThereWithAMessageAndKeepsItsTiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         QorTestEnvironment env;
-        env.settings.dimension_ = c.dimension_;
-        QorTileSpace space(c.dimension_);
+        env.settings.dimension = c.dimension;
+        QorTileSpace space(c.dimension);
         const std::string out = std::string(c.side) + "BIND 1\n" + c.side + "LABEL r\n";
         const std::string in = std::string(c.opposite) + "BIND 1\n" + c.opposite + "LABEL r\n";
         ReadTileSetText(space.TileSet(), Tile("start", out) + Tile("ray", out + in));

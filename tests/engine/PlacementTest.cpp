@@ -153,7 +153,7 @@ TEST_F(QorTileSpacePlacement, BindingPotentialSumsTheGluesFacingTheLocation) {
 
 TEST(QorTileSpacePlacement3D, BindingPotentialCountsUpAndDown) {
     QorTestEnvironment env;
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "p.tds\nTemperature=10\n");
@@ -393,7 +393,7 @@ TEST_F(QorTileSpacePlacement, MarkDeadRetiresOnlyFrontierLocations) {
 
 TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
     QorTestEnvironment env;
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "p.tds\nTemperature=2\n");
@@ -424,22 +424,22 @@ TEST(QorTileSpacePlacement3D, RemovalRechecksUpAndDownLast) {
 // counts and sets agree with the cells, and step 0's record with the cells.
 TEST(QorTileSpacePlacementMix, CountsAndSetsFollowEveryOperation) {
     struct Case {
-        QorDimension dimension_;
+        QorDimension dimension;
         const char* tiles;
         int zRange;
     };
     const Case cases[] = {{QorDimension::Two, kTiles, 0}, {QorDimension::Three, kTiles3D, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("dimension " + std::to_string(int(c.dimension_)));
+        SCOPED_TRACE("dimension " + std::to_string(int(c.dimension)));
         QorTestEnvironment env;
-        env.settings.dimension_ = c.dimension_;
-        QorTileSpace space(c.dimension_);
+        env.settings.dimension = c.dimension;
+        QorTileSpace space(c.dimension);
         ReadTileSetText(space.TileSet(), c.tiles);
         ReadAssemblyText(space, "p.tds\nTemperature=2\n");
         const unsigned types = space.TileSet().TileTypeCount();
         const Location origin = space.MaxCorner();
 
-        std::mt19937 draw(515 + unsigned(c.dimension_));
+        std::mt19937 draw(515 + unsigned(c.dimension));
         auto below = [&](int n) { return int(draw() % unsigned(n)); };
         auto pick = [&] {
             int z = c.zRange ? origin.z - c.zRange + below(2 * c.zRange + 1) : 0;
@@ -490,7 +490,7 @@ TEST(QorTileSpacePlacementOrder, RemovalAtALaterStepRechecksInOffsetOrder) {
     for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
         SCOPED_TRACE(int(dimension));
         QorTestEnvironment env;
-        env.settings.dimension_ = dimension;
+        env.settings.dimension = dimension;
         QorTileSpace space(dimension);
         std::string hub = "TILENAME hub\nNORTHBIND 2\nNORTHLABEL a\nEASTBIND 2\nEASTLABEL b\nSOUTHBIND 2\n"
                           "SOUTHLABEL c\nWESTBIND 2\nWESTLABEL d\n";

@@ -107,7 +107,7 @@ TEST(RunOrder, FixedSeedRunsRecordTheSameHistoryAsBefore) {
         SCOPED_TRACE(run.name);
         QorTestEnvironment env;
         const QorDimension dimension = DimensionOf(run.dimension == 3);
-        env.settings.dimension_ = dimension;
+        env.settings.dimension = dimension;
         env.settings.maximize = run.maximize;
         env.settings.concentrations = run.concentrations;
         QorTileSpace space(dimension);

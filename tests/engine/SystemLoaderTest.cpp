@@ -68,7 +68,7 @@ TEST(SystemLoaderTest, EachFileIsReadOnceAndTheSystemIsSetUpInItsOwnDimension) {
 
     // Nothing outside the result changed: the settings keep their mode and
     // no message was posted; the caller posts them.
-    EXPECT_EQ(env.settings.dimension_, QorDimension::Two);
+    EXPECT_EQ(env.settings.dimension, QorDimension::Two);
     EXPECT_TRUE(env.sink.posts.empty());
     EXPECT_TRUE(env.prompts.boxes.empty());
     loaded.assemblyMessages.Replay();

@@ -29,7 +29,7 @@ std::string Describe(const QorTileType& t) {
     auto colour = [](const QorColour& c) {
         return c.IsSet() ? Format("(%d,%d,%d)", c.red, c.green, c.blue) : std::string("unset");
     };
-    std::string text = Format("dim=%d conc=%d name=[%s] label=[%s] icon=[%s] image=%d", int(t.dimension_),
+    std::string text = Format("dim=%d conc=%d name=[%s] label=[%s] icon=[%s] image=%d", int(t.dimension),
                               t.concentration, t.name.c_str(), t.label.c_str(), t.imageFileName.c_str(),
                               int(t.HasValidImage()));
     for (int d = 0; d < 6; ++d)
@@ -165,16 +165,16 @@ TEST(TileSetFormatTest, ReaderAppliesTheFirstKeywordThatBeginsTheLine) {
         {"EASTBIND -4", [](QorTileType& t) { t.glues[East].strength = -4; }},
         {"SOUTHBIND +3", [](QorTileType& t) { t.glues[South].strength = 3; }},
         {"WESTBIND 1", [](QorTileType& t) { t.glues[West].strength = 1; }},
-        {"UPBIND 5", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Up].strength = 5; }},
-        {"DOWNBIND 6", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Down].strength = 6; }},
-        {"UPBIND five", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
-        {"DOWNBIND", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
+        {"UPBIND 5", [](QorTileType& t) { t.dimension = QorDimension::Three; t.glues[Up].strength = 5; }},
+        {"DOWNBIND 6", [](QorTileType& t) { t.dimension = QorDimension::Three; t.glues[Down].strength = 6; }},
+        {"UPBIND five", [](QorTileType& t) { t.dimension = QorDimension::Three; }},
+        {"DOWNBIND", [](QorTileType& t) { t.dimension = QorDimension::Three; }},
         {"NORTHLABEL a b", [](QorTileType& t) { t.glues[North].label = "a b"; }},
         {"EASTLABEL e", [](QorTileType& t) { t.glues[East].label = "e"; }},
         {"SOUTHLABEL s", [](QorTileType& t) { t.glues[South].label = "s"; }},
         {"\t WESTLABEL w \r", [](QorTileType& t) { t.glues[West].label = "w"; }},
-        {"UPLABEL u p", [](QorTileType& t) { t.dimension_ = QorDimension::Three; t.glues[Up].label = "u p"; }},
-        {"DOWNLABEL", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }},
+        {"UPLABEL u p", [](QorTileType& t) { t.dimension = QorDimension::Three; t.glues[Up].label = "u p"; }},
+        {"DOWNLABEL", [](QorTileType& t) { t.dimension = QorDimension::Three; }},
         {"CONCENTRATION 4", [](QorTileType& t) { t.concentration = 4; }},
         {"CONCENTRATION -3", [](QorTileType& t) { t.concentration = -3; }},
         {"TILECOLOR light blue", [](QorTileType& t) { t.tileColour = QorColour::Rgb(191, 216, 216); }},

@@ -97,7 +97,7 @@ TEST(QorTileSpaceGeometry, NewSpacesHaveTheResetBoundsAndState) {
     EXPECT_EQ(flat.History().RecordCount(), 0u);
     EXPECT_EQ(flat.Cells().PageCount(), 0u);
 
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace deep(QorDimension::Three);
     EXPECT_EQ(deep.MinCorner(), Location(-5, -5, -5));
     EXPECT_EQ(deep.MaxCorner(), Location(10, 10, 10));
@@ -161,7 +161,7 @@ TEST(QorTileSpaceGeometry, SetSpaceBoundsEmptiesTheSpace) {
 }
 
 struct GrowthCase {
-    QorDimension dimension_;
+    QorDimension dimension;
     Location at;
     Location min, max;
     const char* message;
@@ -187,8 +187,8 @@ TEST(QorTileSpaceGeometry, GrowthAddsTheMarginOnTheOverflowingSidesOnly) {
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.message);
         QorTestEnvironment env;
-        env.settings.dimension_ = c.dimension_;
-        QorTileSpace space(c.dimension_);
+        env.settings.dimension = c.dimension;
+        QorTileSpace space(c.dimension);
         env.sink.Clear();
 
         EXPECT_EQ(space.GetCellValue(c.at), EmptyCell);
@@ -228,7 +228,7 @@ TEST(QorTileSpaceGeometry, IndexAndLocationRoundTripBeforeAndAfterGrowth) {
         EXPECT_EQ(space.CellIndex(Location(-239, -10, 0)), 1);
         EXPECT_EQ(space.CellIndex(Location(-240, -9, 0)), space.GetWidth());
     }
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     {
         QorTileSpace space(QorDimension::Three);
         ExpectIndexRoundTrip(space);
@@ -292,7 +292,7 @@ TEST(QorTileSpaceGeometry, GrowthKeepsEveryCellWithItsStep) {
 
 TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
     QorTestEnvironment env;
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace space(QorDimension::Three);
     ReadTileSetText(space.TileSet(), kTiles3D);
     ReadAssemblyText(space, "t.tds\nTemperature=2\nU -4 -4 -4\nU 9 8 9\nP 0 0 0\n");
@@ -326,7 +326,7 @@ TEST(QorTileSpaceGeometry, GrowthInThreeDimensionsKeepsEveryCell) {
 TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
     const int32_t unset = Location::kUnset;
     struct Case {
-        QorDimension dimension_;
+        QorDimension dimension;
         Location at;
         const char* why;
     };
@@ -342,8 +342,8 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         QorTestEnvironment env;
-        env.settings.dimension_ = c.dimension_;
-        QorTileSpace space(c.dimension_);
+        env.settings.dimension = c.dimension;
+        QorTileSpace space(c.dimension);
         ReadTileSetText(space.TileSet(), kTiles);
         const Bounds before = BoundsOf(space);
         const size_t pages = space.Cells().PageCount();
@@ -375,7 +375,7 @@ TEST(QorTileSpaceGeometry, RefusedLocationsNeitherGrowNorStore) {
 TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
     const int32_t top = std::numeric_limits<int32_t>::max(), bottom = kMinCoordinate;
     struct Case {
-        QorDimension dimension_;
+        QorDimension dimension;
         Location at;
         Location min, max;  // bounds after placing a tile there
     };
@@ -392,9 +392,9 @@ TEST(QorTileSpaceGeometry, FarLocationsGrowTheBoundsButOnlyTheirOwnPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(LocationText(c.at, true));
         QorTestEnvironment env;
-        env.settings.dimension_ = c.dimension_;
-        QorTileSpace space(c.dimension_);
-        ReadTileSetText(space.TileSet(), IsThreeD(c.dimension_) ? kTiles3D : kTiles);
+        env.settings.dimension = c.dimension;
+        QorTileSpace space(c.dimension);
+        ReadTileSetText(space.TileSet(), IsThreeD(c.dimension) ? kTiles3D : kTiles);
         ASSERT_TRUE(space.CanHold(c.at));
         ASSERT_TRUE(space.AddTile(c.at, space.TileSet().TileTypeByName("P")));
         EXPECT_EQ(space.MinCorner(), c.min);
@@ -422,7 +422,7 @@ TEST(QorTileSpaceGeometry, CellIndexesOfHugeBoundsRoundTripOrAreRefused) {
     EXPECT_EQ(index, (int64_t(top - 3) + 10) + space.GetWidth() * (299999 + 10));
     EXPECT_EQ(space.CellLocation(index), far);
 
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileSpace deep(QorDimension::Three);
     deep.GrowToInclude(Location(top, top, top));
     deep.GrowToInclude(Location(kMinCoordinate, kMinCoordinate, kMinCoordinate));
@@ -496,7 +496,7 @@ TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     space.SetDimension(QorDimension::Three);
     EXPECT_EQ(space.Dimension(), QorDimension::Three);
     EXPECT_EQ(space.LastDirection(), Down);
-    EXPECT_EQ(env.settings.dimension_, QorDimension::Three);
+    EXPECT_EQ(env.settings.dimension, QorDimension::Three);
     EXPECT_EQ(space.MinCorner(), Location(-5, -5, -5));
     EXPECT_EQ(space.MaxCorner(), Location(10, 10, 10));
     EXPECT_EQ(space.SeedList().size(), 2u);
@@ -511,7 +511,7 @@ TEST(QorTileSpaceGeometry, SwitchingTheDimensionResetsKeepingTheSeed) {
     EXPECT_EQ(space.TileCount(), 2);
 
     space.SetDimension(QorDimension::Two);
-    EXPECT_EQ(env.settings.dimension_, QorDimension::Two);
+    EXPECT_EQ(env.settings.dimension, QorDimension::Two);
     EXPECT_EQ(space.LastDirection(), West);
     EXPECT_EQ(space.MinCorner(), Location(-10, -10, 0));
 }

@@ -78,9 +78,9 @@ TEST(TileTypeSetTest, GlueIdsFollowFirstSightingOfEachKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.threeDimensional ? "3-D" : "2-D");
         QorTestEnvironment env;
-        env.settings.dimension_ = DimensionOf(c.threeDimensional);
+        env.settings.dimension = DimensionOf(c.threeDimensional);
         QorTileType second = Tile("t1", {{{2, "x"}, {1, "x"}, {0, ""}, {3, "y"}}});
-        second.dimension_ = QorDimension::Three;
+        second.dimension = QorDimension::Three;
         second.glues[Up] = Glue{5, "z", -1};
         QorTileTypeSet set;
         ASSERT_TRUE(set.AddTileType(Tile("t0", {{{1, "x"}, {0, ""}, {1, "x"}, {2, "x"}}}), false));
@@ -109,13 +109,13 @@ TEST(TileTypeSetTest, GlueIdsFollowFirstSightingOfEachKey) {
 
 TEST(TileTypeSetTest, RebuildAfterLeavingThreeDimensionalModeDropsUpAndDownIds) {
     QorTestEnvironment env;
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileTypeSet set;
     QorTileType t = Tile("t", {{{1, "a"}, {1, "a"}, {1, "a"}, {1, "a"}}});
     t.glues[Down] = Glue{2, "d", -1};
     set.AddTileType(t, false);
     EXPECT_EQ(set.TileTypeAt(0).glues[Down].glueId, 5);
-    env.settings.dimension_ = QorDimension::Two;
+    env.settings.dimension = QorDimension::Two;
     set.Rebuild();
     EXPECT_EQ(set.TileTypeAt(0).glues[Down].glueId, -1);
     EXPECT_EQ(set.GlueIdOfKey("2:d"), -1);
@@ -146,7 +146,7 @@ TEST(TileTypeSetTest, LookupsOfAbsentNamesAndPositionsGiveTheEmptyTileType) {
     for (const QorTileType* empty : {&set.TileTypeByName("b"), &set.TileTypeAt(1), &set.TileTypeAt(99)}) {
         EXPECT_EQ(empty, &EmptyTileType());
         EXPECT_EQ(empty->name, "");
-        EXPECT_EQ(empty->dimension_, QorDimension::Two);
+        EXPECT_EQ(empty->dimension, QorDimension::Two);
         EXPECT_EQ(empty->concentration, 1);
     }
     EXPECT_EQ(set.MutableTileTypeAt(1), nullptr);
@@ -363,7 +363,7 @@ TEST(TileTypeTest, CopiesTakeEveryFieldButThePaintCache) {
     for (const QorTileType* c : {&copy, &assigned}) {
         EXPECT_EQ(c->name, "t");
         EXPECT_EQ(c->label, "lab");
-        EXPECT_EQ(c->dimension_, QorDimension::Two);
+        EXPECT_EQ(c->dimension, QorDimension::Two);
         EXPECT_EQ(c->concentration, 7);
         EXPECT_EQ(c->imageFileName, "p.png");
         EXPECT_EQ(c->glues, t.glues);
@@ -389,7 +389,7 @@ TEST(TileTypeTest, IsEquivalentComparesGlueIdsAndOptionallyNamesLabelsAndColours
         {"strength with same id", [](QorTileType& t) { t.glues[North].strength = 9; }, true, true, true},
         {"east id", [](QorTileType& t) { t.glues[East].glueId = 99; }, false, false, false},
         {"down id", [](QorTileType& t) { t.glues[Down].glueId = 99; }, false, false, false},
-        {"dimension", [](QorTileType& t) { t.dimension_ = QorDimension::Three; }, false, false, false},
+        {"dimension", [](QorTileType& t) { t.dimension = QorDimension::Three; }, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,7 +408,7 @@ TEST(TileTypeTest, IsEquivalentComparesGlueIdsAndOptionallyNamesLabelsAndColours
 
 TEST(TileTypeSetTest, FindEquivalentReturnsFirstOtherTileTypeWithTheSameGlues) {
     QorTestEnvironment env;
-    env.settings.dimension_ = QorDimension::Three;
+    env.settings.dimension = QorDimension::Three;
     QorTileTypeSet set;
     set.AddTileType(Tile("c", {{{1, "x"}, {0, ""}, {1, "y"}, {0, ""}}}), false);
     set.AddTileType(Tile("a", {{{1, "x"}, {0, ""}, {0, ""}, {0, ""}}}), false);
@@ -417,7 +417,7 @@ TEST(TileTypeSetTest, FindEquivalentReturnsFirstOtherTileTypeWithTheSameGlues) {
     set.AddTileType(Tile("z2", {{{0, ""}, {0, "q"}, {0, ""}, {0, ""}}}), false);
     QorTileType d1 = Tile("d1", {{{0, ""}, {2, "k"}, {0, ""}, {0, ""}}});
     QorTileType d2 = d1;
-    d1.dimension_ = d2.dimension_ = QorDimension::Three;
+    d1.dimension = d2.dimension = QorDimension::Three;
     d2.name = "d2";
     d2.glues[Down].label = "other";
     set.AddTileType(d1, false);
@@ -471,7 +471,7 @@ TEST(TileTypeSetExTest, ListsAndCountsFollowIndexingAndRebuilds) {
     for (bool threeDimensional : {false, true}) {
         SCOPED_TRACE(threeDimensional ? "3-D" : "2-D");
         QorTestEnvironment env;
-        env.settings.dimension_ = DimensionOf(threeDimensional);
+        env.settings.dimension = DimensionOf(threeDimensional);
         QorTileTypeSetEx set;
         QorTileType b = Tile("b", {{{1, "x"}, {1, "y"}, {1, "x"}, {0, ""}}}, "L2");
         b.glues[Up] = Glue{1, "u", -1};

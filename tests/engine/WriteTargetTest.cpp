@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "TileSetFormat.h"
 #include "TileTypeSet.h"
+#include "FileFormats.h"
 #include "WriteTarget.h"
 
 #include <gtest/gtest.h>

@@ -317,10 +317,10 @@ TEST_F(TileTypeWindowTest, CenterNeedsAValidLocation) {
 }
 
 TEST_F(TileTypeWindowTest, ThreeDimensionalModeAddsUpAndDownRows) {
-    context.dimension_ = QorDimension::Three;
+    context.dimension = QorDimension::Three;
     host->space->SetDimension(QorDimension::Three);
     QorTileType cube = MakeTileType("cube", "C", {{1, "n"}, {0, ""}, {0, ""}, {0, ""}, {2, "up"}, {1, "dn"}});
-    cube.dimension_ = QorDimension::Three;
+    cube.dimension = QorDimension::Three;
     host->space->TileSet().AddTileType(cube, true);
     host->space->AddTile(Location(1, 2, 3), host->space->TileSet().TileTypeByName("cube"));
     window->Refill();

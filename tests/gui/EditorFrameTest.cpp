@@ -277,7 +277,7 @@ TEST_F(EditorTest, ThreeDimensionalModeRebuildsTheWindowAndTheGrid) {
     Window()->StrengthField(Up)->Choice()->SetSelection(1);
     Window()->OnControlChanged();
     Window()->Apply();
-    EXPECT_EQ(Set().TileTypeAt(0).dimension_, QorDimension::Three);
+    EXPECT_EQ(Set().TileTypeAt(0).dimension, QorDimension::Three);
     EXPECT_EQ(Set().TileTypeAt(0).glues[Up].strength, 1);
     // The cells are nets in this mode; the painting reaches them.
     grid->Refresh();

@@ -164,7 +164,13 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
          "is a symbolic link, not a regular file"},
         {"points onto the tile set in use", ID_SavePoints, false, tileSet,
          "is the tile set file of the tile assembly system in use"},
+        // A name of a format that holds no system: nothing in Qor's format under it.
+        {"a system under a tile set's name", ID_SaveTileAssemblySystemAs, false, folder + "/other.tds",
+         "TDS files do not hold a tile assembly system"},
+        {"an assembly under a tile set's name", ID_SaveAssemblyAs, false, folder + "/other.tds",
+         "TDS files do not hold a tile assembly system"},
     };
+    Write(folder + "/other.tds", "theirs");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         questions.boxes.clear();
@@ -179,13 +185,16 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
             questions.files.push_back(c.target);
             if (!c.inEditor) AnswerOutputOptions(false);
         }
+        const size_t outputBefore = Output().size();
         Command(c.command, c.inEditor ? editor : nullptr);
-        bool said = false;
+        // Said in a box, or (why a write failed) in the Output pane.
+        bool said = Output().Mid(outputBefore).Contains(c.says);
         for (const auto& box : questions.boxes) said = said || box.text.Contains(c.says);
         EXPECT_TRUE(said) << (questions.boxes.empty() ? wxString("no box") : questions.boxes.back().text);
         EXPECT_EQ(Text(tileSet), tileSetText);
         EXPECT_EQ(Text(assembly), assemblyText);
         EXPECT_EQ(Text(readOnly), "kept");
+        EXPECT_EQ(Text(folder + "/other.tds"), "theirs");
         struct stat st {};
         EXPECT_TRUE(lstat(link.utf8_str(), &st) == 0 && S_ISLNK(st.st_mode));
         EXPECT_TRUE(lstat(tileSetLink.utf8_str(), &st) == 0 && S_ISLNK(st.st_mode));

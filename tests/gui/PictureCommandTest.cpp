@@ -94,7 +94,7 @@ TEST_F(PictureCommandTest, NothingIsWrittenWhenTheUserStepsBack) {
 TEST_F(PictureCommandTest, InThreeDimensionsTheViewIsSavedAsPng) {
     questions.files.push_back(ExamplePath("cube3d.tdp"));
     Command(ID_LoadTileAssemblySystem);
-    ASSERT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    ASSERT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Three);
     PumpEvents(300);
     questions.boxes.clear();
     const wxString file = configHome + "/cube.png";

@@ -70,7 +70,7 @@ TEST_F(Simulator3DTest, AThreeDimensionalSystemRestoredAtStartShowsItsFrontier) 
 TEST_F(Simulator3DTest, TheStoredDimensionModeIsReadAndWrittenAsZeroOrOne) {
     StoreSettings("dimMode=1\nuseEditor=0");
     Start();
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Three);
     EXPECT_EQ(Space().Dimension(), QorDimension::Three);
     auto stored = [this] {
         wxFileConfig file(wxString(), wxString(), configHome + "/Qor/Qor.conf", wxString(), wxCONFIG_USE_LOCAL_FILE);
@@ -80,7 +80,7 @@ TEST_F(Simulator3DTest, TheStoredDimensionModeIsReadAndWrittenAsZeroOrOne) {
     EXPECT_EQ(stored(), 1);
 
     Command(ID_Dimension2D);  // at step 0: nothing to abandon, no question
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Two);
     EXPECT_EQ(Space().Dimension(), QorDimension::Two);
     ASSERT_TRUE(wxGetApp().Context().SaveSettings(wxString(), nullptr));
     EXPECT_EQ(stored(), 0);
@@ -103,7 +103,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Three);
     EXPECT_EQ(Space().CurrentStep(), 3u);
     EXPECT_TRUE(Bar()->IsChecked(ID_Dimension3D));
     ASSERT_NE(View(), nullptr);
@@ -113,7 +113,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
     questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); });
     Command(ID_Dimension2D);
     EXPECT_TRUE(questions.dialogs.empty());
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Two);
     EXPECT_EQ(Space().Dimension(), QorDimension::Two);
     EXPECT_EQ(Space().CurrentStep(), 0u);
     EXPECT_EQ(Status(0), "Simulation steps: 0");
@@ -140,7 +140,7 @@ TEST_F(Simulator3DTest, SwitchingDimensionAsksBeforeAbandoningStepsAndResetsToTh
 
     // Back to three dimensions at step 0: nothing to abandon, no question.
     Command(ID_Dimension3D);
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Three);
     EXPECT_EQ(Status(2), "Frontier size: 3");
     EXPECT_TRUE(frame->AuiManager().GetPane(frame->SpaceWindow()).IsShown());
     EXPECT_TRUE(frame->TileTypeWindow()->RowShown(QorCellRow::Up));

@@ -86,7 +86,7 @@ TEST(FramePlacementTest, FirstStartSideBySideAndStoredPlacementsMovedOntoTheScre
 TEST_F(SimulatorFrameTest, FirstStartOnAnEmptyStoreHasEveryDefault) {
     Start();
     QorContext& context = wxGetApp().Context();
-    EXPECT_EQ(context.dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(context.dimension.load(), QorDimension::Two);
     EXPECT_EQ(context.tileSetFile.GetFullName(), "untitled.tds");
     EXPECT_EQ(context.assemblyFile.GetFullName(), "untitled.tdp");
     EXPECT_FALSE(context.HasTileSetFile());
@@ -316,7 +316,7 @@ TEST_F(SimulatorFrameTest, ResetPrefsToolGivesTheNextStartEveryDefault) {
 TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAndBack) {
     Start();
     LoadExample("cube3d.tdp");
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Three);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Three);
     EXPECT_EQ(Space().Dimension(), QorDimension::Three);
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_TRUE(bar->IsChecked(ID_Dimension3D));
@@ -332,7 +332,7 @@ TEST_F(SimulatorFrameTest, ATileSetWithUpOrDownGluesSwitchesToThreeDimensionsAnd
 
     questions.dialogs.push_back([](wxDialog&) { return wxID_OK; });  // confirm abandoning
     LoadExample("sierpinski.tdp");
-    EXPECT_EQ(wxGetApp().Context().dimension_.load(), QorDimension::Two);
+    EXPECT_EQ(wxGetApp().Context().dimension.load(), QorDimension::Two);
     EXPECT_EQ(Space().Dimension(), QorDimension::Two);
     ASSERT_NE(dynamic_cast<QorTilePanel*>(frame->MainView()), nullptr);
     EXPECT_EQ(frame->ZoomField()->GetValue(), "50%");

@@ -79,7 +79,7 @@ wxColour FrontFace(int r, int g, int b) { return wxColour(r * 7 / 10, g * 7 / 10
 class View3DTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.dimension_ = QorDimension::Three;
+        settings.dimension = QorDimension::Three;
         scope.emplace(QorEnvironment{.settings = &settings});
         host = new QorFakeViewHost;
         host->space = std::make_unique<QorTileSpace>(QorDimension::Three);

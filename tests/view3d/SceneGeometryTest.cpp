@@ -21,7 +21,7 @@ namespace {
 class SceneGeometryTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.dimension_ = QorDimension::Three;
+        settings.dimension = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
         space = std::make_unique<QorTileSpace>(QorDimension::Three);
         AddType("red", "ab", QorColour::Rgb(255, 0, 0), 0);

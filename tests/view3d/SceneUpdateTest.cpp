@@ -77,7 +77,7 @@ SceneContents Contents(const QorSceneGeometry& g) {
 class SceneUpdateTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.dimension_ = QorDimension::Three;
+        settings.dimension = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
         TextureFontLoad load = LoadTextureFont(QorBuiltInFont(), QorBuiltInFontSize());
         ASSERT_TRUE(load.font);

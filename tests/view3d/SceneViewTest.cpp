@@ -58,7 +58,7 @@ TEST(InvertMatrix, GivesTheIdentityWithTheMatrixAndTheIdentityForASingularOne) {
 class SceneViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        settings.dimension_ = QorDimension::Three;
+        settings.dimension = QorDimension::Three;
         scope = std::make_unique<QorEnvironmentScope>(QorEnvironment{.settings = &settings});
         space = std::make_unique<QorTileSpace>(QorDimension::Three);
         QorTileType tileType(QorDimension::Three);
