@@ -68,7 +68,7 @@ std::shared_ptr<QorPySystem> QorPySystem::Read(std::shared_ptr<QorRecordedFiles>
     const QorTileTypeSet& tileSet = loaded.space->TileSet();
     for (unsigned i = 0; i < tileSet.TileTypeCount(); ++i) system->names_.push_back(tileSet.TileTypeAt(i).name);
     system->temperature_ = loaded.space->Temperature();
-    system->threeDimensional_ = loaded.tileSet.dimension_ == QorDimension::Three;
+    system->threeDimensional_ = loaded.tileSet.dimension == QorDimension::Three;
     return system;
 }
 
