@@ -51,6 +51,9 @@ wxString QorSimulatorFrame::AskFile(const wxString& title, bool open, bool withT
     wxFileName chosen(path);
     if (!FormatOfPath(chosen.GetFullPath().utf8_string()))
         chosen.SetFullName(chosen.GetFullName() + "." + DefaultExtension(ability));
+    // A name the save will refuse (a tile set file's) is handed on without a
+    // replace question: the save says why not.
+    if (!WriteRefusal(chosen.GetFullPath().utf8_string(), ability).empty()) return chosen.GetFullPath();
     wxArrayString existing;
     if (chosen.FileExists()) existing.Add(chosen.GetFullPath());
     // Only a tile set file this save will write is listed (the app says which).
