@@ -3,6 +3,7 @@
 // the distinct terminal assemblies; a progress bar on standard error when
 // standard error is a terminal.
 #pragma once
+#include "GrowOptions.h"
 #include "GrowRun.h"
 
 // Grows options.runs runs with the seeds first, first + 1, ... (wrapping

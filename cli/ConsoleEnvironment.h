@@ -1,12 +1,11 @@
 // The engine's environment for the headless tool: messages go to standard
 // output as they are posted (debug messages only when asked for), message
-// boxes become lines on standard error, settings come from the command line,
-// and pictures are recognised by their file signature (the tool never draws
-// them).
+// boxes become lines on standard error; settings, random numbers and
+// pictures are a run's (QorRunServices).
 #pragma once
 #include "Environment.h"
 #include "PlainSettings.h"
-#include "SfmtRandom.h"
+#include "GrowRun.h"
 
 #include <cstdio>
 #include <string>
@@ -32,9 +31,14 @@ public:
     int boxesShown = 0;
 };
 
-// Accepts a file as a picture when it starts with the signature of a format
-// the simulator can decode (PNG, GIF, JPEG, BMP, TIFF, ICO, PCX, PNM, XPM, XBM).
-class QorSignaturePictureLoader : public QorPictureLoader {
-public:
-    QorPicturePtr Load(const std::string& path) override;
+// What Qor_grow lends the engine: a run's services with the console's
+// messages and message boxes.
+struct QorGrowServices : QorRunServices {
+    QorGrowServices(const QorRunOptions& options, const std::string& tileSetPath)
+        : QorRunServices(options, tileSetPath) {
+        messages = &sink;
+        questions = &prompts;
+    }
+    QorConsoleSink sink;
+    QorConsolePrompts prompts;
 };

@@ -1,19 +1,18 @@
 // The command line of Qor_grow.
 #pragma once
+#include "GrowRun.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct QorGrowOptions {
+// The growth itself (--steps, --seed, --maximize, --concentrations on|off,
+// the reports, --max-memory: unset means DefaultMemoryBudget()) is a run's
+// (QorRunOptions); the rest is the tool's.
+struct QorGrowOptions : QorRunOptions {
     std::string system;               // SYSTEM.tdp
     std::string tileSet;              // --tileset, empty: the one the .tdp names
-    std::optional<uint64_t> steps;    // --steps
-    std::optional<uint32_t> seed;     // --seed
-    bool maximize = false;
-    std::optional<bool> concentrations;  // --concentrations on|off
-    bool reportNondeterminism = false;
-    bool reportLD = false;
     bool debug = false;
     std::string out;                  // --out
     std::string picture;              // --picture
@@ -28,7 +27,6 @@ struct QorGrowOptions {
     uint32_t runs = 0;                // --runs N: a batch of N runs (0: one run)
     unsigned jobs = 0;                // --jobs J: threads of a batch (0: one per processor)
     bool lenient = false;             // --lenient: grow what could be read of files with problems
-    std::optional<uint64_t> maxMemory;  // --max-memory SIZE (0: none); unset: DefaultMemoryBudget()
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

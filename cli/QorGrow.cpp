@@ -8,11 +8,13 @@
 // written or checked ends it with status 3 too, never with a crash.
 #include "AssemblyLines.h"
 #include "BatchRuns.h"
+#include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "FileFormats.h"
 #include "GrowOptions.h"
 #include "GrowOutputs.h"
 #include "GrowRun.h"
+#include "JsonText.h"
 #include "MemoryBudget.h"
 #include "SystemFiles.h"
 #include "SystemLoad.h"

@@ -16,15 +16,9 @@ bool IsPicturePath(const std::string& path, bool* svg) {
     return endsWith(".svg") || endsWith(".png");
 }
 
-bool WriteAssemblyPicture(const QorTileSpace& space, const std::string& path, const QorPictureOptions& options,
-                          std::string& error) {
-    bool svg = false;
-    if (!IsPicturePath(path, &svg)) {
-        error = "the picture file must end with .png or .svg";
-        return false;
-    }
+bool DrawAssemblyPicture(const QorTileSpace& space, bool svg, const QorPictureOptions& options, std::string& data,
+                         std::string& error) {
     const QorPlaneLayout layout = LayoutPlane(space, options.z, options.size);
-    std::string data;
     if (svg) {
         QorSvgCanvas canvas(layout.width, layout.height);
         DrawAssemblyPlane(space, options.z, layout, options.style, canvas);
@@ -37,6 +31,18 @@ bool WriteAssemblyPicture(const QorTileSpace& space, const std::string& path, co
             return false;
         }
     }
+    return true;
+}
+
+bool WriteAssemblyPicture(const QorTileSpace& space, const std::string& path, const QorPictureOptions& options,
+                          std::string& error) {
+    bool svg = false;
+    if (!IsPicturePath(path, &svg)) {
+        error = "the picture file must end with .png or .svg";
+        return false;
+    }
+    std::string data;
+    if (!DrawAssemblyPicture(space, svg, options, data, error)) return false;
     QorAtomicFile file(path);
     if (!file.IsOpen() || !file.Write(data) || !file.Commit()) {
         error = "--picture: " + (file.Problem().empty() ? "cannot write '" + path + "'" : file.Problem());

@@ -16,6 +16,11 @@ struct QorPictureOptions {
 // True when the name ends with ".png" or ".svg" (any case).
 bool IsPicturePath(const std::string& path, bool* svg = nullptr);
 
+// The picture as the bytes of a PNG file, or the text of an SVG one; false
+// with a one-line reason in `error`.
+bool DrawAssemblyPicture(const QorTileSpace& space, bool svg, const QorPictureOptions& options, std::string& data,
+                         std::string& error);
+
 // Writes path as PNG or SVG by its extension, through a temporary file that
 // replaces it only when complete; false with a one-line reason in `error`.
 bool WriteAssemblyPicture(const QorTileSpace& space, const std::string& path, const QorPictureOptions& options,

@@ -24,9 +24,12 @@ set(engine_standard_headers
 # need: locks, directory syncs and renames of atomic saves (AtomicFile,
 # WriteTarget), file status (LoadReport, SystemFiles), removing temporary
 # files when a signal ends the process (TemporaryFiles) and mapping large
-# blocks (LargeBlocks, behind its own guard). Add one here only with its
-# reason.
+# blocks (LargeBlocks, behind its own guard), the process's address-space
+# limit for the memory budget (MemoryBudget: sys/resource.h) and giving a
+# finished run's memory back to the system between the runs of a batch
+# (SeedRuns: glibc's malloc.h, behind its own guard). Add one here only with
+# its reason.
 set(engine_posix_headers
-  dirent.h fcntl.h pthread.h signal.h sys/file.h sys/mman.h sys/stat.h unistd.h)
+  dirent.h fcntl.h malloc.h pthread.h signal.h sys/file.h sys/mman.h sys/resource.h sys/stat.h unistd.h)
 
 set(engine_outside_headers ${engine_standard_headers} ${engine_posix_headers})

@@ -2,8 +2,8 @@
 # running one way:
 #
 #   engine <- picture <- app <- views <- common <- simulator, editor <- program
-#   (resources sits below app; cli uses the engine and picture; python the
-#   engine; resetprefs nothing)
+#   (resources sits below app; cli and python use the engine and picture;
+#   resetprefs nothing)
 #
 # Run as: cmake -DSOURCE_DIR=<repository root> -P LayerOrder.cmake
 #
@@ -41,8 +41,8 @@ set(allowed_editor engine picture resources app views common editor)
 set(allowed_program engine picture resources app views common simulator editor program)
 set(allowed_cli engine picture cli)
 set(allowed_resetprefs resetprefs)
-# The Python extension module wraps the engine alone.
-set(allowed_python engine python)
+# The Python extension module wraps the engine and draws with picture/.
+set(allowed_python engine picture python)
 # Tests and benchmarks reach every product folder; the tests also replay the
 # fuzz targets' inputs. The fuzz targets read the engine's files and the
 # texture font (views/TextureFont.*, standard C++).

@@ -4,8 +4,9 @@
 # there, validates the desktop entry, the AppStream metainfo and the MIME
 # description with the freedesktop tools, builds the .deb with cpack and checks
 # its file list and Depends, runs the installed Qor_grow on an installed
-# example, and starts the installed Qor on a virtual display from the desktop
-# entry's command line. Builds nothing: run it after the normal build.
+# example, imports the installed Python module qor in a fresh environment and
+# grows the example with it, and starts the installed Qor on a virtual display
+# from the desktop entry's command line. Builds nothing: run it after the normal build.
 #
 #   tools/check-install.sh BUILD_DIR
 #
@@ -25,6 +26,10 @@ step() { echo "-- $*"; }
 
 with_gui=0
 grep -q '^QOR_BUILD_GUI:BOOL=ON' "$build/CMakeCache.txt" && with_gui=1
+# The Python module, when the build made it: where it installs under the prefix.
+python_dir=""
+[[ -f "$build/python/qor/__init__.py" ]] &&
+  python_dir=$(sed -n 's/^QOR_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
 
 step "cmake --install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
@@ -52,6 +57,10 @@ if ((with_gui)); then
   done
   expected+=("${icons[@]}")
 fi
+if [[ -n "$python_dir" ]]; then
+  module=$(cd "$build/python/qor" && ls _qor.*.so)
+  expected+=("$python_dir/qor/__init__.py" "$python_dir/qor/dask.py" "$python_dir/qor/$module")
+fi
 step "${#expected[@]} installed files"
 for file in "${expected[@]}"; do
   [[ -f "$prefix/$file" ]] || fail "cmake --install did not install $file (looked in $prefix)"
@@ -65,6 +74,24 @@ output=$("$prefix/bin/Qor_grow" --seed 1 "$prefix/$share/qor/examples/sierpinski
   fail "installed Qor_grow on the installed sierpinski.tdp exited with $?: $output"
 [[ "$output" == *"steps=1088 tiles=1089 frontier=0"* ]] ||
   fail "installed Qor_grow on sierpinski.tdp did not grow the 1089-tile triangle; it printed: $output"
+
+if [[ -n "$python_dir" ]]; then
+  # A fresh environment: nothing but the installed module's folder on the
+  # path, started outside the source and build trees.
+  step "import qor from the install, with PYTHONPATH=$prefix/$python_dir"
+  output=$(cd "$scratch" && env -i HOME="$scratch" PATH=/usr/bin:/bin PYTHONPATH="$prefix/$python_dir" \
+    /usr/bin/python3 -c "
+import qor
+run = qor.load('$prefix/$share/qor/examples/sierpinski.tdp').grow(seed=1)
+print(qor.__file__)
+print(run, len(run.tiles().x))" 2>&1) ||
+    fail "import qor from $prefix/$python_dir failed: $output"
+  echo "$output" | sed 's/^/   /'
+  [[ "$output" == *"$prefix/$python_dir/qor/__init__.py"* ]] ||
+    fail "python3 imported qor from elsewhere than $prefix/$python_dir: $output"
+  [[ "$output" == *"tiles=1089 terminal>"*"1089"* ]] ||
+    fail "the installed qor did not grow the 1089-tile Sierpinski triangle: $output"
+fi
 
 if ((with_gui)); then
   step "desktop-file-validate, appstreamcli validate, xmllint and update-mime-database"
@@ -108,6 +135,12 @@ contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
 for file in "${expected[@]}"; do
   grep -q " \./usr/$file\$" <<<"$contents" || fail "the package $(basename "$deb") lacks /usr/$file"
 done
+if [[ -n "$python_dir" ]]; then
+  # Installed from the package, under /usr, Debian's python3 finds the module
+  # without PYTHONPATH.
+  /usr/bin/python3 -c 'import sys; sys.exit("/usr/'"$python_dir"'" not in sys.path)' ||
+    fail "the package puts qor in /usr/$python_dir, which /usr/bin/python3 does not search"
+fi
 for field in Maintainer Section Description; do
   [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || fail "the package $(basename "$deb") has no $field"
 done
@@ -123,8 +156,10 @@ names_package() {
 # directly must be named, and so must these, whatever the linker kept.
 needed=(libc6 libstdc++6 zlib1g)
 ((with_gui)) && needed+=(libwxgtk3.2-1)
+[[ -n "$python_dir" ]] && needed+=(python3 python3-numpy)
 programs=("$prefix/bin/Qor_grow" "$prefix/bin/Qor_reset_prefs")
 ((with_gui)) && programs+=("$prefix/bin/Qor")
+[[ -n "$python_dir" ]] && programs+=("$prefix/$python_dir/qor/$module")
 for soname in $(readelf -d "${programs[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
   # awk reads to the end: leaving early would kill ldconfig with SIGPIPE,
   # which pipefail turns into a failure of the whole check.

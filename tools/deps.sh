@@ -18,6 +18,21 @@ PACKAGES=(
   libxml2-dev          # the picture tests read SVG back
 )
 
+# The Python module qor (python/) and its tests: pybind11 and the headers of
+# Debian's Python 3, NumPy (the module's arrays), pytest, Dask's distributed
+# scheduler (qor.dask and its test) and pandas (records as a DataFrame);
+# matplotlib draws the worked example's pictures (docs/python-example.py).
+PYTHON_PACKAGES=(
+  pybind11-dev
+  python3-dev
+  python3-numpy
+  python3-pytest
+  python3-distributed
+  python3-pandas
+  python3-matplotlib
+)
+PACKAGES+=("${PYTHON_PACKAGES[@]}")
+
 # The GUI: wxWidgets 3.2 on GTK 3 with its OpenGL part, OpenGL/GLU/freeglut,
 # and a virtual display (Xvfb) for the GUI tests and benchmarks.
 GUI_PACKAGES=(

@@ -1,34 +1,48 @@
 // One growth of a tile assembly system from texts already read, on the
 // calling thread with an environment of its own: what a batch of runs does
-// once per seed, on several threads at a time.
+// once per seed, on several threads at a time, for Qor_grow and for the
+// Python module alike.
 #pragma once
 #include "AssemblySystem.h"
-#include "ConsoleEnvironment.h"
 #include "Environment.h"
-#include "GrowOptions.h"
 #include "PlainSettings.h"
 #include "SfmtRandom.h"
+#include "SignaturePictures.h"
 #include "StopReason.h"
 #include "SystemLoader.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
 
 class QorTileSpace;
 class QorTileTypeSet;
 
-// What one growth lends the engine (messages, questions, settings, random
-// numbers, pictures, the space mutex), with the settings the options give.
-struct QorGrowServices {
-    QorGrowServices(const QorGrowOptions& options, const std::string& tileSetPath);
+// How a run grows: what Qor_grow's options and the Python module's
+// arguments say about growth itself.
+struct QorRunOptions {
+    std::optional<uint64_t> steps;       // at most this many steps (none: until growth ends)
+    std::optional<uint32_t> seed;        // the random generator's seed (none: a fresh one)
+    bool maximize = false;               // as many tile additions as possible per step
+    std::optional<bool> concentrations;  // none: as the tile set calls for (ConcentrationsCalledFor)
+    bool reportNondeterminism = false;
+    bool reportLD = false;
+    std::optional<uint64_t> maxMemory;   // the memory budget in bytes (0 or none: no budget)
+};
+
+// What one growth lends the engine (settings, random numbers, pictures, the
+// space mutex, and the messages and questions the caller gives, none by
+// default: a run is quiet), with the settings the options give.
+struct QorRunServices {
+    QorRunServices(const QorRunOptions& options, const std::string& tileSetPath);
+    QorRunServices(const QorRunServices&) = delete;
+    QorRunServices& operator=(const QorRunServices&) = delete;
     QorEnvironment Environment();
 
-    QorConsoleSink sink;
-    QorConsolePrompts prompts;
+    QorMessageSink* messages = nullptr;
+    QorPrompts* questions = nullptr;
     QorPlainSettings settings;
     QorSfmtRandom random;
     QorSignaturePictureLoader pictures;
@@ -37,7 +51,7 @@ struct QorGrowServices {
 
 // Concentrations take part when the options say so, or else when some tile
 // type's concentration is above 1.
-bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options);
+bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorRunOptions& options);
 
 // The system of every run: what to load, and the files, read once for all runs.
 struct QorGrowInputs {
@@ -49,12 +63,12 @@ struct QorGrowInputs {
 // Sets a loaded space up for a run: concentrations as the options say (else
 // as the tile set calls for), the random generator seeded with options.seed
 // or afresh.
-void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptions& options);
+void SetUpRun(QorTileSpace& space, QorRunServices& services, const QorRunOptions& options);
 
 // Grows until no step can be made, options.steps steps were made, or the
 // process holds *options.maxMemory bytes (checked every 1024 steps, and
-// after every step with --maximize); `tick` is called every 1024 steps.
-QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorGrowOptions& options,
+// after every step with maximize); `tick` is called every 1024 steps.
+QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorRunOptions& options,
                        const std::function<void(uint64_t steps)>& tick = {});
 
 // What a run ended with.
@@ -64,7 +78,7 @@ struct QorRunResult {
     int32_t tiles = 0;
     size_t frontier = 0;
     double seconds = 0;
-    bool terminal = false;  // nothing more could attach (not stopped by --steps or a limit)
+    bool terminal = false;  // nothing more could attach (not stopped by a step count or a limit)
     bool limited = false;   // a limit stopped growth (see QorGrowthEnd), or memory ran out in the run
     const char* limit = "";  // its name, when limited
     uint64_t hash = 0;      // the hash of the assembly the run ended with
@@ -75,11 +89,4 @@ struct QorRunResult {
 // options.steps and the memory budget allow, with the options' growth
 // settings; messages and questions of the engine are kept quiet. Memory that
 // runs out anywhere in the run ends it as limited ("memory exhausted").
-QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed);
-
-// The hash of an assembly (QorAssemblySystem::Hash) as 16 hexadecimal digits.
-std::string HashText(uint64_t hash);
-
-// Text as a JSON string, and texts as a JSON array of strings.
-std::string JsonString(const std::string& text);
-std::string JsonList(const std::vector<std::string>& texts);
+QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorRunOptions& options, uint32_t seed);

@@ -1,6 +1,5 @@
 #include "GrowRun.h"
 
-#include "ConsoleEnvironment.h"
 #include "EnvironmentScope.h"
 #include "MemoryBudget.h"
 #include "SystemFiles.h"
@@ -13,49 +12,28 @@
 #include <mutex>
 #include <new>
 
-std::string HashText(uint64_t hash) { return Format("%016llx", (unsigned long long)hash); }
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\', out += char(c);
-        else if (c < 0x20)
-            out += Format("\\u%04x", c);
-        else
-            out += char(c);
-    }
-    return out + "\"";
-}
-
-std::string JsonList(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + JsonString(texts[i]);
-    return out + "]";
-}
-
-QorGrowServices::QorGrowServices(const QorGrowOptions& options, const std::string& tileSetPath) {
+QorRunServices::QorRunServices(const QorRunOptions& options, const std::string& tileSetPath) {
     settings.tileSetFile = tileSetPath;
     settings.reportNondeterminism = options.reportNondeterminism;
     settings.report1stCondLD = options.reportLD;
     settings.maximize = options.maximize;
 }
 
-QorEnvironment QorGrowServices::Environment() {
-    return QorEnvironment{.messages = &sink,
-                          .prompts = &prompts,
+QorEnvironment QorRunServices::Environment() {
+    return QorEnvironment{.messages = messages,
+                          .prompts = questions,
                           .settings = &settings,
                           .random = &random,
                           .pictures = &pictures,
                           .spaceMutex = &spaceMutex};
 }
 
-bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorGrowOptions& options) {
+bool UsesConcentrations(const QorTileTypeSet& tileSet, const QorRunOptions& options) {
     if (options.concentrations) return *options.concentrations;
     return ConcentrationsCalledFor(tileSet);
 }
 
-void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptions& options) {
+void SetUpRun(QorTileSpace& space, QorRunServices& services, const QorRunOptions& options) {
     services.settings.concentrations = UsesConcentrations(space.TileSet(), options);
     // A fresh seed is then taken as if it had been given, so that the seed
     // a run names repeats it.
@@ -63,7 +41,7 @@ void SetUpRun(QorTileSpace& space, QorGrowServices& services, const QorGrowOptio
     services.random.SeedRandom(options.seed ? *options.seed : services.random.CurrentSeed(), false);
 }
 
-QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorGrowOptions& options,
+QorGrowthEnd GrowSpace(QorAssemblySystem& system, const QorRunOptions& options,
                        const std::function<void(uint64_t)>& tick) {
     const uint64_t budget = options.maxMemory.value_or(0);
     return system.Grow(options.steps, [&](uint64_t steps) {
@@ -76,10 +54,9 @@ namespace {
 
 // The run itself; throws std::bad_alloc when memory runs out outside a
 // growth step, with `result` holding what was known by then.
-void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, QorRunResult& result) {
-    QorGrowServices services(options, inputs.tileSetPath);
-    services.sink.enabled = false;
-    services.prompts.quiet = true;
+void GrowRunInto(const QorGrowInputs& inputs, const QorRunOptions& options, QorRunResult& result) {
+    // No messages and no questions: a run is quiet.
+    QorRunServices services(options, inputs.tileSetPath);
     // The thread's scope keeps a pointer to the environment: it must live as
     // long as the scope.
     const QorEnvironment environment = services.Environment();
@@ -95,7 +72,7 @@ void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, Qor
         return;
     }
     QorTileSpace* space = &system.Space();
-    QorGrowOptions runOptions = options;
+    QorRunOptions runOptions = options;
     runOptions.seed = result.seed;
     SetUpRun(*space, services, runOptions);
     const QorGrowthEnd end = GrowSpace(system, options);
@@ -110,7 +87,7 @@ void GrowRunInto(const QorGrowInputs& inputs, const QorGrowOptions& options, Qor
 
 }  // namespace
 
-QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorGrowOptions& options, uint32_t seed) {
+QorRunResult GrowOneRun(const QorGrowInputs& inputs, const QorRunOptions& options, uint32_t seed) {
     QorRunResult result;
     result.seed = seed;
     const auto start = std::chrono::steady_clock::now();

@@ -1,4 +1,4 @@
-// The memory budget of Qor_grow: the resident memory at which growth stops,
+// The memory budget of a run (Qor_grow, the Python module): the resident memory at which growth stops,
 // like at any other limit, before the system's own limit kills the process
 // (ordinary Linux overcommit lets allocations succeed until the kernel's
 // out-of-memory killer ends the process, so an allocation that fails cannot
