@@ -154,8 +154,9 @@ TEST_F(FileHandlingTest, WindowSavesRefuseTargetsTheyMustNotReplaceAndSayWhy) {
         wxString target;
         const char* says;
     } cases[] = {
+        // The tile set's .tds name holds no assembly: refused before the in-use check.
         {"an assembly onto the tile set in use", ID_SaveAssemblyAs, false, tileSet,
-         "is the tile set file of the tile assembly system in use"},
+         "TDS files do not hold a tile assembly system"},
         {"an assembly onto a link", ID_SaveAssemblyAs, false, link, "is a symbolic link, not a regular file"},
         {"an assembly onto a folder", ID_SaveAssemblyAs, false, folder + "/folder", "is a folder, not a regular file"},
         {"an assembly onto a read-only file", ID_SaveAssemblyAs, false, readOnly, "read-only"},
