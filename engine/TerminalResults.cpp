@@ -4,6 +4,7 @@
 
 #include "AssemblyHash.h"
 #include "Direction.h"
+#include "EnvironmentScope.h"
 #include "TileSpace.h"
 
 #include <algorithm>
@@ -89,6 +90,12 @@ void FinishResult(const QorTileSpace& space, const std::vector<QorSearchTile>& s
 }
 
 std::unique_ptr<QorTileSpace> TerminalAssemblySpace(const QorTileSpace& system, const QorFoundAssembly& assembly) {
+    // Made quietly: the reset and the temperature of a space that only
+    // holds a result are nothing to tell.
+    QorEnvironment quiet = CurrentEnvironment();
+    quiet.messages = nullptr;
+    quiet.prompts = nullptr;
+    QorThreadEnvironmentScope scope(quiet);
     auto space = std::make_unique<QorTileSpace>(system.Dimension());
     space->TileSet().CopyTileTypes(system.TileSet());
     space->ChangeTemperature(system.Temperature());
