@@ -53,6 +53,11 @@ public:
     const std::vector<QorSearchTile>& Attachments() const { return placed_; }
     const std::set<Location, LocationLess>& Frontier() const { return frontier_; }
     uint64_t Key() const { return key_; }
+    size_t TileCount() const { return tiles_.size(); }
+    template <class Visit>
+    void ForEachTile(Visit&& visit) const {
+        for (const auto& [at, type] : tiles_) visit(at, type);
+    }
     // Every tile, the start's included, in location order.
     std::vector<QorSearchTile> SortedTiles() const;
     // The attachments since the start, in location order: equal for equal

@@ -7,6 +7,8 @@
 #include "TileTypeSet.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -119,5 +121,92 @@ bool AttachableSetIsFinal(QorSearchAssembly& a, const Location& l, const std::ve
         }
         if (sum >= a.Temperature()) return false;
     }
+    return true;
+}
+
+namespace {
+
+// What may sit at one empty location, and the glues those tiles offer on
+// each side (the greatest strength for each glue id).
+struct Possible {
+    std::vector<char> types;
+    std::array<std::vector<std::pair<int32_t, int32_t>>, 6> offers;
+};
+
+int32_t OfferOf(const Possible& p, int side, int32_t glueId) {
+    for (const auto& [id, strength] : p.offers[size_t(side)])
+        if (id == glueId) return strength;
+    return 0;
+}
+
+}  // namespace
+
+bool AttachableSetIsFinalByClosure(QorSearchAssembly& a, const Location& l, const std::vector<int32_t>& enabled,
+                                   size_t maxLocations) {
+    const int32_t typeCount = int32_t(a.TypeCount());
+    std::unordered_map<Location, Possible, QorLocationHash> possible;
+    std::deque<Location> work;
+    auto neighbour = [&](const Location& q, int d, Location& n) {
+        const Offset3& o = kDirectionOffset[size_t(d)];
+        return MoveLocation(q, o.dx, o.dy, o.dz, n) && !(n == l) && a.At(n) < 0;
+    };
+    a.ForEachTile([&](const Location& at, int32_t) {
+        for (int d = 0; d < a.Sides(); ++d) {
+            Location n;
+            if (neighbour(at, d, n) && possible.try_emplace(n).second) work.push_back(n);
+        }
+    });
+    // The strength type u gets at q from the tiles and from what may sit at
+    // the empty neighbours (l counts as empty for good).
+    auto strengthAt = [&](int32_t u, const Location& q) {
+        int64_t sum = 0;
+        for (int f = 0; f < a.Sides(); ++f) {
+            const Offset3& o = kDirectionOffset[size_t(f)];
+            Location r;
+            if (!MoveLocation(q, o.dx, o.dy, o.dz, r) || r == l) continue;
+            const int32_t v = a.At(r);
+            if (v >= 0) {
+                sum += a.Contribution(u, f, v);
+            } else if (auto it = possible.find(r); it != possible.end()) {
+                sum += OfferOf(it->second, kOppositeDirection[size_t(f)], a.GlueId(u, f));
+            }
+        }
+        return sum;
+    };
+    while (!work.empty()) {
+        if (possible.size() > maxLocations) return false;
+        const Location q = work.front();
+        work.pop_front();
+        Possible& p = possible[q];
+        if (p.types.empty()) p.types.assign(size_t(typeCount), 0);
+        bool grew = false;
+        for (int32_t u = 0; u < typeCount; ++u)
+            if (!p.types[size_t(u)] && strengthAt(u, q) >= a.Temperature()) p.types[size_t(u)] = grew = true;
+        if (!grew) continue;
+        for (int e = 0; e < a.Sides(); ++e) {
+            std::vector<std::pair<int32_t, int32_t>>& offers = p.offers[size_t(e)];
+            offers.clear();
+            for (int32_t u = 0; u < typeCount; ++u) {
+                const int32_t strength = a.Strength(u, e);
+                if (!p.types[size_t(u)] || strength <= 0) continue;
+                auto it = std::find_if(offers.begin(), offers.end(),
+                                       [&](const auto& o) { return o.first == a.GlueId(u, e); });
+                if (it == offers.end())
+                    offers.emplace_back(a.GlueId(u, e), strength);
+                else
+                    it->second = std::max(it->second, strength);
+            }
+        }
+        for (int d = 0; d < a.Sides(); ++d) {
+            Location n;
+            if (neighbour(q, d, n)) {
+                possible.try_emplace(n);
+                work.push_back(n);
+            }
+        }
+    }
+    for (int32_t t = 0; t < typeCount; ++t)
+        if (!std::binary_search(enabled.begin(), enabled.end(), t) && strengthAt(t, l) >= a.Temperature())
+            return false;
     return true;
 }

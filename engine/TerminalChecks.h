@@ -25,3 +25,11 @@ bool LocallyDeterministicFrom(QorSearchAssembly& assembly, size_t from);
 // `depth` locations further out, with any tile type possible beyond that.
 bool AttachableSetIsFinal(QorSearchAssembly& assembly, const Location& l, const std::vector<int32_t>& enabled,
                           int depth = 2);
+
+// The same, sharper and dearer: what may ever sit at each empty location
+// while l stays empty, as the least fixed point over the whole region that
+// the assembly may grow into (every tile type that reaches the temperature
+// from the tiles there and from what may sit at the empty neighbours). False
+// as well when that region grows beyond `maxLocations` locations.
+bool AttachableSetIsFinalByClosure(QorSearchAssembly& assembly, const Location& l,
+                                   const std::vector<int32_t>& enabled, size_t maxLocations);

@@ -23,8 +23,16 @@
 // the occupied neighbours' glues, plus for each empty neighbour the best
 // glue that a tile that may ever sit there while l is empty could offer,
 // found by looking a few locations further out with every type possible
-// beyond — stays below the temperature. When no frontier location passes,
-// the state branches over every enabled attachment (always persistent).
+// beyond — stays below the temperature. Where that is not sharp enough,
+// AttachableSetIsFinalByClosure computes what may ever sit at every empty
+// location while l stays empty as a least fixed point over the region the
+// assembly may grow into (sound: by induction over any attachment sequence,
+// each tile it places is in the fixed point), tried for a few locations a
+// state as it costs the region. What was shown final stays final in every
+// assembly grown from there while the location is empty, so it is shown
+// once per location and forgotten when the search backs out past it. When
+// no frontier location passes, the state branches over every enabled
+// attachment (always persistent).
 //
 // Directed systems. Looking a few locations out cannot rule out tiles that
 // are held "backwards" by tiles which themselves need l (in the Sierpinski
@@ -56,6 +64,7 @@
 
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -135,9 +144,10 @@ private:
             // are a persistent set.
             Location chosen;
             const std::vector<int32_t>* types = nullptr;
+            int closures = kClosuresPerState;
             for (const Location& l : a_.Frontier()) {
                 const std::vector<int32_t>* fits = a_.Fits(l);
-                if (AttachableSetIsFinal(a_, l, *fits)) {
+                if (Final(l, *fits, closures)) {
                     chosen = l;
                     types = fits;
                     break;
@@ -156,15 +166,44 @@ private:
                 for (const Location& l : a_.Frontier())
                     for (int32_t t : *a_.Fits(l)) branches.push_back({l, t});
             }
+            const size_t here = a_.Placed();
             for (const QorSearchTile& b : branches) {
                 if (Stopped()) break;
                 a_.Place(b.at, b.type);
                 Explore(true);
-                a_.Undo();
+                UndoTo(here);
             }
             break;
         }
-        while (a_.Placed() > from) a_.Undo();
+        UndoTo(from);
+    }
+
+    // True when the types attachable at l are known or shown to be final:
+    // first by looking a few locations out, then (at most `closures` times
+    // a state) by the closure over the whole region.
+    bool Final(const Location& l, const std::vector<int32_t>& fits, int& closures) {
+        if (final_.count(l)) return true;
+        bool shown = AttachableSetIsFinal(a_, l, fits);
+        if (!shown && closures > 0) {
+            --closures;
+            shown = AttachableSetIsFinalByClosure(a_, l, fits, 16 * a_.TileCount() + 4096);
+        }
+        if (shown) {
+            final_.insert(l);
+            finalShown_.emplace_back(l, a_.Placed());
+        }
+        return shown;
+    }
+
+    // Takes attachments back down to `count`, and forgets what was shown
+    // final in the assemblies taken back (it holds for an assembly and all
+    // that grow from it, while the location stays empty).
+    void UndoTo(size_t count) {
+        while (a_.Placed() > count) a_.Undo();
+        while (!finalShown_.empty() && finalShown_.back().second > count) {
+            final_.erase(finalShown_.back().first);
+            finalShown_.pop_back();
+        }
     }
 
     QorSearchAssembly& a_;
@@ -173,6 +212,10 @@ private:
     std::unordered_map<uint64_t, std::vector<size_t>> terminals_;
     std::unordered_map<uint64_t, std::vector<size_t>> seen_;
     std::vector<std::vector<QorSearchTile>> seenStates_;
+    // Locations shown final, with the attachments made when it was shown.
+    static constexpr int kClosuresPerState = 2;
+    std::unordered_set<Location, QorLocationHash> final_;
+    std::vector<std::pair<Location, size_t>> finalShown_;
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ Tiles Named(const QorTileSpace& space, const QorFoundAssembly& a) {
 // location next to a tile from every producible assembly, from the tile
 // types' own glues: a neighbour's glue counts with its strength when its
 // label equals the type's glue label on that side.
-std::set<Tiles> BruteForce(const QorTileSpace& space) {
+std::set<Tiles> BruteForce(const QorTileSpace& space, size_t* producible = nullptr) {
     const QorTileTypeSet& set = space.TileSet();
     const int sides = IsThreeD(space.Dimension()) ? 6 : 4;
     std::map<std::tuple<int, int, int>, int> start;
@@ -110,6 +110,7 @@ std::set<Tiles> BruteForce(const QorTileSpace& space) {
         terminals.insert(tiles);
     };
     visit(start);
+    if (producible) *producible = seen.size();
     return terminals;
 }
 
@@ -187,6 +188,42 @@ TEST_P(TerminalSearchCases, FindsExactlyWhatEveryAttachmentOrderEndsIn) {
 
 INSTANTIATE_TEST_SUITE_P(Systems, TerminalSearchCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A Sierpinski square of side n between two arms, as in the examples, with a
+// rival of the rule tile for inputs (1, 1) that shows 1 instead of 0.
+std::string SierpinskiWithRival(int n) {
+    std::string text = Tile("C", "N2l1 E2b1");
+    for (int i = 1; i <= n; ++i) {
+        const std::string at = std::to_string(i), next = std::to_string(i + 1);
+        text += Tile("b" + at, "W2b" + at + " N1v1" + (i < n ? " E2b" + next : ""));
+        text += Tile("l" + at, "S2l" + at + " E1v1" + (i < n ? " N2l" + next : ""));
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int w = 0; w < 2; ++w) {
+            const std::string x = std::to_string(s ^ w);
+            text += Tile("r" + std::to_string(s) + std::to_string(w),
+                         "S1v" + std::to_string(s) + " W1v" + std::to_string(w) + " N1v" + x + " E1v" + x);
+        }
+    return text + Tile("rival", "S1v1 W1v1 N1v1 E1v1");
+}
+
+TEST(TerminalSearch, NearlyDirectedSystemIsSearchedExactlyWithoutEveryOrder) {
+    // Looking a few locations out cannot tell that a rule tile is not held
+    // from beyond; the closure over the region can, so the search does not
+    // go through every producible assembly.
+    QorTestEnvironment env;
+    std::unique_ptr<QorTileSpace> space = Load(SierpinskiWithRival(3), "Temperature=2\nC 0 0\n");
+    ASSERT_TRUE(space);
+    size_t producible = 0;
+    const std::set<Tiles> expected = BruteForce(*space, &producible);
+    const QorTerminalResult result = FindTerminalAssemblies(*space);
+    ASSERT_TRUE(result.complete);
+    std::set<Tiles> found;
+    for (const QorFoundAssembly& a : result.assemblies) found.insert(Named(*space, a));
+    EXPECT_EQ(found, expected);
+    EXPECT_GT(expected.size(), 2u);
+    EXPECT_LT(result.states, producible) << expected.size() << " terminal assemblies";
+}
 
 TEST(TerminalSearch, FirstDifferenceIsTheEarliestInGrowthOrder) {
     // The choice at (1,0) comes before the one at (3,0) in growth order:
@@ -277,6 +314,13 @@ TEST(TerminalSearch, BoundsAndRefusalLeaveItIncomplete) {
     EXPECT_STREQ(SearchStopName(bounded.stop), "max states");
     EXPECT_LE(bounded.states, 20u);
     EXPECT_LT(bounded.assemblies.size(), 128u);
+
+    QorTerminalLimits tight;
+    tight.maxMemory = 1;  // any process holds more: the budget stops it at its first look
+    const QorTerminalResult overBudget = FindTerminalAssemblies(*space, tight);
+    EXPECT_FALSE(overBudget.complete);
+    EXPECT_EQ(overBudget.stop, QorSearchStop::MemoryBudget);
+    EXPECT_LT(overBudget.assemblies.size(), 128u);
 
     std::atomic<bool> cancel{false};
     QorTerminalLimits cancelled;
