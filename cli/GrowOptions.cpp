@@ -76,13 +76,14 @@ std::string GrowUsage() {
            "each named with its file and line on standard error (also with --quiet). With --lenient\n"
            "the run grows what could be read: the lines are printed as warnings, the summary line\n"
            "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
-           "Exit status: 0 after a run; 1 when --check finds a violation; 2 for a bad command line,\n"
-           "a file that cannot be used (or, unless --lenient, has a line that cannot be used), a\n"
-           "target that must not be written or a file that could not be written after growth; 3 when\n"
-           "a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
+           "Exit status: 0 after a run (or a complete --terminals search); 1 when --check finds a\n"
+           "violation; 2 for a bad command line, a file that cannot be used (or, unless --lenient, has\n"
+           "a line that cannot be used), a system --terminals cannot search (a temperature program),\n"
+           "a target that must not be written or a file that could not be written after growth; 3\n"
+           "when a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
            "exhausted memory), a bound stopped --terminals before it was complete, or memory ran out\n"
-           "while writing a file, hashing or checking: the files\n"
-           "asked for hold everything grown, or were not written (an existing file is kept) with a\n"
+           "while writing a file, hashing or checking: the files asked for hold everything grown, or\n"
+           "were not written (an existing file is kept) with a\n"
            "line on standard error that says so, and --json lists them under \"incomplete\".\n";
 }
 

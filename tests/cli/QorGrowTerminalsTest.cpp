@@ -30,6 +30,7 @@ TEST_F(QorGrowTest, TerminalsOptionsAndTheirRefusals) {
     Write("plain.txt", "not a folder");
     const std::vector<OptionCase> cases = {
         {{"--terminals", "SYS"}, 0, "terminal assemblies: 2 (complete"},
+        {{"--help"}, 0, "--max-states N           with --terminals"},
         {{"--terminals", "--max-states", "1", "SYS"}, 3, "incomplete: 0 found so far, stopped by max states"},
         {{"--terminals", "--max-states", "0", "SYS"}, 2, "bad number for --max-states: '0'"},
         {{"--terminals", "--max-states", "many", "SYS"}, 2, "bad number for --max-states: 'many'"},
