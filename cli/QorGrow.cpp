@@ -6,6 +6,8 @@
 // memory budget, exhausted memory) ends the run with status 3, after the
 // files are written with what grew; memory that runs out while they are
 // written or checked ends it with status 3 too, never with a crash.
+// --terminals searches for every terminal assembly instead of growing one
+// (TerminalsCommand.h).
 #include "AssemblyLines.h"
 #include "BatchRuns.h"
 #include "ConsoleEnvironment.h"
@@ -18,6 +20,7 @@
 #include "MemoryBudget.h"
 #include "SystemFiles.h"
 #include "SystemLoad.h"
+#include "TerminalsCommand.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
 #include "TileSpace.h"
@@ -172,6 +175,11 @@ int Run(int argc, char** argv) {
     if (options.runs) loadOptions.quiet = sink.quiet = services.prompts.quiet = true;
     const QorSystemLoad load = ReportSystemLoad(loaded, loadOptions);
     if (load.refused) return 2;
+    if (options.terminals) {
+        QorAssemblySystem searched;
+        searched.Install(loaded);
+        return RunTerminals(searched, options, inputs);
+    }
     const QorGrowInputs system{files, request, tileSetPath};
     if (options.runs) {
         // The generator has a fresh seed unless one was given.

@@ -114,6 +114,12 @@ void BindSystem(py::module_& m) {
             },
             py::arg("seed") = py::none(), py::arg("max_memory") = py::none(),
             "Grows one run to its end and returns the local determinism report of its assembly sequence.")
+        .def("terminals", &SystemTerminals, py::arg("max_states") = py::none(), py::arg("max_memory") = py::none(),
+             "Finds every terminal assembly of the system (one whose producible assemblies are finite) by a "
+             "search over its producible assemblies, as Qor_grow --terminals: qor.Terminals. max_states bounds "
+             "the assemblies visited; max_memory is the memory budget in bytes (none: as Qor_grow; 0: none). A "
+             "bound reached leaves it incomplete (complete False, stopped_by naming the bound). A system with a "
+             "temperature program raises ValueError. Releases the GIL while it searches.")
         .def("__repr__",
              [](const QorPySystem& s) {
                  return "<qor.System '" + s.Inputs().request.assemblyPath + "': " +
