@@ -53,6 +53,10 @@ std::string GrowUsage() {
            "  --labels                 write the tiles' labels into an SVG picture\n"
            "  --glue-marks             mark the glues' strengths in the picture\n"
            "  --check                  analyse local determinism after growing\n"
+           "  --lint                   check the tile set and seed without growing: tile types that can\n"
+           "                           never attach, glues nothing binds, labels with several strengths,\n"
+           "                           duplicate tile types, glues above the temperature, a seed that\n"
+           "                           falls apart; one line per finding and a summary line\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
            "  --runs N                 grow N runs with the seeds S, S+1, ... (S: --seed, or a fresh one);\n"
@@ -65,7 +69,8 @@ std::string GrowUsage() {
            "each named with its file and line on standard error (also with --quiet). With --lenient\n"
            "the run grows what could be read: the lines are printed as warnings, the summary line\n"
            "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
-           "Exit status: 0 after a run; 1 when --check finds a violation; 2 for a bad command line,\n"
+           "Exit status: 0 after a run (or a --lint that found nothing); 1 when --check finds a\n"
+           "violation; 4 when --lint finds something; 2 for a bad command line,\n"
            "a file that cannot be used (or, unless --lenient, has a line that cannot be used), a\n"
            "target that must not be written or a file that could not be written after growth; 3 when\n"
            "a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
@@ -148,6 +153,8 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.maxMemory = bytes;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--lint") {
+            o.lint = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--quiet") {
@@ -174,6 +181,10 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
     }
     if (o.runs && (!o.out.empty() || !o.picture.empty() || o.check))
         return error = "--runs cannot be combined with --out, --picture or --check, which describe one assembly",
+               false;
+    if (o.lint && (o.runs || !o.out.empty() || !o.picture.empty() || o.check || o.steps))
+        return error = "--lint checks the system without growing it, so it cannot be combined with --runs, "
+                       "--steps, --out, --picture or --check",
                false;
     if (o.jobs && !o.runs) return error = "--jobs needs --runs", false;
     if (!systemSeen && !o.help) {

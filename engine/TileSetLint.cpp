@@ -268,9 +268,10 @@ void CheckSeedStability(Context& c) {
         }
     }
     if (cut.weight >= c.seedTemperature) return;
-    // Name the smaller side of the cut.
+    // Name the smaller side of the cut; of two equal ones, the side without
+    // the first seed tile, which is held to "the rest".
     std::vector<int> side = cut.side;
-    if (side.size() * 2 > tiles.size()) {
+    if (side.size() * 2 > tiles.size() || (side.size() * 2 == tiles.size() && side.front() == 0)) {
         std::vector<char> in(tiles.size());
         for (int v : side) in[size_t(v)] = 1;
         side.clear();
