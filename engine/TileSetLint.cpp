@@ -221,6 +221,7 @@ void CheckSeedStability(Context& c) {
     }
     if (tiles.size() < 2) return;
     std::vector<QorWeightedEdge> edges;
+    std::vector<int> edgeSides;  // the side of edges[i].a that the bond is on
     std::vector<int64_t> held(tiles.size());
     for (size_t i = 0; i < tiles.size(); ++i) {
         const QorTileType& t = c.set.TileTypeByName(tiles[i].name);
@@ -234,7 +235,7 @@ void CheckSeedStability(Context& c) {
             const Glue& h = c.set.TileTypeByName(tiles[size_t(it->second)].name).glues[kOppositeDirection[d]];
             if (g.strength <= 0 || GlueKey(g) != GlueKey(h)) continue;
             held[i] += g.strength;
-            if (int(i) < it->second) edges.push_back({int(i), it->second, g.strength});
+            if (int(i) < it->second) edges.push_back({int(i), it->second, g.strength}), edgeSides.push_back(d);
         }
     }
     QorCut cut;
@@ -289,6 +290,18 @@ void CheckSeedStability(Context& c) {
         text += "'" + s.name + "' at " + LocationText(s.at, threeD);
     }
     if (side.size() > shown) text += Format(" and %zu more", side.size() - shown);
+    // Then the bonds the cut goes through, on the named tiles' sides.
+    std::vector<char> named(tiles.size());
+    for (int v : side) named[size_t(v)] = 1;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        const bool a = named[size_t(edges[e].a)], b = named[size_t(edges[e].b)];
+        if (a == b) continue;
+        const int v = a ? edges[e].a : edges[e].b;
+        const int d = a ? edgeSides[e] : kOppositeDirection[size_t(edgeSides[e])];
+        const QorSeedTile& s = tiles[size_t(v)];
+        const Glue& g = c.set.TileTypeByName(s.name).glues[size_t(d)];
+        sites.push_back({s.name, d, g.label, g.strength, s.at});
+    }
     c.Add(QorLintKind::UnstableSeed,
           Format("The seed is not stable at temperature %d: seed tile%s %s %s held to the rest of the seed with "
                  "total strength %lld.",

@@ -26,7 +26,8 @@ enum class QorLintKind {
     MixedStrengths,        // one glue label with several strengths
     DuplicateTileTypes,    // tile types with the same glue on every side
     GlueAboveTemperature,  // a glue that attaches a tile alone (a warning)
-    UnstableSeed,          // a seed whose bonds can be cut below the temperature
+    UnstableSeed,          // a seed whose bonds can be cut below the temperature: the tiles of
+                           // the smaller part, then the bonds cut on their sides
 };
 
 // The kind's name in Qor_grow's JSON and in Python: "never-attaches",

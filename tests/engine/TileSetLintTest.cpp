@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AssemblySystem.h"
@@ -179,7 +180,12 @@ TEST(TileSetLint, SeedCutAndStrongGlueMessagesSayWhereAndHowMuch) {
     EXPECT_EQ(report.findings[0].message,
               "The seed is not stable at temperature 2: seed tiles 'C' at (0,1) and 'D' at (1,1) are held to the "
               "rest of the seed with total strength 1.");
-    EXPECT_EQ(report.findings[0].sites[1].at, Location(1, 1, 0));
+    // The two tiles, then the one bond cut: C's South glue.
+    const std::vector<QorLintSite>& sites = report.findings[0].sites;
+    ASSERT_EQ(sites.size(), 3u);
+    EXPECT_EQ(sites[1].at, Location(1, 1, 0));
+    EXPECT_EQ(std::make_tuple(sites[2].tileType, sites[2].side, sites[2].glue, sites[2].strength),
+              std::make_tuple(std::string("C"), int(South), std::string("q"), 1));
 
     report = Lint(Tile("S", "E3a") + Tile("A", "W3a"), "Temperature=2\nS 0 0\n");
     ASSERT_EQ(report.findings.size(), 1u);
