@@ -99,3 +99,12 @@ std::shared_ptr<QorPySystem> QorPySystem::FromTexts(const QorSystemRequest& requ
     files->Seal(std::move(texts), std::move(existing));
     return Read(files, request, lenient);
 }
+
+QorLintReport QorPySystem::Lint() const {
+    QorRunServices services(QorRunOptions{}, std::string());
+    const QorEnvironment environment = services.Environment();
+    QorThreadEnvironmentScope scope(environment);
+    QorLoadedSystem loaded = QorAssemblySystem::Read(inputs_.request, *files_);
+    if (!loaded.space) throw QorPyLoadFailure(ProblemsOf(loaded.assemblyReport));
+    return LintSystem(*loaded.space);
+}

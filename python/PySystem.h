@@ -7,6 +7,7 @@
 #include "GrowRun.h"
 #include "LoadReport.h"
 #include "RecordedFiles.h"
+#include "TileSetLint.h"
 
 #include <map>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     const std::vector<std::string>& TileTypeNames() const { return names_; }
     int Temperature() const { return temperature_; }
     bool ThreeDimensional() const { return threeDimensional_; }
+    // The tile set linter's report of the system as read (TileSetLint.h),
+    // from the kept texts.
+    QorLintReport Lint() const;
 
 private:
     QorPySystem() = default;
