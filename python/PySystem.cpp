@@ -108,3 +108,13 @@ QorLintReport QorPySystem::Lint() const {
     if (!loaded.space) throw QorPyLoadFailure(ProblemsOf(loaded.assemblyReport));
     return LintSystem(*loaded.space);
 }
+
+void QorPySystem::SetLatestRun(std::shared_ptr<QorPyRun> run) {
+    std::lock_guard<std::mutex> lock(latestMutex_);
+    latest_ = std::move(run);
+}
+
+std::shared_ptr<QorPyRun> QorPySystem::LatestRun() const {
+    std::lock_guard<std::mutex> lock(latestMutex_);
+    return latest_;
+}
