@@ -242,7 +242,7 @@ void CheckSeedStability(Context& c) {
     if (tiles.size() <= kLintSeedCutLimit) {
         cut = WeakestCut(int(tiles.size()), edges, c.seedTemperature);
     } else {
-        // Too large for every cut: single tiles, then whole parts.
+        // Too large for every cut: single tiles, then connected pieces.
         c.report.notes.push_back(Format("The seed has %zu tiles, more than the %zu whose every cut is checked: its "
                                         "stability was checked tile by tile and part by part.",
                                         tiles.size(), kLintSeedCutLimit));

@@ -19,5 +19,5 @@ struct QorCut {
 
 // The weakest cut of a graph of nodeCount >= 2 nodes; the search stops at
 // the first cut lighter than stopBelow, which is then returned. A graph of
-// several parts has a cut of weight 0 (one part on its side).
+// several pieces has a cut of weight 0 (one piece on its side).
 QorCut WeakestCut(int nodeCount, const std::vector<QorWeightedEdge>& edges, int64_t stopBelow);

@@ -135,7 +135,7 @@ std::vector<Case> Cases() {
          Tile("L", "E2x") + Tile("M", "W2x E1y") + Tile("R", "W1y"),
          "Temperature=2\nL 0 0\nM 1 0\nR 2 0\n",
          {"unstable-seed: R"}},
-        {"SeedInTwoParts", Tile("L", "E2x") + Tile("R", "W2x"), "Temperature=2\nL 0 0\nR 1 0\nL 5 0\nR 6 0\n",
+        {"SeedInTwoPieces", Tile("L", "E2x") + Tile("R", "W2x"), "Temperature=2\nL 0 0\nR 1 0\nL 5 0\nR 6 0\n",
          {"unstable-seed: L R"}},
         {"SeedRowsCutApartThoughEveryTileIsHeld", kTwoRows, kTwoRowsSeed, {"unstable-seed: C D"}},
     };
@@ -212,8 +212,8 @@ TEST(TileSetLint, NotesSayWhatWasCheckedAtWhichTemperature) {
 }
 
 // Past the limit of seed tiles whose every cut is searched, single tiles and
-// parts are still checked, and a note names the limit.
-TEST(TileSetLint, SeedAboveTheCutLimitIsCheckedPartByPart) {
+// connected pieces are still checked, and a note names the limit.
+TEST(TileSetLint, SeedAboveTheCutLimitIsCheckedPieceByPiece) {
     QorTestEnvironment env;
     std::string seed = "Temperature=2\n";
     const int west = int(kLintSeedCutLimit) / 2, length = int(kLintSeedCutLimit) + 2;
