@@ -53,6 +53,10 @@ std::string GrowUsage() {
            "  --labels                 write the tiles' labels into an SVG picture\n"
            "  --glue-marks             mark the glues' strengths in the picture\n"
            "  --check                  analyse local determinism after growing\n"
+           "  --lint                   check the tile set and seed without growing: tile types that can\n"
+           "                           never attach, glues nothing binds, labels with several strengths,\n"
+           "                           duplicate tile types, glues above the temperature, a seed that\n"
+           "                           falls apart; one line per finding and a summary line\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
            "  --runs N                 grow N runs with the seeds S, S+1, ... (S: --seed, or a fresh one);\n"
@@ -76,14 +80,15 @@ std::string GrowUsage() {
            "each named with its file and line on standard error (also with --quiet). With --lenient\n"
            "the run grows what could be read: the lines are printed as warnings, the summary line\n"
            "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
-           "Exit status: 0 after a run (or a complete --terminals search); 1 when --check finds a\n"
-           "violation; 2 for a bad command line, a file that cannot be used (or, unless --lenient, has\n"
-           "a line that cannot be used), a system --terminals cannot search (a temperature program),\n"
-           "a target that must not be written or a file that could not be written after growth; 3\n"
-           "when a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
-           "exhausted memory), a bound stopped --terminals before it was complete, or memory ran out\n"
-           "while writing a file, hashing or checking: the files asked for hold everything grown, or\n"
-           "were not written (an existing file is kept) with a\n"
+           "Exit status: 0 after a run (or a complete --terminals search, or a --lint that found\n"
+           "nothing); 1 when --check finds a violation; 4 when --lint finds something; 2 for a bad\n"
+           "command line, a file that cannot be used (or, unless --lenient, has a line that cannot be\n"
+           "used), a system --terminals cannot search (a temperature program), a target that must\n"
+           "not be written or a file that could not be written after growth; 3 when a limit stopped\n"
+           "growth (the frontier limit, the coordinate limit, the memory budget, exhausted memory), a\n"
+           "bound stopped --terminals before it was complete, or memory ran out while writing a\n"
+           "file, hashing or checking: the files asked for hold everything grown, or were not\n"
+           "written (an existing file is kept) with a\n"
            "line on standard error that says so, and --json lists them under \"incomplete\".\n";
 }
 
@@ -161,6 +166,8 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.maxMemory = bytes;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--lint") {
+            o.lint = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--quiet") {
@@ -200,6 +207,10 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
     }
     if (o.runs && (!o.out.empty() || !o.picture.empty() || o.check))
         return error = "--runs cannot be combined with --out, --picture or --check, which describe one assembly",
+               false;
+    if (o.lint && (o.runs || !o.out.empty() || !o.picture.empty() || o.check || o.steps || o.terminals))
+        return error = "--lint checks the system without growing it, so it cannot be combined with --runs, "
+                       "--steps, --out, --picture, --check or --terminals",
                false;
     if (o.jobs && !o.runs) return error = "--jobs needs --runs", false;
     if (o.terminals && (o.runs || !o.out.empty() || !o.picture.empty() || o.check || o.steps || o.maximize))

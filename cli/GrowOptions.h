@@ -21,6 +21,7 @@ struct QorGrowOptions : QorRunOptions {
     bool labels = false;              // --labels: tile labels in SVG pictures
     bool glueMarks = false;           // --glue-marks: strength marks in pictures
     bool check = false;
+    bool lint = false;                // --lint: check the tile set and seed instead of growing
     bool json = false;
     bool quiet = false;
     bool help = false;
