@@ -98,6 +98,8 @@ TEST_F(QorGrowTest, LintRefusesGrowingOptionsAndUnusableFiles) {
          "--lint checks the system without growing it"},
         {"with --runs", {"--lint", "--runs", "3", system}, "--lint checks the system without growing it"},
         {"with --steps", {"--lint", "--steps", "3", system}, "--lint checks the system without growing it"},
+        {"with --terminals", {"--terminals", "--lint", system}, "cannot be combined with --runs, --steps, --out, "
+                                                                 "--picture, --check or --terminals"},
         {"a line that cannot be used", {"--lint", broken}, "broken.tdp"},
     };
     for (const Case& c : cases) {
