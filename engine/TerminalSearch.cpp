@@ -56,12 +56,14 @@
 // the working assembly and taken back on the way out.
 #include "TerminalSearch.h"
 
+#include "Direction.h"
 #include "MemoryBudget.h"
 #include "SearchAssembly.h"
 #include "TerminalChecks.h"
 #include "TerminalResults.h"
 #include "TileSpace.h"
 
+#include <cctype>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -238,6 +240,21 @@ QorTerminalResult FindTerminalAssemblies(const QorTileSpace& space, const QorTer
                          "); the search covers a system at one temperature";
         return result;
     }
+    // A glue of negative strength takes from a tile's hold, so a tile placed
+    // can stop another attaching: the search's reductions rest on attachment
+    // never being taken away, so such a system is refused, not answered wrongly.
+    const QorTileTypeSet& set = space.TileSet();
+    const int lastSide = IsThreeD(space.Dimension()) ? int(Down) : int(West);
+    for (size_t i = 0; i < set.TileTypeCount(); ++i)
+        for (int d = 0; d <= lastSide; ++d)
+            if (const Glue& g = set.TileTypeAt(i).glues[d]; g.strength < 0) {
+                std::string side = DirectionName(d, false);
+                side[0] = char(std::tolower(static_cast<unsigned char>(side[0])));
+                result.refusal = "tile type '" + set.TileTypeAt(i).name + "' has a glue of negative strength (" +
+                                 std::to_string(g.strength) + ") on its " + side +
+                                 " side; the search covers systems whose glues only bind";
+                return result;
+            }
     const std::vector<QorSearchTile> start = StartTiles(space);
     try {
         QorSearchAssembly assembly(space.TileSet(), space.Temperature(), IsThreeD(space.Dimension()), start);

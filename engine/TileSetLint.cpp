@@ -213,11 +213,9 @@ void CheckSeedStability(Context& c) {
     std::unordered_map<Location, int, QorLocationHash> index;
     std::vector<QorSeedTile> tiles;
     for (const QorSeedTile& s : c.seeds) {
-        auto [it, inserted] = index.emplace(s.at, int(tiles.size()));
-        if (inserted)
-            tiles.push_back(s);
-        else
-            tiles[size_t(it->second)] = s;  // a later tile at the same location replaces the earlier one
+        // The space places the first seed tile at a location and refuses
+        // later ones there, so the first is the one checked.
+        if (index.emplace(s.at, int(tiles.size())).second) tiles.push_back(s);
     }
     if (tiles.size() < 2) return;
     std::vector<QorWeightedEdge> edges;
@@ -335,7 +333,9 @@ QorLintReport LintTileSet(const QorTileTypeSet& set, QorDimension dimension, con
                           int32_t temperature, const std::vector<int32_t>& program) {
     QorLintReport report;
     int32_t lowest = temperature, highest = temperature;
-    for (int32_t t : program) lowest = std::min(lowest, t), highest = std::max(highest, t);
+    // Growth never runs at a program's values below 1 (it skips them).
+    for (int32_t t : program)
+        if (t >= 1) lowest = std::min(lowest, t), highest = std::max(highest, t);
     report.attachTemperature = lowest;
     report.highestTemperature = highest;
     if (lowest != highest)

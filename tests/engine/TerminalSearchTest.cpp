@@ -33,7 +33,7 @@ std::string Tile(const std::string& name, const std::string& glues) {
     std::istringstream in(glues);
     std::string glue;
     while (in >> glue) {
-        const size_t labelStart = glue.find_first_not_of("0123456789", 1);
+        const size_t labelStart = glue.find_first_not_of("-0123456789", 1);
         text += kSide.at(glue[0]) + "BIND " + glue.substr(1, labelStart - 1) + "\n";
         text += kSide.at(glue[0]) + "LABEL " + glue.substr(labelStart) + "\n";
     }
@@ -342,6 +342,20 @@ TEST(TerminalSearch, BoundsAndRefusalLeaveItIncomplete) {
     EXPECT_FALSE(refused.complete);
     EXPECT_NE(refused.refusal.find("temperature program (2;1)"), std::string::npos) << refused.refusal;
     EXPECT_TRUE(refused.assemblies.empty());
+
+    // A negative glue lets one attachment stop another (here A and C each
+    // stop the other), which the search's reductions do not allow for: its
+    // answer would be one 4-tile assembly that cannot be grown at all.
+    std::unique_ptr<QorTileSpace> negative = Load(Tile("S", "N2b E2a") + Tile("A", "W2a N-5n") +
+                                                      Tile("B", "S2b E2c") + Tile("C", "W2c S-5n"),
+                                                  "Temperature=2\nS 0 0\n");
+    ASSERT_TRUE(negative);
+    const QorTerminalResult unsearched = FindTerminalAssemblies(*negative);
+    EXPECT_FALSE(unsearched.complete);
+    EXPECT_NE(unsearched.refusal.find("'A' has a glue of negative strength (-5) on its north side"),
+              std::string::npos)
+        << unsearched.refusal;
+    EXPECT_TRUE(unsearched.assemblies.empty());
 }
 
 TEST(TerminalSearch, AssemblySpaceHoldsTheAssemblyAndHashesAlike) {

@@ -138,6 +138,15 @@ std::vector<Case> Cases() {
         {"SeedInTwoPieces", Tile("L", "E2x") + Tile("R", "W2x"), "Temperature=2\nL 0 0\nR 1 0\nL 5 0\nR 6 0\n",
          {"unstable-seed: L R"}},
         {"SeedRowsCutApartThoughEveryTileIsHeld", kTwoRows, kTwoRowsSeed, {"unstable-seed: C D"}},
+        // Two seed tiles at one location: the space keeps the first, so that is the one checked.
+        {"SeedLocationGivenTwiceKeepsTheFirstHeldOne",
+         Tile("A", "E2x") + Tile("B", "W2x") + Tile("C", "W1y"),
+         "Temperature=2\nA 0 0\nB 1 0\nC 1 0\n",
+         {"unmatched-glue: C"}},
+        {"SeedLocationGivenTwiceKeepsTheFirstLooseOne",
+         Tile("A", "E2x") + Tile("B", "W2x") + Tile("C", "W1y"),
+         "Temperature=2\nA 0 0\nC 1 0\nB 1 0\n",
+         {"unmatched-glue: C", "unstable-seed: C"}},
     };
 }
 
