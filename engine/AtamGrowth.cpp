@@ -62,6 +62,13 @@ const QorFitList* QorAtamGrowth::FittingTileTypes(QorTileSpace& space, const Loc
             std::sort(candidates.begin(), candidates.end());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
+        // The sum may stop once it reaches the temperature only when no side
+        // takes strength away: a matched negative glue on a later side would
+        // otherwise be left out, and whether a tile fits would hang on the
+        // order of its sides (and on whether the report is on).
+        bool takesAway = false;
+        for (int i = 0; i < kDirectionCount; ++i) takesAway = takesAway || key.strength[i] < 0;
+        const bool stopEarly = !report && !takesAway;
         QorFitList list;
         for (int32_t p : candidates) {
             const QorSideGlues& glues = tileSet.SideGluesAt(size_t(p));
@@ -69,7 +76,7 @@ const QorFitList* QorAtamGrowth::FittingTileTypes(QorTileSpace& space, const Loc
             for (int i = 0; i < kDirectionCount; ++i) {
                 if (glues[i].glueId == key.glueId[i]) {
                     sum += key.strength[i];
-                    if (!report && sum >= temperature) break;
+                    if (stopEarly && sum >= temperature) break;
                 }
             }
             if (sum >= temperature) {

@@ -34,6 +34,29 @@ const std::string kNegativeTiles =
     Tile("S", "NORTHBIND -2147483648\nNORTHLABEL s\n") +
     Tile("Q", "WESTBIND 2\nWESTLABEL p\nNORTHBIND -2147483648\nNORTHLABEL n\nSOUTHBIND -2147483648\nSOUTHLABEL s\n");
 
+// Around (1, 1): 2:a from above, 2:b from the right, -1:n from below (3 in
+// all, so a frontier location). T matches 2:a and -1:n, 1 in all: it does
+// not fit at tau 2, whichever side its sum reaches first.
+const std::string kNegativeMatchTiles =
+    Tile("U", "SOUTHBIND 2\nSOUTHLABEL a\n") + Tile("R", "WESTBIND 2\nWESTLABEL b\n") +
+    Tile("D", "NORTHBIND -1\nNORTHLABEL n\n") + Tile("T", "NORTHBIND 2\nNORTHLABEL a\nSOUTHBIND -1\nSOUTHLABEL n\n");
+
+TEST(StrengthSums, AMatchedNegativeGlueCountsWhetherTheReportIsOnOrOff) {
+    for (bool report : {false, true}) {
+        SCOPED_TRACE(report ? "report on" : "report off");
+        QorTestEnvironment env;
+        env.settings.report1stCondLD = report;
+        QorTileSpace space(QorDimension::Two);
+        ReadTileSetText(space.TileSet(), kNegativeMatchTiles);
+        ReadAssemblyText(space, "t.tds\nTemperature=2\nU 1 2\nR 2 1\nD 1 0\n");
+        const Location middle(1, 1, 0);
+        EXPECT_EQ(space.BindingPotential(middle), 3);
+        EXPECT_TRUE(space.IsFrontierOrDead(middle));
+        EXPECT_FALSE(space.AdvanceOneStep());
+        EXPECT_EQ(space.TileAt(middle), nullptr);
+    }
+}
+
 TEST(StrengthSums, TwoHugeGluesHoldATileAndAreReportedWithTheirTrueSum) {
     QorTestEnvironment env;
     env.settings.report1stCondLD = true;
