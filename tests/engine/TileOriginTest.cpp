@@ -11,6 +11,7 @@
 #include "TileSetFormat.h"
 #include "TileSpace.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,19 +42,19 @@ TEST(TileOrigin, StepTemperatureAndTheSidesThatBoundEachTile) {
         const char* seed;
         Location at;
         const char* tileType;
-        uint32_t step;  // 0: a seed tile
+        std::optional<uint32_t> step;  // 0: a seed tile; none: step 1 or 2, as the generator chooses
         int temperature;
         Bindings bindings;
     } cases[] = {
-        {"seed tile", QorDimension::Two, kSquare, "Temperature=2\nS 0 0\n", {0, 0, 0}, "S", 0, 2, {}},
-        {"one strong glue", QorDimension::Two, kSquare, "Temperature=2\nS 0 0\n", {1, 0, 0}, "H", 0, 2,
+        {"seed tile", QorDimension::Two, kSquare, "Temperature=2\nS 0 0\n", {0, 0, 0}, "S", 0u, 2, {}},
+        {"one strong glue", QorDimension::Two, kSquare, "Temperature=2\nS 0 0\n", {1, 0, 0}, "H", std::nullopt, 2,
          {{West, 2}}},
         {"two weak glues, the later North neighbour left out", QorDimension::Two, kSquare,
-         "Temperature=2\nS 0 0\n", {1, 1, 0}, "F", 3, 2, {{South, 1}, {West, 1}}},
+         "Temperature=2\nS 0 0\n", {1, 1, 0}, "F", 3u, 2, {{South, 1}, {West, 1}}},
         {"bound by the tile that came before", QorDimension::Two, kSquare, "Temperature=2\nS 0 0\n", {1, 2, 0},
-         "Q", 4, 2, {{South, 2}}},
+         "Q", 4u, 2, {{South, 2}}},
         {"Up and Down in three dimensions", QorDimension::Three, kColumn, "Temperature=3\nS 0 0 0\n", {0, 0, 1},
-         "T", 1, 3, {{Down, 3}}},
+         "T", 1u, 3, {{Down, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +69,7 @@ TEST(TileOrigin, StepTemperatureAndTheSidesThatBoundEachTile) {
         const std::optional<QorTileOrigin> origin = TileOriginAt(space, c.at);
         ASSERT_TRUE(origin);
         EXPECT_EQ(origin->tileType, c.tileType);
-        // H comes at step 1 or 2, as the generator chooses between H and V.
-        if (c.step || std::string(c.tileType) == "S") EXPECT_EQ(origin->step, c.step);
+        if (c.step) EXPECT_EQ(origin->step, *c.step);
         EXPECT_EQ(origin->seed, origin->step == 0);
         EXPECT_EQ(origin->temperature, c.temperature);
         Bindings bindings;

@@ -77,7 +77,7 @@ protected:
         window->CoordinateField(2)->SetValue(z);
     }
     void ExpectBareRows() {
-        const char* bare[] = {"Label:", "North:", "East:", "South:", "West:", "Up:", "Down:", "Concentration: ", ""};
+        const char* bare[] = {"Label:", "North:", "East:", "South:", "West:", "Up:", "Down:", "Concentration: ", "", ""};
         for (int row = 0; row < QorCellRowCount; ++row)
             EXPECT_EQ(window->RowText(QorCellRow(row)).utf8_string(), bare[row]) << "row " << row;
     }

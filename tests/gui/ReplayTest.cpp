@@ -81,7 +81,7 @@ TEST_F(ReplayTest, ASeedAndAStepGrowTheRunOfQorGrowToThatStep) {
 // opened with that seed grows the same assembly (the built Qor_grow's own
 // JSON lines are read).
 TEST_F(ReplayTest, EachRunOfABatchReopensWithItsOwnSeed) {
-    const std::string command = std::string(QOR_BINARY_DIR) + "/Qor_grow '" +
+    const std::string command = std::string(QOR_BINARY_DIR) + "/cli/Qor_grow '" +
                                 ExamplePath("sierpinski.tdp").utf8_string() + "' --runs 3 --seed 40 --steps 150";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -124,12 +124,15 @@ TEST_F(ReplayTest, GoToStepRefusesWhatIsNoStepAndCancelChangesNothing) {
     StartWith({ExamplePath("sierpinski.tdp").utf8_string(), "--seed", "5", "--step", "20"});
     ASSERT_TRUE(WaitForStop());
     const uint64_t before = wxGetApp().AssemblyHash();
-    for (const char* text : {"-1", "abc", "", "4294967296", "1e3"}) AnswerGoTo(text);
-    // The dialog opens at the current step; Cancel ends it.
+    // The dialog opens at the current step.
     questions.dialogs.push_back([](wxDialog& dialog) {
-        EXPECT_EQ(dynamic_cast<QorTextEntryDialog&>(dialog).GetValue(0), "20");
-        return wxID_CANCEL;
+        auto& entry = dynamic_cast<QorTextEntryDialog&>(dialog);
+        EXPECT_EQ(entry.GetValue(0), "20");
+        entry.TextField(0)->SetValue("-1");
+        return wxID_OK;
     });
+    for (const char* text : {"abc", "", "4294967296", "1e3"}) AnswerGoTo(text);
+    questions.dialogs.push_back([](wxDialog&) { return wxID_CANCEL; });
     Command(ID_GoToStep);
     ASSERT_EQ(questions.boxes.size(), 5u);
     for (const auto& box : questions.boxes) {

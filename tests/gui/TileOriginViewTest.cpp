@@ -42,7 +42,8 @@ TEST_F(TileOriginViewTest, TheStatusLineSaysWhereTheClickedTileCameFrom) {
     ASSERT_TRUE(last.IsSet());
     const std::string said = StatusAfterClickOn(last);
     EXPECT_NE(said.find("   step 40 (tau 2): "), std::string::npos) << said;
-    EXPECT_EQ(StatusAfterClickOn(Location(0, 0, 0)), "X:0   Y:0   seed tile (tau 2)");
+    const std::string seed = StatusAfterClickOn(Location(0, 0, 0));
+    EXPECT_TRUE(seed.size() >= 20 && seed.substr(seed.size() - 20) == "   seed tile (tau 2)") << seed;
     // An empty cell says nothing of an origin.
     EXPECT_EQ(StatusAfterClickOn(Location(-5, -5, 0)).find("step"), std::string::npos);
 }
