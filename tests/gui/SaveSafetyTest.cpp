@@ -39,13 +39,6 @@ protected:
         });
     }
     // The file's text; empty (without the toolkit's error box) when it is missing.
-    static wxString Text(const wxString& path) {
-        wxLogNull quiet;
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
     static void Write(const wxString& path, const wxString& text) {
         wxFFile file(path, "w");
         file.Write(text);
@@ -154,8 +147,12 @@ TEST_F(SaveSafetyTest, UnsavedChangesGoToTheTileSetsFileOnlyAfterAYes) {
             << questions.boxes[0].text;
         EXPECT_EQ(Text(own).Contains("TILENAME added"), c.ownWritten);
         EXPECT_EQ(Text(beside).Contains("TILENAME added"), c.besideWritten);
-        if (c.besideBefore && !c.besideWritten) EXPECT_EQ(Text(beside), c.besideBefore);
-        if (!c.besideBefore && !c.besideWritten) EXPECT_FALSE(wxFileExists(beside));
+        if (c.besideBefore && !c.besideWritten) {
+            EXPECT_EQ(Text(beside), c.besideBefore);
+        }
+        if (!c.besideBefore && !c.besideWritten) {
+            EXPECT_FALSE(wxFileExists(beside));
+        }
         EXPECT_EQ(wxFileExists(target), c.systemWritten);
         EXPECT_EQ(wxGetApp().EditorTileSet().unsavedChanges, !c.ownWritten && !c.besideWritten);
         // The editor edits the file written; the system names it.
