@@ -56,9 +56,20 @@ wxThread::ExitCode QorIteratorThread::Entry() {
 bool QorIteratorThread::StepForward() {
     QorTileSpace& space = host_.RunSpace();
     bool ended = !space.AdvanceOneStep();
-    if (ended) control_.SetRunMode(RunStop);
+    if (ended) {
+        control_.targetStep.store(-1);
+        control_.SetRunMode(RunStop);
+    }
     unsigned step = space.CurrentStep();
     int interval = host_.RefreshInterval();
+    // A "Go to step" run that got there is shown there in full, and waited
+    // for, whatever the refresh interval (as a breakpoint's stop is); then
+    // it ends.
+    if (!ended && control_.ReachedTarget(step, RunFastForward)) {
+        if (interval >= 0 && !RequestRefresh(true, host_.AsyncDisplay(), true)) return false;
+        control_.StopIf(RunFastForward);
+        return true;
+    }
     if (RefreshDue(interval, step)) {
         bool continuing = control_.GetRunMode() == RunFastForward;
         bool full = continuing && interval != 1;
@@ -80,6 +91,11 @@ bool QorIteratorThread::StepBackward() {
     QorTileSpace& space = host_.RunSpace();
     space.UndoOneStep();
     int interval = host_.RefreshInterval();
+    if (control_.ReachedTarget(space.CurrentStep(), RunFastBackward)) {
+        if (interval >= 0) RequestRefresh(true, host_.AsyncDisplay(), true);
+        control_.StopIf(RunFastBackward);
+        return true;
+    }
     if (RefreshDue(interval, space.CurrentStep())) {
         bool continuous = control_.GetRunMode() == RunFastBackward;
         bool full = continuous && interval != 1;

@@ -1,11 +1,13 @@
 #include "QorApp.h"
 
 #include "AppEnvironment.h"
+#include "Environment.h"
 #include "FramePlacement.h"
 #include "MessageEvents.h"
 #include "Questions.h"
 #include "Resources.h"
 #include "ShippedFiles.h"
+#include "StartOptions.h"
 
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -13,6 +15,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 wxIMPLEMENT_APP_NO_MAIN(QorApp);
 
@@ -75,18 +78,71 @@ bool QorApp::OnInit() {
     frame->Refresh();
     frame->Update();
 
-    if (startFile_.empty())
-        for (int i = 1; i < argc && startFile_.empty(); ++i)
-            if (!wxString(argv[i]).StartsWith("-")) startFile_ = argv[i];
+    // The command line: a file to open, and a run to grow again in it. A
+    // line that cannot be used opens nothing of it, after a box that says why.
+    QorStartOptions start;
+    if (startFile_.empty()) {
+        std::vector<std::string> args;
+        if (startArgs_)
+            args = *startArgs_;
+        else
+            for (int i = 1; i < argc; ++i) args.push_back(wxString(argv[i]).utf8_string());
+        start = ParseStartOptions(args);
+        if (!start.error.empty()) {
+            std::fprintf(stderr, "Qor: %s\n", start.error.c_str());
+            QorMessageBox("The command line cannot be used: " + wxString::FromUTF8(start.error) + ".",
+                          "Error in the command line", wxOK | wxICON_ERROR);
+            start = QorStartOptions();
+        }
+        startFile_ = wxString::FromUTF8(start.file);
+    }
+    startArgs_.reset();
     // An installed program's first start (no stored settings yet) opens the
     // Sierpinski example, so that there is an assembly to grow at once.
     if (startFile_.empty() && firstStart) startFile_ = QorFindExample(kFirstStartExample);
     if (startFile_.empty() || !OpenFile(startFile_))
         RestorePreviousFiles();
-    else
+    else {
         context_->recentFiles.AddFileToHistory(wxFileName(startFile_).GetAbsolutePath());
+        if (start.seed) ReplayRun(*start.seed, start.step);
+    }
     startFile_.clear();
     return true;
+}
+
+void QorApp::ReplayRun(uint32_t seed, std::optional<uint32_t> step) {
+    // Qor_grow seeds its generator once the system is loaded and draws from
+    // it in growth alone; so does the window from here on.
+    SeedRandom(seed, false);
+    wxString target = step ? wxString::Format("to step %u", unsigned(*step)) : wxString("to its end");
+    PostOutputMessage(wxString::Format("Run seed %u: growing the run of Qor_grow --seed %u%s again, %s\n",
+                                       unsigned(seed), unsigned(seed),
+                                       context_->maximizeTileAdditions ? " --maximize" : "", target),
+                      true, false);
+    GoToStep(step);
+}
+
+bool QorApp::GoToStep(std::optional<uint32_t> step) {
+    if (!run_) return false;
+    if (!step) {
+        run_->Command(RunFastForward);
+        return true;
+    }
+    uint32_t current;
+    {
+        // Where the assembly stands once no step is under way.
+        QorRunPause pause(&run_->Control());
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+        current = system_.Space().CurrentStep();
+    }
+    if (*step == current) return false;
+    run_->Control().GoTo(*step, *step > current ? RunFastForward : RunFastBackward);
+    return true;
+}
+
+uint64_t QorApp::AssemblyHash() {
+    std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+    return system_.Hash();
 }
 
 void QorApp::CreateSimulatorFrame() {

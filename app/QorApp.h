@@ -23,6 +23,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QorAppEnvironment;
@@ -39,16 +41,34 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
-    // The command line is read by OnInit itself (a file to open, see below).
+    // The command line is read by OnInit itself (StartOptions.h).
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
 
     // The file to open at start instead of the previous run's files: a tile
     // assembly system (.tdp) or a tile set (.tds). OnInit takes the first
     // command-line argument that is not an option when none was set.
     void SetStartFile(const wxString& path) { startFile_ = path; }
+    // The command line's arguments (after the program's name) to read at
+    // start instead of the process's own, as a test gives them.
+    void SetStartArguments(std::vector<std::string> args) { startArgs_ = std::move(args); }
     // Opens a .tdp or .tds file as at start: false (after an error box) when
     // it cannot be opened.
     bool OpenFile(const wxString& path);
+
+    // Grows the run of `seed` again in the system just opened: the generator
+    // is seeded with it as Qor_grow --seed seeds its own (once the system is
+    // loaded), the Output pane says "Run seed S", and the run goes to `step`
+    // (none: to its end) on the simulation thread.
+    void ReplayRun(uint32_t seed, std::optional<uint32_t> step);
+    // "Go to step": a fast run forward (replaying recorded steps, then
+    // growing) or backward (through the history) that the simulation thread
+    // ends at `step`, or at the end of growth; none: fast forward to the end.
+    // Stop ends it as it ends any run. False (nothing done) without a run or
+    // when the assembly is at that step already.
+    bool GoToStep(std::optional<uint32_t> step);
+    // The hash Qor_grow prints of the assembly (QorAssemblySystem::Hash),
+    // read under the space mutex.
+    uint64_t AssemblyHash();
 
     // Destroys the frames and the process-wide objects (what the end of the
     // event loop and OnExit do); used by tests that start the program in-process.
@@ -255,6 +275,7 @@ private:
     int batchDepth_ = 0;
     unsigned pendingChanges_ = 0;
     wxString startFile_;
+    std::optional<std::vector<std::string>> startArgs_;
     QorLoadReport lastLoadReport_;
     QorDiskFiles diskFiles_;
     QorFileAccess* files_ = &diskFiles_;

@@ -81,6 +81,7 @@ void QorContext::LoadSettings() {
     report1stCondLD = ReadBool("report1stCondLD", false);
     maximizeTileAdditions = ReadBool("maximizeTileAdditions", false);
     followGrowth = ReadBool("followGrowth", true);
+    colourByStep = ReadBool("colourByStep", false);
     // Oldest first, so that the newest ends at the top.
     for (int i = int(recentFiles.GetMaxFiles()); i >= 1; --i) {
         wxString file = Read(wxString::Format("recentFile%d", i), wxString());
@@ -145,6 +146,7 @@ bool QorContext::SaveSettings(const wxString& simPerspective, const wxString* ed
     Write("report1stCondLD", report1stCondLD.load());
     Write("maximizeTileAdditions", maximizeTileAdditions.load());
     Write("followGrowth", followGrowth);
+    Write("colourByStep", colourByStep.load());
     for (int i = 1; i <= int(recentFiles.GetMaxFiles()); ++i) {
         const wxString key = wxString::Format("recentFile%d", i);
         if (size_t(i) <= recentFiles.GetCount())

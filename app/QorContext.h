@@ -68,6 +68,9 @@ public:
     std::atomic<bool> maximizeTileAdditions{true};
     std::atomic<bool> asyncDisplay{false};
     bool followGrowth = true;  // the view scrolls to the newest tile during runs
+    // Tiles are shaded by the step at which they attached (StepColour.h)
+    // instead of their own colours.
+    std::atomic<bool> colourByStep{false};
     // The last systems, assemblies and tile sets opened or saved, newest
     // first; stored with the other settings as "recentFile1" (newest) to
     // "recentFile9".

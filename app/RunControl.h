@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 enum QorRunMode : int {
     RunForward = 1,
@@ -53,10 +54,32 @@ public:
     // Ends a run of the given mode: stores RunStop unless a command stored
     // another mode meanwhile, which must not be overwritten.
     void StopIf(int mode) { runMode.compare_exchange_strong(mode, RunStop); }
-    // A run command: store the mode, then wake the thread. Never waits.
+    // A run command: store the mode, then wake the thread. Never waits. It
+    // ends a "Go to step" run, whose step no longer counts.
     void Command(int mode) {
+        targetStep.store(-1);
         SetRunMode(mode);
         runCondition.Signal();
+    }
+    // "Go to step": a fast run (RunFastForward or RunFastBackward) that the
+    // thread ends once the current step reaches `step`.
+    void GoTo(uint32_t step, int mode) {
+        targetStep.store(int64_t(step));
+        SetRunMode(mode);
+        runCondition.Signal();
+    }
+    // Thread side, after a step of a fast run in `mode`: whether the step
+    // reached is the one a "Go to step" run goes to. Then the target is
+    // cleared; the thread shows the step and ends the run (StopIf), in that
+    // order, so that whoever sees the run stopped finds its last refresh
+    // posted.
+    bool ReachedTarget(uint32_t step, int mode) {
+        int64_t target = targetStep.load();
+        if (target < 0 || GetRunMode() != mode) return false;
+        const bool reached = mode == RunFastBackward ? int64_t(step) <= target : int64_t(step) >= target;
+        if (!reached) return false;
+        targetStep.compare_exchange_strong(target, -1);
+        return true;
     }
     // The GUI's side of the synchronous refresh handshake: one synchronous
     // refresh was handled. The GUI handles them in the order they were posted.
@@ -89,6 +112,8 @@ public:
     bool RefreshSettled(unsigned n) const { return refreshesAnswered >= n || refreshesReleased >= n; }
 
     std::atomic<int> runMode{RunStop};
+    // The step a "Go to step" run ends at; -1 while there is none.
+    std::atomic<int64_t> targetStep{-1};
     wxMutex runMutex;
     wxCondition runCondition;
     wxMutex refreshMutex;

@@ -88,6 +88,9 @@ public:
     int32_t TileCount() const { return tileCount_; }
     int32_t Temperature() const { return temperature_; }
     bool IsReplay() const { return replay_; }
+    // The temperature in force once the space is back at step (after its
+    // record): the latest one recorded up to it, at the seed the one set there.
+    int32_t TemperatureInForce(uint32_t step) const;
 
     // --- Temperature and melting ------------------------------------------
     bool ChangeTemperature(int32_t temperature);
@@ -241,9 +244,6 @@ private:
     void EnsureMemoryReserve();
     void ReleaseMemoryReserve();
     void ApplyTemperature(int32_t temperature);
-    // The temperature in force once the space is back at step (after its
-    // record): the latest one recorded up to it, at the seed the one set there.
-    int32_t TemperatureInForce(uint32_t step) const;
     // Replays the record of a step (forward) or takes it back: every cell to
     // its new (old) value, with the frontier and dead sets following.
     void ApplyRecord(uint32_t step, bool forward);

@@ -1,4 +1,5 @@
-// The Qor program's entry point. The program reads no command line.
+// The Qor program's entry point. The application reads the command line itself
+// (QorApp::OnInit: a file to open, --seed S and --step N to reopen a run).
 #include "ProgramFrames.h"
 #include "QorApp.h"
 

@@ -11,6 +11,7 @@
 #include "Resources.h"
 #include "SimulatorIds.h"
 #include "StatusLine.h"
+#include "TileOrigin.h"
 
 #include <wx/statusbr.h>
 
@@ -178,12 +179,19 @@ void QorSimulatorFrame::WriteStatusLine() {
     wxString tiles = wxString::Format("Tiles in assembly: %d", int(space.TileCount()));
     wxString frontier = wxString::Format("Frontier size: %d", int(space.Frontier().Size()));
     wxString temperature = wxString::Format("Temperature: %d", int(space.Temperature()));
+    // Where the tile under the pointer (or the one clicked) came from.
+    wxString origin;
+    if (m_panel) {
+        const Location at = m_panel->pinned.IsSet() ? m_panel->pinned : m_panel->mouseOver;
+        if (std::optional<QorTileOrigin> found = TileOriginAt(space, at))
+            origin = "   " + wxString::FromUTF8(TileOriginText(*found));
+    }
     lock.unlock();
     status->SetStatusText(steps, 0);
     status->SetStatusText(tiles, 1);
     status->SetStatusText(frontier, 2);
     status->SetStatusText(temperature, 3);
-    if (m_panel) status->SetStatusText(m_panel->MouseOverText(), 4);
+    if (m_panel) status->SetStatusText(m_panel->MouseOverText() + origin, 4);
 }
 
 void QorSimulatorFrame::ShowMainViewStep(bool full) {

@@ -37,6 +37,8 @@ enum QorSimulatorId : int {
     ID_ReportLDFirst = 2170,
     ID_DeleteSettings = 2171,
     ID_DebugMessages = 2172,
+    ID_GoToStep = 2173,
+    ID_ColourByStep = 2211,
     ID_Forward = 2174,
     ID_FastForward = 2175,
     ID_Stop = 2176,

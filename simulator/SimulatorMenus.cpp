@@ -4,6 +4,7 @@
 
 #include "BreakpointWindow.h"
 #include "ExportCommand.h"
+#include "GoToStep.h"
 #include "QorApp.h"
 #include "Resources.h"
 #include "PictureCommand.h"
@@ -160,6 +161,9 @@ void QorSimulatorFrame::BuildAppearanceMenu() {
         m->AppendCheckItem(ID_FollowGrowth, "Follow growth",
                            "Scroll the view to the newest tile when it grows out of sight");
         m->Check(ID_FollowGrowth, context.followGrowth);
+        m->AppendCheckItem(ID_ColourByStep, "Colour by attachment step",
+                           "Shade each tile by the step at which it attached, dark blue to yellow (seed tiles grey)");
+        m->Check(ID_ColourByStep, context.colourByStep);
         m->AppendSeparator();
         int mask = context.simDisplayMask;
         m->AppendCheckItem(ID_ShowLabels, "Display tile labels");
@@ -231,6 +235,7 @@ void QorSimulatorFrame::BuildControlAndAboutMenus(wxMenuBar* bar) {
     m_controlMenu->Append(ID_Stop, "Stop\tCtrl-Space");
     m_controlMenu->Append(ID_Backward, "Backward\tCtrl-Left");
     m_controlMenu->Append(ID_FastBackward, "Fast backward\tCtrl-Down");
+    m_controlMenu->Append(ID_GoToStep, "Go to step...\tCtrl-G", "Go forward or back to a step of the run");
     m_controlMenu->AppendSeparator();
     m_controlMenu->Append(ID_ResetAssembly, "Reset assembly", "Reset the current assembly");
     m_controlMenu->AppendSeparator();
@@ -270,6 +275,10 @@ void QorSimulatorFrame::BindCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { App().Context().followGrowth = event.IsChecked(); },
          ID_FollowGrowth);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnZoomOut, this, ID_ZoomOut);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        App().Context().colourByStep = event.IsChecked();
+        ShowMainViewStep(true);
+    }, ID_ColourByStep);
     Bind(wxEVT_TEXT_ENTER, &QorSimulatorFrame::OnZoomEnter, this, ID_ZoomField);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnSelectFrontier, this, ID_SelectFrontier);
     Bind(wxEVT_MENU, &QorSimulatorFrame::OnHelp, this, ID_Help);
@@ -313,6 +322,7 @@ void QorSimulatorFrame::BindFileCommands() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { DeleteUserSettings(this, App().Context()); }, ID_DeleteSettings);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterTemperature(this, App()); }, ID_SetTemperature);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EnterRandomSeed(this); }, ID_RandomSeed);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { GoToStep(this, App()); }, ID_GoToStep);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAssembledPoints(this, App()); }, ID_SavePoints);
     Bind(
         wxEVT_MENU,

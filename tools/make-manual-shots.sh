@@ -5,7 +5,7 @@
 #   tools/make-manual-shots.sh            # uses build/Qor
 #   QOR_BUILD_DIR=other-build tools/make-manual-shots.sh
 #   tools/make-manual-shots.sh 3d         # only one scene: sierpinski,
-#                                         # tempprogram or 3d
+#                                         # tempprogram, 3d or origin
 #
 # It starts Qor on a virtual display (Xvfb, 1280x1024x24) with the openbox
 # window manager, on a scratch settings folder (XDG_CONFIG_HOME) whose Qor.conf
@@ -30,8 +30,8 @@ out=$root/docs/manual
 if [[ "${1:-}" != --on-display ]]; then
   only=${1:-}
   case "$only" in
-    ""|sierpinski|tempprogram|3d) ;;
-    *) echo "make-manual-shots: unknown scene '$only' (sierpinski, tempprogram or 3d)" >&2; exit 2 ;;
+    ""|sierpinski|tempprogram|3d|origin) ;;
+    *) echo "make-manual-shots: unknown scene '$only' (sierpinski, tempprogram, 3d or origin)" >&2; exit 2 ;;
   esac
   need=()
   for tool in xvfb:xvfb-run xauth:xauth xdotool:xdotool openbox:openbox imagemagick:import x11-utils:xwininfo; do
@@ -275,6 +275,24 @@ sleep 1
 keys y y x
 sleep 1
 shot 3d-view "$sim"
+stop_qor
+fi
+
+# ---- Scene 4: a run reopened at a step, coloured by attachment step ------------------
+
+if want origin; then
+write_settings "$ex/sierpinski.tdp" "$ex/sierpinski.tds" "colourByStep=1" "useEditor=0"
+# The run of seed 17 to step 400, as Qor_grow --seed 17 grows it.
+start_qor origin "$ex/sierpinski.tdp" --seed 17 --step 400
+sleep 3
+keys ctrl+0
+sleep 1
+# Click a tile near the corner, so that the Tile Type pane and the status line
+# say where it came from.
+origin "$sim"
+xdotool mousemove $((X + 420)) $((Y + 418)) click 1
+sleep 1
+shot tile-origin "$sim"
 stop_qor
 fi
 

@@ -6,6 +6,7 @@
 #include "Questions.h"
 #include "TilePainter.h"
 #include "PanelBase.h"
+#include "TileOrigin.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
 
@@ -15,13 +16,14 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char* const kBareRows[QorCellRowCount] = {"Label:", "North:", "East:",           "South:", "West:",
-                                                "Up:",    "Down:",  "Concentration: ", ""};
+                                                "Up:",    "Down:",  "Concentration: ", "", ""};
 // The glue rows, in Direction order (North, East, South, West, Up, Down).
 const char* const kGlueRowFormats[6] = {"North:  [%d]  %s", "East:    [%d]  %s", "South: [%d]  %s",
                                         "West:  [%d]  %s",  "Up:      [%d]  %s", "Down: [%d]  %s"};
@@ -155,6 +157,7 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
     const bool threeDimensional = ThreeDimensionalMode();
     bool hasTile = false, frontier = false, dead = false, threeDimensionalSpace = false;
     uint32_t step = 0;
+    std::optional<QorTileOrigin> origin;
     if (dockHost) {
         std::lock_guard<QorSpaceMutex> lock(dockHost->SpaceMutex());
         QorTileSpace& space = dockHost->TileSpace();
@@ -167,6 +170,7 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
                 hasTile = true;
                 pictureTile = *tile;
                 step = space.GetCellStep(shown);
+                origin = TileOriginAt(space, shown);
             } else {
                 frontier = space.IsFrontierOrDead(shown);
                 dead = space.IsDead(shown);
@@ -205,6 +209,11 @@ void Qor3DCellValueWin::Display(bool clearUnlistedNames) {
             wxString::Format("Concentration: %d", pictureTile.concentration));
         rows[int(QorCellRow::Order)]->SetLabelText(step == 0 ? wxString("  Seed tile")
                                                              : wxString::Format("  Tile order: %d", int(step)));
+        rows[int(QorCellRow::Origin)]->SetLabelText(
+            !origin         ? wxString()
+            : origin->seed ? wxString::Format("  At tau %d", int(origin->temperature))
+                            : wxString::Format("  At tau %d, bound by\n  %s", int(origin->temperature),
+                                               wxString::FromUTF8(TileBindingsText(*origin))));
         pictureContent = threeDimensional ? PictureContent::Net : PictureContent::Face;
     } else {
         const char* item = !frontier ? kEmptyItem : dead ? kDeadFrontierItem : kFrontierItem;

@@ -17,9 +17,10 @@
 
 #include <array>
 
-// The text rows below the picture, in display order.
-enum class QorCellRow { Label, North, East, South, West, Up, Down, Concentration, Order };
-constexpr int QorCellRowCount = 9;
+// The text rows below the picture, in display order. Origin: the temperature
+// at the tile's step and the sides that bound it then (TileOrigin.h).
+enum class QorCellRow { Label, North, East, South, West, Up, Down, Concentration, Order, Origin };
+constexpr int QorCellRowCount = 10;
 
 class Qor3DCellValueWin : public wxScrolledWindow, public QorDockableWin {
 public:

@@ -71,6 +71,8 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
     key.rewrites = history.Rewrites();
     key.tileTypes = space.TileSet().TileTypeCount();
     key.range = Range(IsThreeD(space.Dimension()));
+    key.colourByStep = QorContext::Exists() && QorContext::Get().colourByStep.load();
+    key.colourStep = key.colourByStep ? space.CurrentStep() : 0;
     SpaceState state;
     state.step = space.CurrentStep();
     state.tiles = space.TileCount();
@@ -86,6 +88,8 @@ const QorSceneGeometry& Qor3DPanel::Scene() {
         options.labels = key.labels;
         options.font = font;
         options.defaultTileColour = key.tileColour;
+        options.colourByStep = key.colourByStep;
+        options.lastStep = key.colourStep;
         geometry_ = BuildSceneGeometry(space, key.range, options);
         ++wholeBuilds_;
     } else if (!(state == builtState_) || !redrawn_.empty()) {

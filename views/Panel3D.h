@@ -95,6 +95,9 @@ private:
         QorSceneRange range;
         bool showFrontier = false, labels = false;
         QorColour tileColour;
+        // Coloured by step, the whole scene follows the last step.
+        bool colourByStep = false;
+        uint32_t colourStep = 0;
         unsigned generation = 0;
         friend bool operator==(const SceneKey&, const SceneKey&) = default;
     };

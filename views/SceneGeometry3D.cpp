@@ -1,6 +1,7 @@
 #include "SceneGeometry3D.h"
 
 #include "ChangeWalk.h"
+#include "StepColour.h"
 #include "TextureFont.h"
 #include "TileSpace.h"
 
@@ -130,7 +131,9 @@ void BrickBuilder::AddTile(QorSceneBrick& b, const Location& at, const QorTileTy
         const Offset3& o = kDirectionOffset[direction];
         covered[direction] = Shown(i + o.dx, j + o.dy, k + o.dz);
     }
-    const QorColour colour = tileType.tileColour.IsSet() ? tileType.tileColour : g_.options.defaultTileColour;
+    const QorColour colour = g_.options.colourByStep ? StepColour(space_.Cells().Step(at), g_.options.lastStep)
+                             : tileType.tileColour.IsSet() ? tileType.tileColour
+                                                           : g_.options.defaultTileColour;
     const uint8_t rgba[4] = {colour.red, colour.green, colour.blue, 255};
     for (int direction = 0; direction < 6; ++direction) {
         if (covered[direction]) continue;  // covered by the neighbour's cube

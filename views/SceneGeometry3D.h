@@ -60,6 +60,10 @@ struct QorSceneOptions {
     bool labels = false;               // tile labels on the faces (needs font)
     const TextureFont* font = nullptr;
     QorColour defaultTileColour = QorColour::Rgb(255, 255, 255);
+    // "Colour by attachment step": cubes in the colour of their step on the
+    // ramp up to lastStep (StepColour.h) instead of their tile colours.
+    bool colourByStep = false;
+    uint32_t lastStep = 0;
 };
 
 // A tile cube of the scene.

@@ -9,6 +9,7 @@
 #include "QorContext.h"
 #include "Resources.h"
 #include "RightClickWin.h"
+#include "StepColour.h"
 #include "TilePainter.h"
 #include "TileSpace.h"
 #include "ViewHost.h"
@@ -137,6 +138,7 @@ QorTilePanel::CellContent QorTilePanel::ContentAt(QorTileSpace& space, const Loc
     if (const QorTileType* tileType = space.TileAt(location)) {
         content.tileType = tileType;
         content.kind = CellKind::Tile;
+        content.step = space.Cells().Step(location);
     } else if (showFrontier && space.IsFrontierOrDead(location)) {
         content.kind = space.IsDead(location) ? CellKind::DeadFrontier : CellKind::Frontier;
     }
@@ -144,13 +146,22 @@ QorTilePanel::CellContent QorTilePanel::ContentAt(QorTileSpace& space, const Loc
 }
 
 void QorTilePanel::DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind,
-                            bool highlight) {
+                            bool highlight, uint32_t step) {
     wxPoint at = LocationToPixel(location);
     const int s = tileSize_;
     if (kind == CellKind::Frontier) {
         DrawTile(frontierMarker, &dc, at.x, at.y, s, 0);
     } else if (kind == CellKind::DeadFrontier) {
         DrawTile(deadFrontierMarker, &dc, at.x, at.y, s, 0);
+    } else if (kind == CellKind::Tile && tileType && QorContext::Get().colourByStep.load()) {
+        const QorColour shade = StepColour(step, shownStep);
+        dc.SetBrush(wxBrush(wxColour(shade.red, shade.green, shade.blue)));
+        // An edge a little darker than the face while cells are large enough.
+        if (s >= 6)
+            dc.SetPen(wxPen(wxColour(shade.red * 3 / 4, shade.green * 3 / 4, shade.blue * 3 / 4), 1));
+        else
+            dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(at.x, at.y, s, s);
     } else if (kind == CellKind::Tile && tileType) {
         DrawTile(*tileType, &dc, at.x, at.y, s, QorContext::Get().simDisplayMask.load());
     } else {
@@ -175,7 +186,7 @@ void QorTilePanel::RedrawCells(const std::vector<std::pair<Location, bool>>& cel
     QorTileSpace& space = host_.TileSpace();
     for (const auto& [location, highlight] : cells) {
         CellContent content = ContentAt(space, location);
-        if (content.valid) DrawCell(dc, location, content.tileType, content.kind, highlight);
+        if (content.valid) DrawCell(dc, location, content.tileType, content.kind, highlight, content.step);
     }
 }
 
@@ -194,7 +205,7 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
             CellContent content = ContentAt(space, l);
             if (!content.valid) continue;
             bool frontier = content.kind == CellKind::Frontier || content.kind == CellKind::DeadFrontier;
-            DrawCell(dc, l, content.tileType, content.kind, l == mouseOver && !frontier);
+            DrawCell(dc, l, content.tileType, content.kind, l == mouseOver && !frontier, content.step);
         }
     }
     // The overview learns of a hand edit from the history at its next paint.
@@ -249,7 +260,8 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(outside));
         for (const wxRect& rect : rects) dc.DrawRectangle(rect);
-        for (const Cell& cell : cells) DrawCell(dc, cell.location, cell.content.tileType, cell.content.kind, false);
+        for (const Cell& cell : cells)
+            DrawCell(dc, cell.location, cell.content.tileType, cell.content.kind, false, cell.content.step);
     }
     // The rectangle being selected, over the cells.
     if (rubberBand.width > 0 && rubberBand.height > 0 && rubberBand.x >= 0 && rubberBand.y >= 0) {
@@ -302,7 +314,7 @@ void QorTilePanel::DrawStepOn(wxDC& dc, unsigned step) {
         } else if (showFrontier && value == DeadCell) {
             kind = CellKind::DeadFrontier;
         }
-        DrawCell(dc, l, tileType, kind, false);
+        DrawCell(dc, l, tileType, kind, false, record);
     });
     SetLastStepDrawn(backwards ? step + 1 : step, true);
     shownStep = step;
@@ -331,6 +343,8 @@ void QorTilePanel::ShowStep(bool full) {
         current = host_.TileSpace().CurrentStep();
     }
     std::vector<unsigned> steps = StepsToDraw(shownStep, current, kMostStepsDrawn);
+    // Coloured by step, every tile's shade moves with the last step.
+    if (QorContext::Get().colourByStep.load()) full = true;
     if (full || steps.empty()) {
         // The paint comes when the window system asks for it: a run that
         // waits for this redraw goes on at once, and the paint shows the

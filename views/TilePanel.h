@@ -102,6 +102,7 @@ protected:
         const QorTileType* tileType = nullptr;
         CellKind kind = CellKind::Empty;
         bool valid = false;
+        uint32_t step = 0;  // of a tile: the step at which it attached
     };
 
     bool RangeDiffersFromBounds() const;
@@ -109,7 +110,10 @@ protected:
     void ResizeCanvas(bool suppressRefresh);
     // What a location shows now; the caller holds the space mutex.
     CellContent ContentAt(QorTileSpace& space, const Location& location) const;
-    void DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind, bool highlight);
+    // A tile is drawn as its tile type, or, with "Colour by attachment step",
+    // in the colour of its step on the ramp up to the step shown.
+    void DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind, bool highlight,
+                  uint32_t step = 0);
     // Redraws cells from the space under the lock, each with or without the
     // red highlight, straight onto the window.
     void RedrawCells(const std::vector<std::pair<Location, bool>>& cells);

@@ -77,7 +77,7 @@ protected:
         window->CoordinateField(2)->SetValue(z);
     }
     void ExpectBareRows() {
-        const char* bare[] = {"Label:", "North:", "East:", "South:", "West:", "Up:", "Down:", "Concentration: ", ""};
+        const char* bare[] = {"Label:", "North:", "East:", "South:", "West:", "Up:", "Down:", "Concentration: ", "", ""};
         for (int row = 0; row < QorCellRowCount; ++row)
             EXPECT_EQ(window->RowText(QorCellRow(row)).utf8_string(), bare[row]) << "row " << row;
     }
@@ -164,6 +164,7 @@ TEST_F(TileTypeWindowTest, DescribesTheTileAtALocation) {
     EXPECT_EQ(window->RowText(QorCellRow::West), "West:  [3]  w x");
     EXPECT_EQ(window->RowText(QorCellRow::Concentration), "Concentration: 4");
     EXPECT_EQ(window->RowText(QorCellRow::Order), "  Seed tile");
+    EXPECT_EQ(window->RowText(QorCellRow::Origin), "  At tau 2");
     EXPECT_FALSE(window->RowShown(QorCellRow::Up));
     EXPECT_FALSE(window->RowShown(QorCellRow::Down));
     for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(window->CoordinateField(axis)->GetValue(), "0");
@@ -174,6 +175,8 @@ TEST_F(TileTypeWindowTest, DescribesTheTileAtALocation) {
     EXPECT_EQ(window->TileTypeList()->GetValue(), "arm");
     EXPECT_EQ(window->RowText(QorCellRow::West), "West:  [2]  e");
     EXPECT_EQ(window->RowText(QorCellRow::Order), "  Tile order: 1");
+    // Where it came from: the seed's East glue held it when it attached.
+    EXPECT_EQ(window->RowText(QorCellRow::Origin), "  At tau 2, bound by\n  West 2");
     EXPECT_EQ(window->CoordinateField(0)->GetValue(), "1");
 }
 

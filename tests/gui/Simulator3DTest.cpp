@@ -354,7 +354,10 @@ TEST_F(Simulator3DTest, DoubleClickingAKnownCubeShowsItInTheTileTypeWindow) {
     EXPECT_EQ(view->MouseOverText(), "X:2      Y:2      Z:4   ");
     frame->UpdateStatusLine();
     PumpEvents(100);
-    EXPECT_EQ(Status(4), "X:2      Y:2      Z:4   ");
+    // The coordinates, then where the cube came from: the pillar below it held it.
+    const std::string status = Status(4);
+    EXPECT_EQ(status.rfind("X:2      Y:2      Z:4      step ", 0), 0u) << status;
+    EXPECT_NE(status.find(" (tau 2): Down 2"), std::string::npos) << status;
 
     // A press on it clears the selection; the window then follows the pointer
     // with its fields enabled. (The pane came back and narrowed the view.)

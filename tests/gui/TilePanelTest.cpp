@@ -4,6 +4,7 @@
 // incremental drawing against full paints.
 #include "RightClickWin.h"
 #include "ShortText.h"
+#include "StepColour.h"
 #include "TilePanel.h"
 #include "TilePanelTestSupport.h"
 
@@ -411,6 +412,35 @@ TEST_F(TilePanelTest, FrontierCellsAreDrawnEmptyWhileShowFrontierIsOff) {
         panel->lastStepDrawn = 0;
         EXPECT_EQ(PixelAt(DrawStepOver(blank, 0), frontierCell), c.expected);
     }
+}
+
+// "Colour by attachment step": each tile in the colour of its step on the
+// ramp up to the step shown, the seed grey; switched off, the tile colours.
+TEST_F(TilePanelTest, ColourByStepShadesEachTileByTheStepItAttachedAt) {
+    ASSERT_TRUE(space().AddTile(Location(4, 4, 0), space().TileSet().TileTypeAt(0)));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(space().AdvanceOneStep());
+    panel->SetZoom(20, Location(), false);
+    std::vector<Location> tiles;
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            if (space().TileAt(Location(x, y, 0))) tiles.push_back(Location(x, y, 0));
+    ASSERT_GE(tiles.size(), 4u);
+    const uint32_t last = space().CurrentStep();
+    auto middle = [&](const Location& l) { return panel->LocationToPixel(l) + wxPoint(10, 10); };
+
+    context.colourByStep = true;
+    const wxImage shaded = Render(panel);
+    context.colourByStep = false;
+    const wxImage plain = Render(panel);
+    for (const Location& l : tiles) {
+        const uint32_t step = space().Cells().Step(l);
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const QorColour shade = StepColour(step, last);
+        EXPECT_EQ(PixelAt(shaded, middle(l)), wxColour(shade.red, shade.green, shade.blue));
+        const QorColour own = space().TileAt(l)->tileColour;
+        EXPECT_EQ(PixelAt(plain, middle(l)), wxColour(own.red, own.green, own.blue));
+    }
+    EXPECT_EQ(PixelAt(shaded, middle(Location(4, 4, 0))), wxColour(150, 150, 150));
 }
 
 }  // namespace

@@ -339,6 +339,46 @@ TEST_F(IteratorThreadTest, ABreakpointStopsTheRunWithItsMessageAndOneFullRedraw)
     EXPECT_FALSE(frame.drawn[0].asynchronous);
 }
 
+// "Go to step": a fast run that ends at the step asked for, forward or
+// backward, with one full redraw there whatever the interval; past the end
+// of growth it ends where growth does. A command given meanwhile ends it.
+TEST_F(IteratorThreadTest, GoToStepEndsTheFastRunThereWithAFullRedraw) {
+    const struct {
+        unsigned target;
+        int interval;
+        bool growthEnds;  // before the step: the run ends where growth does
+    } cases[] = {{37, 10, false}, {12, 0, false}, {40, 1, false}, {3, 10, false}, {0, 5, false}, {100000, 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.target << " interval " << c.interval);
+        frame.interval = c.interval;
+        frame.drawn.clear();
+        const int mode = c.target < Step() ? RunFastBackward : RunFastForward;
+        control.GoTo(c.target, mode);
+        ASSERT_TRUE(RunUntilStopped());
+        if (!c.growthEnds) {
+            EXPECT_EQ(Step(), c.target);
+            ASSERT_FALSE(frame.drawn.empty());
+            EXPECT_EQ(frame.drawn.back().step, c.target);
+            EXPECT_TRUE(frame.drawn.back().full);
+        } else {
+            std::lock_guard<QorSpaceMutex> lock(spaceMutex);
+            EXPECT_TRUE(space.Frontier().Empty());
+            EXPECT_LT(space.CurrentStep(), c.target);
+        }
+        EXPECT_EQ(control.targetStep.load(), -1);
+        // Stopped for good: no step after it.
+        const unsigned at = Step();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(Step(), at);
+    }
+    // A plain command clears the step: fast forward then goes to the end.
+    control.GoTo(20, RunFastBackward);
+    control.Command(RunFastForward);
+    ASSERT_TRUE(RunUntilStopped());
+    std::lock_guard<QorSpaceMutex> lock(spaceMutex);
+    EXPECT_TRUE(space.Frontier().Empty());
+}
+
 // Synchronous display in a continuous run: the thread posts a redraw and
 // goes on stepping, and waits for it to be drawn before it posts the next,
 // so one redraw at most is in flight.
