@@ -1,0 +1,119 @@
+#include "PlaneRaster.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+uint32_t QorPlaneRaster::Sum::Mean(uint32_t empty) const {
+    if (count == 0) return empty;
+    const uint64_t half = count / 2;
+    return uint32_t((red + half) / count) << 16 | uint32_t((green + half) / count) << 8 |
+           uint32_t((blue + half) / count);
+}
+
+void QorPlaneRaster::Clear() {
+    level_ = kFirstLevel;
+    left_ = bottom_ = width_ = height_ = 0;
+    sums_.clear();
+    sums_.shrink_to_fit();
+    tiles_ = 0;
+}
+
+QorPlaneRaster::Sum* QorPlaneRaster::At(int64_t bx, int64_t by) {
+    if (bx < left_ || by < bottom_ || bx >= left_ + width_ || by >= bottom_ + height_) return nullptr;
+    return &sums_[size_t((by - bottom_) * width_ + (bx - left_))];
+}
+
+void QorPlaneRaster::Add(int32_t x, int32_t y, uint32_t colour) {
+    Sum* sum = At(int64_t(x) >> level_, int64_t(y) >> level_);
+    if (!sum) {
+        Include(int64_t(x) >> level_, int64_t(y) >> level_);
+        sum = At(int64_t(x) >> level_, int64_t(y) >> level_);
+    }
+    sum->Add(colour);
+    ++tiles_;
+}
+
+void QorPlaneRaster::Remove(int32_t x, int32_t y, uint32_t colour) {
+    Sum* sum = At(int64_t(x) >> level_, int64_t(y) >> level_);
+    // A tile that was never added (the caller's bookkeeping failed) leaves
+    // the picture alone rather than wrapping its sums.
+    if (!sum || sum->count == 0) return;
+    sum->red -= std::min<uint64_t>(sum->red, colour >> 16 & 0xff);
+    sum->green -= std::min<uint64_t>(sum->green, colour >> 8 & 0xff);
+    sum->blue -= std::min<uint64_t>(sum->blue, colour & 0xff);
+    if (--sum->count == 0) *sum = Sum();
+    --tiles_;
+}
+
+void QorPlaneRaster::Include(int64_t bx, int64_t by) {
+    int level = level_;
+    int64_t x0 = bx, y0 = by, x1 = bx, y1 = by;
+    if (width_ > 0) {
+        x0 = std::min(x0, left_);
+        y0 = std::min(y0, bottom_);
+        x1 = std::max(x1, left_ + width_ - 1);
+        y1 = std::max(y1, bottom_ + height_ - 1);
+    }
+    // Room to grow on every side (a quarter of the box, at least 16 blocks),
+    // so that an assembly growing at its edge widens the box only now and then.
+    const int64_t padX = std::max<int64_t>(16, (x1 - x0 + 1) / 4), padY = std::max<int64_t>(16, (y1 - y0 + 1) / 4);
+    x0 -= padX, x1 += padX, y0 -= padY, y1 += padY;
+    while (uint64_t(x1 - x0 + 1) * uint64_t(y1 - y0 + 1) > maxPixels_) {
+        // One level up: the box halves (the padding then counts twice).
+        if (level >= 62) throw std::length_error("plane raster level");
+        ++level;
+        x0 >>= 1, y0 >>= 1, x1 >>= 1, y1 >>= 1;
+    }
+    Rebin(level, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+void QorPlaneRaster::Rebin(int level, int64_t left, int64_t bottom, int64_t width, int64_t height) {
+    std::vector<Sum> sums(size_t(width * height));
+    const int up = level - level_;
+    for (int64_t row = 0; row < height_; ++row)
+        for (int64_t column = 0; column < width_; ++column) {
+            const Sum& from = sums_[size_t(row * width_ + column)];
+            if (from.count == 0) continue;
+            Sum& to = sums[size_t((((bottom_ + row) >> up) - bottom) * width + (((left_ + column) >> up) - left))];
+            to.red += from.red;
+            to.green += from.green;
+            to.blue += from.blue;
+            to.count += from.count;
+        }
+    sums_ = std::move(sums);
+    level_ = level;
+    left_ = left, bottom_ = bottom, width_ = width, height_ = height;
+}
+
+bool QorPlaneRaster::Compose(int level, int64_t left, int64_t top, int width, int height, uint8_t* rgb) const {
+    if (level < level_) return false;
+    if (width <= 0 || height <= 0 || width_ == 0) return true;
+    const int up = level - level_;
+    // The kept blocks under the picture: columns left .. left + width - 1 and
+    // rows top - height + 1 .. top at `level`.
+    const int64_t x0 = std::max(left_, left * (int64_t(1) << up)), x1 = std::min(left_ + width_, (left + width) * (int64_t(1) << up));
+    const int64_t y0 = std::max(bottom_, (top - height + 1) * (int64_t(1) << up)), y1 = std::min(bottom_ + height_, (top + 1) * (int64_t(1) << up));
+    if (x0 >= x1 || y0 >= y1) return true;
+    std::vector<Sum> pixels(size_t(width) * size_t(height));
+    for (int64_t by = y0; by < y1; ++by) {
+        const Sum* row = &sums_[size_t((by - bottom_) * width_)];
+        Sum* out = &pixels[size_t(top - (by >> up)) * size_t(width)];
+        for (int64_t bx = x0; bx < x1; ++bx) {
+            const Sum& from = row[bx - left_];
+            if (from.count == 0) continue;
+            Sum& to = out[(bx >> up) - left];
+            to.red += from.red;
+            to.green += from.green;
+            to.blue += from.blue;
+            to.count += from.count;
+        }
+    }
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i].count == 0) continue;
+        const uint32_t colour = pixels[i].Mean(0);
+        rgb[3 * i] = uint8_t(colour >> 16);
+        rgb[3 * i + 1] = uint8_t(colour >> 8);
+        rgb[3 * i + 2] = uint8_t(colour);
+    }
+    return true;
+}
