@@ -94,7 +94,8 @@ bool QorPlaneRaster::Compose(int level, int64_t left, int64_t top, int width, in
     const int64_t x0 = std::max(left_, left * (int64_t(1) << up)), x1 = std::min(left_ + width_, (left + width) * (int64_t(1) << up));
     const int64_t y0 = std::max(bottom_, (top - height + 1) * (int64_t(1) << up)), y1 = std::min(bottom_ + height_, (top + 1) * (int64_t(1) << up));
     if (x0 >= x1 || y0 >= y1) return true;
-    std::vector<Sum> pixels(size_t(width) * size_t(height));
+    std::vector<Sum>& pixels = composed_;
+    pixels.assign(size_t(width) * size_t(height), Sum());
     for (int64_t by = y0; by < y1; ++by) {
         const Sum* row = &sums_[size_t((by - bottom_) * width_)];
         Sum* out = &pixels[size_t(top - (by >> up)) * size_t(width)];

@@ -71,5 +71,6 @@ private:
     int64_t left_ = 0, bottom_ = 0;  // the box's first block column and row
     int64_t width_ = 0, height_ = 0;
     std::vector<Sum> sums_;  // row by row from bottom_ up
+    mutable std::vector<Sum> composed_;  // Compose's sums, kept between calls (no page faults each time)
     uint64_t tiles_ = 0;
 };

@@ -178,6 +178,7 @@ protected:
     uint32_t rasterStep_ = 0;
     uint64_t rasterRewrites_ = 0;
     bool rasterValid_ = false;
+    std::vector<QorPlaneRaster::Sum> pixelSums_;  // the cells' sums a pixel (RenderPixels)
     int canvasWidth = 0, canvasHeight = 0;
     QorRightClickWin* rightClickWin = nullptr;
     QorTileViewCompanion* Companion() const { return companionWindow_ ? companion_ : nullptr; }

@@ -148,8 +148,10 @@ void QorTilePanel::RenderPixels(wxDC& dc, const wxRect& area) {
             box.high = Location(ClampToInt(scale.LastX(right, originX)), ClampToInt(scale.TopY(top, originY)), 0);
             const uint32_t frontier = TileSummaryColour(frontierMarker), dead = TileSummaryColour(deadFrontierMarker);
             const int cellPixels = scale.CellPixels();
-            std::vector<QorPlaneRaster::Sum> sums;
-            if (shift_ > 0) sums.resize(size_t(shown.width) * size_t(shown.height));
+            // Kept between paints: a fresh buffer of this size would cost its
+            // page faults at every paint.
+            std::vector<QorPlaneRaster::Sum>& sums = pixelSums_;
+            sums.assign(shift_ > 0 ? size_t(shown.width) * size_t(shown.height) : 0, QorPlaneRaster::Sum());
             WalkNonEmptyCells(space, box, [&](const Location& l, int32_t value) {
                 uint32_t colour;
                 if (value >= 0) {
