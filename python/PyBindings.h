@@ -19,4 +19,8 @@ std::string PathText(const pybind11::object& path);
 
 std::shared_ptr<QorPyRun> GrowSystem(const std::shared_ptr<QorPySystem>& system, std::optional<uint32_t> seed,
                                      std::optional<uint64_t> steps, std::optional<uint64_t> maxMemory,
-                                     std::optional<bool> concentrations, bool maximize, bool raiseOnLimit);
+                                     std::optional<bool> concentrations, bool maximize, bool raiseOnLimit,
+                                     bool remember = false);
+
+// Raises qor.LimitReached for a run given up when memory ran out.
+void RequireUsable(const QorPyRun& run);

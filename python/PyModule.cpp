@@ -38,9 +38,6 @@ QorRunOptions RunOptions(std::optional<uint32_t> seed, std::optional<uint64_t> s
     return options;
 }
 
-void RequireUsable(const QorPyRun& run) {
-    if (!run.Usable()) throw QorPyLimitReached("this run was given up when memory ran out");
-}
 
 // An array of `count` values (of shape `shape`, when given). A large one
 // lives in a block of its own from the engine's large blocks, which the array
@@ -205,15 +202,24 @@ py::tuple Runs(const std::shared_ptr<QorPySystem>& system, const std::vector<uin
 
 }  // namespace
 
+// The most tiles a run draws itself as an SVG in a notebook.
+constexpr int32_t kSvgReprTiles = 20000;
+
+void RequireUsable(const QorPyRun& run) {
+    if (!run.Usable()) throw QorPyLimitReached("this run was given up when memory ran out");
+}
+
 std::shared_ptr<QorPyRun> GrowSystem(const std::shared_ptr<QorPySystem>& system, std::optional<uint32_t> seed,
                                std::optional<uint64_t> steps, std::optional<uint64_t> maxMemory,
-                               std::optional<bool> concentrations, bool maximize, bool raiseOnLimit) {
+                               std::optional<bool> concentrations, bool maximize, bool raiseOnLimit,
+                               bool remember) {
     const QorRunOptions options = RunOptions(seed, steps, maxMemory, concentrations, maximize);
     std::shared_ptr<QorPyRun> run;
     {
         py::gil_scoped_release release;
         run = std::make_shared<QorPyRun>(system, options);
     }
+    if (remember) system->SetLatestRun(run);
     if (raiseOnLimit && run->End().Limited()) {
         py::object error = limitReachedType(std::string("growth stopped at the ") + run->End().LimitName() +
                                             " at step " + std::to_string(run->Steps()) +
@@ -379,6 +385,15 @@ PYBIND11_MODULE(_qor, m) {
         .def("picture_bytes", &PictureBytes, py::arg("format") = "png", py::arg("size") = 1024, py::arg("z") = 0,
              py::arg("labels") = false, py::arg("glue_marks") = false)
         .def("_repr_png_", [](const QorPyRun& r) { return PictureBytes(r, "png", 512, 0, false, false); })
+        // A notebook shows the SVG when there is one; past kSvgReprTiles an
+        // SVG (one element a tile) would outweigh the page, so None leaves
+        // the run to its PNG.
+        .def("_repr_svg_",
+             [](const QorPyRun& r) -> py::object {
+                 if (!r.Usable() || r.TileCount() > kSvgReprTiles) return py::none();
+                 std::string text = PictureBytes(r, "svg", 512, 0, false, false);
+                 return py::str(text);
+             })
         .def("__repr__", [](const QorPyRun& r) {
             if (!r.Usable()) return std::string("<qor.Run given up>");
             std::string state = r.End().terminal ? "terminal" : r.End().Limited() ? std::string("stopped by the ") + r.End().LimitName() : "not terminal";

@@ -99,3 +99,13 @@ std::shared_ptr<QorPySystem> QorPySystem::FromTexts(const QorSystemRequest& requ
     files->Seal(std::move(texts), std::move(existing));
     return Read(files, request, lenient);
 }
+
+void QorPySystem::SetLatestRun(std::shared_ptr<QorPyRun> run) {
+    std::lock_guard<std::mutex> lock(latestMutex_);
+    latest_ = std::move(run);
+}
+
+std::shared_ptr<QorPyRun> QorPySystem::LatestRun() const {
+    std::lock_guard<std::mutex> lock(latestMutex_);
+    return latest_;
+}

@@ -10,12 +10,15 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 // A load that cannot be used (or, strict, had any problem): every problem
 // with its file, line and what was expected. Raised as qor.LoadError.
+class QorPyRun;
+
 struct QorPyLoadFailure : std::runtime_error {
     explicit QorPyLoadFailure(std::vector<QorLoadProblem> found);
     std::vector<QorLoadProblem> problems;
@@ -52,6 +55,11 @@ public:
     int Temperature() const { return temperature_; }
     bool ThreeDimensional() const { return threeDimensional_; }
 
+    // The run its latest grow() made, which System.step_back steps back: a
+    // notebook's "the system's assembly". Guarded, as runs grow on threads.
+    void SetLatestRun(std::shared_ptr<QorPyRun> run);
+    std::shared_ptr<QorPyRun> LatestRun() const;
+
 private:
     QorPySystem() = default;
     static std::shared_ptr<QorPySystem> Read(std::shared_ptr<QorRecordedFiles> files, const QorSystemRequest& request,
@@ -64,4 +72,6 @@ private:
     std::vector<std::string> names_;
     int temperature_ = 0;
     bool threeDimensional_ = false;
+    mutable std::mutex latestMutex_;
+    std::shared_ptr<QorPyRun> latest_;
 };

@@ -79,12 +79,33 @@ void BindSystem(py::module_& m) {
         .def_property_readonly("three_dimensional", &QorPySystem::ThreeDimensional)
         .def_property_readonly("lenient", &QorPySystem::Lenient)
         .def_property_readonly("warnings", &QorPySystem::Warnings)
-        .def("grow", &GrowSystem, py::arg("seed") = py::none(), py::arg("steps") = py::none(),
+        .def("grow",
+             [](const std::shared_ptr<QorPySystem>& s, std::optional<uint32_t> seed, std::optional<uint64_t> steps,
+                std::optional<uint64_t> maxMemory, std::optional<bool> concentrations, bool maximize,
+                bool raiseOnLimit) {
+                 return GrowSystem(s, seed, steps, maxMemory, concentrations, maximize, raiseOnLimit, true);
+             },
+             py::arg("seed") = py::none(), py::arg("steps") = py::none(),
              py::arg("max_memory") = py::none(), py::arg("concentrations") = py::none(),
              py::arg("maximize") = false, py::arg("raise_on_limit") = false,
              "Grows a new run with the random generator seeded with `seed` (none: a fresh seed) until nothing "
              "attaches, `steps` steps were made, or a limit stops it; max_memory is the memory budget in bytes "
-             "(none: half the machine's memory, as Qor_grow; 0: no budget). Releases the GIL while it grows.")
+             "(none: half the machine's memory, as Qor_grow; 0: no budget). Releases the GIL while it grows. "
+             "The system keeps the run as its latest (System.run, System.step_back).")
+        .def_property_readonly("run", &QorPySystem::LatestRun, "The run the latest grow() made, or None.")
+        .def(
+            "step_back",
+            [](const std::shared_ptr<QorPySystem>& s, uint32_t steps) {
+                std::shared_ptr<QorPyRun> run = s->LatestRun();
+                if (!run)
+                    throw py::value_error("step_back: this system has grown no run yet; grow one first (s.grow())");
+                RequireUsable(*run);
+                run->StepBack(steps);
+                return run;
+            },
+            py::arg("steps") = 1,
+            "Takes back up to `steps` steps (not past the seed) of the run the latest grow() made and returns "
+            "that run, which now holds the assembly of the earlier step (run.grow() replays the steps again).")
         .def(
             "check",
             [](const std::shared_ptr<QorPySystem>& s, std::optional<uint32_t> seed, std::optional<uint64_t> maxMemory) {

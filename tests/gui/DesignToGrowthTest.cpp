@@ -15,13 +15,6 @@ namespace {
 class DesignToGrowthTest : public EditorTest {
 protected:
     // The file's text; empty (without the toolkit's error box) when it is missing.
-    static wxString Text(const wxString& path) {
-        wxLogNull quiet;
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
     wxString SimulatorOutput() {
         PumpEvents(20);
         return static_cast<QorSimulatorFrame*>(App().SimulatorFrame())->OutputText()->GetValue();

@@ -50,12 +50,6 @@ protected:
             return wxID_OK;
         });
     }
-    static wxString Text(const wxString& path) {
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
     static void Write(const wxString& path, const std::string& bytes) {
         wxFFile file(path, "wb");
         file.Write(bytes.data(), bytes.size());

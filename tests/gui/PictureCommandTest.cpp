@@ -39,12 +39,6 @@ protected:
         });
         Command(ID_SavePicture);
     }
-    static wxString Text(const wxString& path) {
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
 };
 
 TEST_F(PictureCommandTest, PngShowsTheTilesInTheViewsColoursAtTheChosenSize) {

@@ -7,6 +7,9 @@
 #include "SimulatorFrame.h"
 #include "SimulatorIds.h"
 
+#include <wx/ffile.h>
+#include <wx/log.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +32,15 @@ protected:
     }
 
     static std::string TestName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    // The text of the file at `path`; empty when there is none (quietly: a
+    // test that expects no file reads one that is missing).
+    static wxString Text(const wxString& path) {
+        wxLogNull quiet;
+        wxString text;
+        wxFFile file(path);
+        if (file.IsOpened()) file.ReadAll(&text);
+        return text;
+    }
     // The program keeps its settings in `home` (its XDG_CONFIG_HOME) and has
     // its modal questions answered from `questions`.
     void UseSettingsIn(const wxString& home) {

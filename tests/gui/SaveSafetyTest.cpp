@@ -39,13 +39,6 @@ protected:
         });
     }
     // The file's text; empty (without the toolkit's error box) when it is missing.
-    static wxString Text(const wxString& path) {
-        wxLogNull quiet;
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
     static void Write(const wxString& path, const wxString& text) {
         wxFFile file(path, "w");
         file.Write(text);

@@ -27,13 +27,6 @@ protected:
         file.Write(wxString::FromUTF8(text));
         return path;
     }
-    static wxString Text(const wxString& path) {
-        wxLogNull quiet;
-        wxString text;
-        wxFFile file(path);
-        if (file.IsOpened()) file.ReadAll(&text);
-        return text;
-    }
     // The output options of an assembly save answered OK.
     void AnswerOutputOptions() { questions.dialogs.push_back([](wxDialog&) { return int(wxID_OK); }); }
     wxString SimulatorOutput() {

@@ -74,6 +74,22 @@ def test_history_at_step_and_step_back_follow_the_recorded_steps(sierpinski):
     assert all((a == b).all() for a, b in zip(run.tiles()[:4], final[:4]))
 
 
+def test_the_system_steps_back_the_run_its_latest_grow_made():
+    system = qor.load(EXAMPLES / "sierpinski.tdp")
+    assert system.run is None
+    with pytest.raises(ValueError, match="no run yet"):
+        system.step_back(1)
+    run = system.grow(seed=3)
+    assert system.run is run
+    system.check(seed=5)  # a check grows a run of its own, not the system's latest
+    earlier = qor.load(EXAMPLES / "sierpinski.tdp").grow(seed=3).at_step(1000)
+    assert system.step_back(88) is run and run.steps == 1000 and not run.terminal
+    assert all((a == b).all() for a, b in zip(run.tiles()[:4], earlier[:4]))
+    assert system.step_back(5000).tile_count == 1
+    newer = system.grow(seed=4)
+    assert system.run is newer and run.tile_count == 1
+
+
 def test_local_determinism_report(write_system, sierpinski):
     assert sierpinski.check(seed=1).locally_deterministic
     report = qor.load(write_system("two", TWO_FIT)).check(seed=4)
@@ -95,10 +111,17 @@ def test_pictures_are_the_ones_qor_grow_draws(tmp_path, sierpinski, suffix, labe
     qor_grow("--seed", 1, "--size", 300, *flags, "--picture", theirs, EXAMPLES / "sierpinski.tdp")
     assert ours.read_bytes() == theirs.read_bytes()
     assert run._repr_png_().startswith(b"\x89PNG\r\n\x1a\n")
+    assert run._repr_svg_() == run.picture_bytes("svg", size=512).decode() and "<svg" in run._repr_svg_()
     with pytest.raises(ValueError, match=".png or .svg"):
         run.picture(tmp_path / "out.gif")
     with pytest.raises(OSError, match="no-folder"):
         run.picture(tmp_path / "no-folder" / "out.png")
+
+
+def test_a_notebook_shows_a_large_run_as_png_only():
+    run = qor.load(EXAMPLES / "staircase.tdp").grow(seed=1, steps=20001)
+    assert run.tile_count > 20000
+    assert run._repr_svg_() is None and run._repr_png_().startswith(b"\x89PNG")
 
 
 def test_the_memory_budget_stops_growth_cleanly(sierpinski):
