@@ -157,9 +157,10 @@ void QorSimulatorFrame::OnZoomToFit(wxCommandEvent&) {
     if (!m_panel) return;
     QorBox tiles;
     Location anchor;
+    const bool known = m_panel->FindTileBounds(tiles.low, tiles.high);
     {
         std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
-        tiles = TileBoundsNow(App().TileSpace());
+        if (!known) tiles = TileBoundsNow(App().TileSpace());
         anchor = App().TileSpace().SeedAnchor();
     }
     // An empty assembly: the seed's place, or nothing to fit.

@@ -49,6 +49,9 @@ public:
 
     // Brings a location into the middle of the view (nothing by default).
     virtual void CenterOn(const Location&) {}
+    // The box of the tiles placed, when the view can tell it faster than a
+    // walk of every tile (false otherwise, and for no tile).
+    virtual bool FindTileBounds(Location&, Location&) { return false; }
     // Zooms and scrolls so that the box of locations fills the view.
     virtual void ZoomToFit(const Location&, const Location&) {}
     // Scrolls a location into view when it is not visible.

@@ -15,6 +15,8 @@ void QorPlaneRaster::Clear() {
     left_ = bottom_ = width_ = height_ = 0;
     sums_.clear();
     sums_.shrink_to_fit();
+    columnTiles_.clear();
+    rowTiles_.clear();
     tiles_ = 0;
 }
 
@@ -30,6 +32,8 @@ void QorPlaneRaster::Add(int32_t x, int32_t y, uint32_t colour) {
         sum = At(int64_t(x) >> level_, int64_t(y) >> level_);
     }
     sum->Add(colour);
+    ++columnTiles_[size_t((int64_t(x) >> level_) - left_)];
+    ++rowTiles_[size_t((int64_t(y) >> level_) - bottom_)];
     ++tiles_;
 }
 
@@ -42,6 +46,8 @@ void QorPlaneRaster::Remove(int32_t x, int32_t y, uint32_t colour) {
     sum->green -= std::min<uint64_t>(sum->green, colour >> 8 & 0xff);
     sum->blue -= std::min<uint64_t>(sum->blue, colour & 0xff);
     if (--sum->count == 0) *sum = Sum();
+    --columnTiles_[size_t((int64_t(x) >> level_) - left_)];
+    --rowTiles_[size_t((int64_t(y) >> level_) - bottom_)];
     --tiles_;
 }
 
@@ -83,6 +89,27 @@ void QorPlaneRaster::Rebin(int level, int64_t left, int64_t bottom, int64_t widt
     sums_ = std::move(sums);
     level_ = level;
     left_ = left, bottom_ = bottom, width_ = width, height_ = height;
+    columnTiles_.assign(size_t(width), 0);
+    rowTiles_.assign(size_t(height), 0);
+    for (int64_t row = 0; row < height; ++row)
+        for (int64_t column = 0; column < width; ++column) {
+            const uint32_t count = sums_[size_t(row * width + column)].count;
+            columnTiles_[size_t(column)] += count;
+            rowTiles_[size_t(row)] += count;
+        }
+}
+
+bool QorPlaneRaster::BlockBounds(int64_t& left, int64_t& right, int64_t& bottom, int64_t& top) const {
+    if (tiles_ == 0) return false;
+    auto first = [](const std::vector<uint64_t>& counts) {
+        return int64_t(std::find_if(counts.begin(), counts.end(), [](uint64_t n) { return n != 0; }) - counts.begin());
+    };
+    auto last = [](const std::vector<uint64_t>& counts) {
+        return int64_t(counts.rend() - std::find_if(counts.rbegin(), counts.rend(), [](uint64_t n) { return n != 0; })) - 1;
+    };
+    left = left_ + first(columnTiles_), right = left_ + last(columnTiles_);
+    bottom = bottom_ + first(rowTiles_), top = bottom_ + last(rowTiles_);
+    return true;
 }
 
 bool QorPlaneRaster::Compose(int level, int64_t left, int64_t top, int width, int height, uint8_t* rgb) const {

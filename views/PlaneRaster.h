@@ -48,6 +48,9 @@ public:
     void Remove(int32_t x, int32_t y, uint32_t colour);
 
     int Level() const { return level_; }
+    // The first and last block column and row (at Level()) that hold a
+    // tile; false when none does.
+    bool BlockBounds(int64_t& left, int64_t& right, int64_t& bottom, int64_t& top) const;
     size_t MaxPixels() const { return maxPixels_; }
     uint64_t TileCount() const { return tiles_; }
 
@@ -71,6 +74,8 @@ private:
     int64_t left_ = 0, bottom_ = 0;  // the box's first block column and row
     int64_t width_ = 0, height_ = 0;
     std::vector<Sum> sums_;  // row by row from bottom_ up
+    // The tiles in each column and each row of blocks, for BlockBounds.
+    std::vector<uint64_t> columnTiles_, rowTiles_;
     mutable std::vector<Sum> composed_;  // Compose's sums, kept between calls (no page faults each time)
     uint64_t tiles_ = 0;
 };

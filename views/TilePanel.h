@@ -90,6 +90,8 @@ public:
     void ScrollToCenter(const Location& location, bool keep = false);
     void CenterOn(const Location& location) override { ScrollToCenter(location); }
     void ZoomToFit(const Location& low, const Location& high) override;
+    // From the kept picture: its outermost blocks with tiles, then their cells.
+    bool FindTileBounds(Location& low, Location& high) override;
     void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
     void OnSpaceReplaced() override;

@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <mutex>
 
@@ -107,6 +108,41 @@ void QorTilePanel::CatchUpRaster(QorTileSpace& space) {
     history.NoteCopiedUpTo(current);
     rasterRewrites_ = history.Rewrites();
     rasterValid_ = true;
+}
+
+bool QorTilePanel::FindTileBounds(Location& low, Location& high) {
+    std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
+    QorTileSpace& space = host_.TileSpace();
+    if (IsThreeD(space.Dimension())) return false;
+    CatchUpRaster(space);
+    int64_t columns[2], rows[2];
+    if (!raster_.BlockBounds(columns[0], columns[1], rows[0], rows[1])) return false;
+    // The outermost blocks holding tiles, read cell by cell for the
+    // outermost tiles in them.
+    const int level = raster_.Level();
+    const int64_t side = int64_t(1) << level;
+    QorBox all;
+    all.low = Location(ClampToInt(columns[0] * side), ClampToInt(rows[0] * side), 0);
+    all.high = Location(ClampToInt((columns[1] + 1) * side - 1), ClampToInt((rows[1] + 1) * side - 1), 0);
+    int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+    auto strip = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+        QorBox box;
+        box.low = Location(x0, y0, 0);
+        box.high = Location(x1, y1, 0);
+        WalkNonEmptyCells(space, box, [&](const Location& l, int32_t value) {
+            if (value < 0) return;
+            minX = std::min<int64_t>(minX, l.x), maxX = std::max<int64_t>(maxX, l.x);
+            minY = std::min<int64_t>(minY, l.y), maxY = std::max<int64_t>(maxY, l.y);
+        });
+    };
+    strip(all.low.x, ClampToInt(all.low.x + side - 1), all.low.y, all.high.y);
+    strip(ClampToInt(all.high.x - side + 1), all.high.x, all.low.y, all.high.y);
+    strip(all.low.x, all.high.x, all.low.y, ClampToInt(all.low.y + side - 1));
+    strip(all.low.x, all.high.x, ClampToInt(all.high.y - side + 1), all.high.y);
+    if (minX > maxX) return false;
+    low = Location(int32_t(minX), int32_t(minY), 0);
+    high = Location(int32_t(maxX), int32_t(maxY), 0);
+    return true;
 }
 
 void QorTilePanel::RenderPixels(wxDC& dc, const wxRect& area) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -107,6 +109,16 @@ TEST(PlaneRasterTest, ComposesTheMeanOfTheTilesUnderEachPixelAtEveryLevel) {
                       PerTile(kept, level, left, top, width, height, kWhite));
         }
         EXPECT_FALSE(raster.Compose(raster.Level() - 1, 0, 0, 1, 1, nullptr)) << "finer than kept";
+        // The outermost blocks holding tiles.
+        int64_t left, right, bottom, top;
+        ASSERT_TRUE(raster.BlockBounds(left, right, bottom, top));
+        int64_t want[4] = {INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN};
+        for (const Tile& tile : kept) {
+            const int64_t bx = int64_t(tile.x) >> raster.Level(), by = int64_t(tile.y) >> raster.Level();
+            want[0] = std::min(want[0], bx), want[1] = std::max(want[1], bx);
+            want[2] = std::min(want[2], by), want[3] = std::max(want[3], by);
+        }
+        EXPECT_EQ(std::vector<int64_t>({left, right, bottom, top}), std::vector<int64_t>(want, want + 4));
     }
 }
 

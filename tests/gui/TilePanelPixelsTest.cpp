@@ -5,6 +5,7 @@
 // pixel a tile for a wide assembly, and zoom steps and the wheel keep places.
 #include "TilePanelTestSupport.h"
 
+#include "ChangeWalk.h"
 #include "TilePainter.h"
 
 #include <cctype>
@@ -53,6 +54,12 @@ protected:
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(panel->PlaneRaster().TileCount(), uint64_t(space().TileCount()));
+        // Zoom to fit's box, found from the kept picture, is the tiles' box.
+        Location low, high;
+        ASSERT_TRUE(panel->FindTileBounds(low, high));
+        const QorBox tiles = TileBoundsNow(space());
+        EXPECT_EQ(low, tiles.low);
+        EXPECT_EQ(high, tiles.high);
     }
 };
 
