@@ -1,7 +1,6 @@
 #include "PlaneRaster.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 uint32_t QorPlaneRaster::Sum::Mean(uint32_t empty) const {
     if (count == 0) return empty;
@@ -53,23 +52,35 @@ void QorPlaneRaster::Remove(int32_t x, int32_t y, uint32_t colour) {
 
 void QorPlaneRaster::Include(int64_t bx, int64_t by) {
     int level = level_;
+    // The blocks holding tiles and the new one (not the box as it was: its
+    // room would compound with the new room at every widening).
     int64_t x0 = bx, y0 = by, x1 = bx, y1 = by;
-    if (width_ > 0) {
-        x0 = std::min(x0, left_);
-        y0 = std::min(y0, bottom_);
-        x1 = std::max(x1, left_ + width_ - 1);
-        y1 = std::max(y1, bottom_ + height_ - 1);
+    int64_t left, right, bottom, top;
+    if (BlockBounds(left, right, bottom, top)) {
+        x0 = std::min(x0, left);
+        y0 = std::min(y0, bottom);
+        x1 = std::max(x1, right);
+        y1 = std::max(y1, top);
     }
-    // Room to grow on every side (a quarter of the box, at least 16 blocks),
-    // so that an assembly growing at its edge widens the box only now and then.
-    const int64_t padX = std::max<int64_t>(16, (x1 - x0 + 1) / 4), padY = std::max<int64_t>(16, (y1 - y0 + 1) / 4);
-    x0 -= padX, x1 += padX, y0 -= padY, y1 += padY;
-    while (uint64_t(x1 - x0 + 1) * uint64_t(y1 - y0 + 1) > maxPixels_) {
-        // One level up: the box halves (the padding then counts twice).
-        if (level >= 62) throw std::length_error("plane raster level");
+    // Room to grow on every side, so that an assembly growing at its edge
+    // widens the box only now and then: a quarter of the box (at least 16
+    // blocks) where maxPixels_ allows, at least a sixteenth (and a block),
+    // else a level up.
+    auto area = [](int64_t width, int64_t height, int64_t padX, int64_t padY) {
+        return uint64_t(width + 2 * padX) * uint64_t(height + 2 * padY);
+    };
+    int64_t leastX = 1, leastY = 1;
+    for (;;) {
+        leastX = std::max<int64_t>(1, (x1 - x0 + 1) / 16), leastY = std::max<int64_t>(1, (y1 - y0 + 1) / 16);
+        if (area(x1 - x0 + 1, y1 - y0 + 1, leastX, leastY) <= maxPixels_ || level >= 62) break;
         ++level;
         x0 >>= 1, y0 >>= 1, x1 >>= 1, y1 >>= 1;
     }
+    int64_t padX = std::max<int64_t>(16, (x1 - x0 + 1) / 4), padY = std::max<int64_t>(16, (y1 - y0 + 1) / 4);
+    while ((padX > leastX || padY > leastY) && area(x1 - x0 + 1, y1 - y0 + 1, padX, padY) > maxPixels_)
+        padX = std::max(leastX, padX / 2), padY = std::max(leastY, padY / 2);
+    if (area(x1 - x0 + 1, y1 - y0 + 1, padX, padY) > maxPixels_) padX = padY = 0;  // a picture smaller than its room
+    x0 -= padX, x1 += padX, y0 -= padY, y1 += padY;
     Rebin(level, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
