@@ -454,3 +454,18 @@ bool QorApp::OpenFile(const wxString& path) {
     Changed(RestoredAtStart);
     return true;
 }
+
+QorLintReport QorApp::LintEditorTileSet() {
+    std::vector<QorSeedTile> seeds;
+    int32_t temperature = 2;
+    std::vector<int32_t> program;
+    if (HasTileSpace()) {
+        std::lock_guard<QorSpaceMutex> lock(spaceMutex_);
+        const QorTileSpace& space = system_.Space();
+        seeds = space.SeedList();
+        temperature = space.Temperature();
+        program = space.TemperatureProgram();
+    }
+    // The editor's set is the GUI thread's own: read without the lock.
+    return LintTileSet(*editorTileSet_, TileSetDimension(*editorTileSet_), seeds, temperature, program);
+}

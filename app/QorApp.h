@@ -15,6 +15,7 @@
 #include "QorContext.h"
 #include "SimulationRun.h"
 #include "TileSpace.h"
+#include "TileSetLint.h"
 #include "TileTypeSetEx.h"
 #include "WriteTarget.h"
 
@@ -94,6 +95,10 @@ public:
     // Whether every seed tile of the tile space names a tile type of the
     // editor's tile set (an empty seed fits any set).
     bool SeedFitsEditorTileSet();
+    // The tile set linter's report of the editor's tile set, with the seed,
+    // temperature and temperature program of the simulator's system (copied
+    // under the space mutex); without a system, with no seed at temperature 2.
+    QorLintReport LintEditorTileSet();
     // The editor's tile set in a new untitled tile space of the set's own
     // dimension: what was grown from the assembly file in use no longer
     // bears its name, so no save can land on that file. Says so in Output.

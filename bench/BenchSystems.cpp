@@ -42,6 +42,27 @@ std::string SierpinskiTileSet(int extraTypes) {
     return text;
 }
 
+std::string FiniteSierpinskiTileSet(int side) {
+    std::string text = Tile("seed", 2, "left1", 2, "bottom1", 0, "", 0, "");
+    for (int i = 1; i <= side; ++i) {
+        const std::string next = i < side ? std::to_string(i + 1) : std::string();
+        const int onward = i < side ? 2 : 0;
+        const std::string at = std::to_string(i);
+        text += Tile("bottom" + at, 1, "1", onward, next.empty() ? "" : "bottom" + next, 0, "", 2, "bottom" + at);
+        text += Tile("left" + at, onward, next.empty() ? "" : "left" + next, 1, "1", 2, "left" + at, 0, "");
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int w = 0; w < 2; ++w) {
+            std::string x = std::to_string(s ^ w);
+            text += Tile(Format("rule%d%d", s, w), 1, x, 1, x, 1, std::to_string(s), 1, std::to_string(w));
+        }
+    return text;
+}
+
+std::unique_ptr<QorTileSpace> FiniteSierpinskiSpace(int side, uint32_t seed) {
+    return SystemSpace(FiniteSierpinskiTileSet(side), "bench.tds\nTemperature=2\nseed 0 0\n", seed);
+}
+
 std::unique_ptr<QorTileSpace> SystemSpace(const std::string& tileSet, const std::string& assembly, uint32_t seed) {
     QorMemoryFiles files;
     files.Put("bench.tds", tileSet);

@@ -49,6 +49,13 @@ std::unique_ptr<QorTileSpace> SystemSpace(const std::string& tileSet, const std:
 
 std::unique_ptr<QorTileSpace> SierpinskiSpace(uint32_t seed, int extraTypes = 0);
 
+// The Sierpinski system made finite, as examples/sierpinski.tdp is: arms of
+// `side` tile types each, each bound to the next by a glue of its own, so
+// that the assembly fills the (side + 1)^2 square and stops (side 99: 10^4
+// tiles). Directed.
+std::string FiniteSierpinskiTileSet(int side);
+std::unique_ptr<QorTileSpace> FiniteSierpinskiSpace(int side, uint32_t seed);
+
 // A staircase at temperature 1: from the seed, one tile east, one north,
 // alternately, without end (3 tile types). n steps span about n/2 x n/2
 // cells with n tiles: the sparse assembly with a huge bounding box. The same

@@ -1,6 +1,7 @@
 // Engine speed: growth steps per second on the unbounded Sierpinski system
 // (single-tile mode, full history kept) and on the sparse staircase, a seed
-// of a million tiles (loading it, then growing on), a tile set of 300,000
+// of a million tiles (loading it, then growing on), a finite Sierpinski
+// square grown once and searched for every terminal assembly, a tile set of 300,000
 // tile types whose every step meets a new neighbourhood, the fit look-up,
 // reading a tile set of 10,000 tile types, and writing an assembly of a
 // million tiles. Growth benchmarks report the memory the history and the
@@ -8,6 +9,7 @@
 #include "AssemblySystem.h"
 #include "AssemblyText.h"
 #include "BenchSystems.h"
+#include "TerminalSearch.h"
 #include "TileSetFormat.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,46 @@ void BM_StaircaseGrowth(benchmark::State& state) {
     GrowthBenchmark(state, [] { return StaircaseSpace(1); });
 }
 BENCHMARK(BM_StaircaseGrowth)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The finite Sierpinski square of 10^4 tiles: one run to its end, and the
+// search for every terminal assembly of the same system beside it, which on
+// a directed system must cost about as much as one run (states: assemblies
+// the search visited).
+void BM_FiniteSierpinskiRun(benchmark::State& state) {
+    QorQuietEnvironment env;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto space = FiniteSierpinskiSpace(int(state.range(0)), 1);
+        state.ResumeTiming();
+        while (space->AdvanceOneStep()) {
+        }
+        state.PauseTiming();
+        if (space->TileCount() != (state.range(0) + 1) * (state.range(0) + 1)) state.SkipWithError("wrong size");
+        space.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FiniteSierpinskiRun)->Arg(99)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FiniteSierpinskiTerminals(benchmark::State& state) {
+    QorQuietEnvironment env;
+    uint64_t states = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto space = FiniteSierpinskiSpace(int(state.range(0)), 1);
+        state.ResumeTiming();
+        const QorTerminalResult result = FindTerminalAssemblies(*space);
+        state.PauseTiming();
+        if (!result.complete || result.assemblies.size() != 1) state.SkipWithError("not one terminal assembly");
+        else if (result.states > 2 * result.assemblies[0].tiles.size())
+            state.SkipWithError("the search went through more than one assembly sequence of a directed system");
+        states = result.states;
+        space.reset();
+        state.ResumeTiming();
+    }
+    state.counters["states"] = double(states);
+}
+BENCHMARK(BM_FiniteSierpinskiTerminals)->Arg(99)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading a .tdp file whose seed has a million tiles: the tiles are placed,
 // their frontier found and step 0 recorded.

@@ -53,24 +53,42 @@ std::string GrowUsage() {
            "  --labels                 write the tiles' labels into an SVG picture\n"
            "  --glue-marks             mark the glues' strengths in the picture\n"
            "  --check                  analyse local determinism after growing\n"
+           "  --lint                   check the tile set and seed without growing: tile types that can\n"
+           "                           never attach, glues nothing binds, labels with several strengths,\n"
+           "                           duplicate tile types, glues above the temperature, a seed that\n"
+           "                           falls apart; one line per finding and a summary line\n"
            "  --json                   print the summary as one JSON object\n"
            "  --quiet                  print only the summary\n"
            "  --runs N                 grow N runs with the seeds S, S+1, ... (S: --seed, or a fresh one);\n"
            "                           prints one JSON line per run and a summary of the distinct\n"
            "                           terminal assemblies\n"
            "  --jobs J                 grow the runs on J threads (default: one per processor)\n"
+           "  --terminals              find every terminal assembly of the system (for one whose\n"
+           "                           producible assemblies are finite): prints their number, each\n"
+           "                           one's hash (as --runs prints it) and tile count, and where each\n"
+           "                           pair differs first; a bound reached prints \"incomplete\" with\n"
+           "                           what was found so far (exit status 3)\n"
+           "  --max-states N           with --terminals: visit at most N assemblies (default: no bound;\n"
+           "                           the memory budget, --max-memory, bounds it too)\n"
+           "  --out-dir DIR            with --terminals: write each terminal assembly as DIR/terminal-K.tdp\n"
+           "                           (DIR is made if missing; existing files are never replaced)\n"
+           "  --pictures               with --out-dir: draw each one too, as DIR/terminal-K.png (--size,\n"
+           "                           --z, --labels, --glue-marks as for --picture)\n"
            "Strict and lenient: a line of the tile set or the system that cannot be used (a bad\n"
            "number, an unknown keyword or tile type, a seed tile out of range), a temperature that is\n"
            "refused or missing, or a temperature line ending with \";\" stops the run before it grows,\n"
            "each named with its file and line on standard error (also with --quiet). With --lenient\n"
            "the run grows what could be read: the lines are printed as warnings, the summary line\n"
            "counts them (dropped_lines=, warnings=) and --json lists them under \"warnings\".\n"
-           "Exit status: 0 after a run; 1 when --check finds a violation; 2 for a bad command line,\n"
-           "a file that cannot be used (or, unless --lenient, has a line that cannot be used), a\n"
-           "target that must not be written or a file that could not be written after growth; 3 when\n"
-           "a limit stopped growth (the frontier limit, the coordinate limit, the memory budget,\n"
-           "exhausted memory) or memory ran out while writing a file, hashing or checking: the files\n"
-           "asked for hold everything grown, or were not written (an existing file is kept) with a\n"
+           "Exit status: 0 after a run (or a complete --terminals search, or a --lint that found\n"
+           "nothing); 1 when --check finds a violation; 4 when --lint finds something; 2 for a bad\n"
+           "command line, a file that cannot be used (or, unless --lenient, has a line that cannot be\n"
+           "used), a system --terminals cannot search (a temperature program), a target that must\n"
+           "not be written or a file that could not be written after growth; 3 when a limit stopped\n"
+           "growth (the frontier limit, the coordinate limit, the memory budget, exhausted memory), a\n"
+           "bound stopped --terminals before it was complete, or memory ran out while writing a\n"
+           "file, hashing or checking: the files asked for hold everything grown, or were not\n"
+           "written (an existing file is kept) with a\n"
            "line on standard error that says so, and --json lists them under \"incomplete\".\n";
 }
 
@@ -148,6 +166,8 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             o.maxMemory = bytes;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--lint") {
+            o.lint = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--quiet") {
@@ -160,6 +180,19 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
             if (!value(i, a, v)) return false;
             if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
                 return error = "bad number for --jobs: '" + v + "' (1 to 1024)", false;
+        } else if (a == "--terminals") {
+            o.terminals = true;
+        } else if (a == "--max-states") {
+            uint64_t n;
+            if (!value(i, a, v)) return false;
+            if (!ParseNumber(v, n) || n < 1)
+                return error = "bad number for --max-states: '" + v + "' (1 or more)", false;
+            o.maxStates = n;
+        } else if (a == "--out-dir") {
+            if (!value(i, a, o.outDir)) return false;
+            if (o.outDir.empty()) return error = "--out-dir: no folder name given", false;
+        } else if (a == "--pictures") {
+            o.pictures = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option '" + a + "'";
             return false;
@@ -175,7 +208,20 @@ bool ParseGrowOptions(const std::vector<std::string>& args, QorGrowOptions& o, s
     if (o.runs && (!o.out.empty() || !o.picture.empty() || o.check))
         return error = "--runs cannot be combined with --out, --picture or --check, which describe one assembly",
                false;
+    if (o.lint && (o.runs || !o.out.empty() || !o.picture.empty() || o.check || o.steps || o.terminals))
+        return error = "--lint checks the system without growing it, so it cannot be combined with --runs, "
+                       "--steps, --out, --picture, --check or --terminals",
+               false;
     if (o.jobs && !o.runs) return error = "--jobs needs --runs", false;
+    if (o.terminals && (o.runs || !o.out.empty() || !o.picture.empty() || o.check || o.steps || o.maximize))
+        return error = "--terminals cannot be combined with --runs, --out, --picture, --check, --steps or "
+                       "--maximize, which describe runs; --out-dir and --pictures write what it finds",
+               false;
+    if (!o.terminals && (o.maxStates || !o.outDir.empty() || o.pictures))
+        return error = std::string(o.maxStates ? "--max-states" : !o.outDir.empty() ? "--out-dir" : "--pictures") +
+                       " needs --terminals",
+               false;
+    if (o.pictures && o.outDir.empty()) return error = "--pictures needs --out-dir", false;
     if (!systemSeen && !o.help) {
         error = "no SYSTEM.tdp given";
         return false;

@@ -21,12 +21,17 @@ struct QorGrowOptions : QorRunOptions {
     bool labels = false;              // --labels: tile labels in SVG pictures
     bool glueMarks = false;           // --glue-marks: strength marks in pictures
     bool check = false;
+    bool lint = false;                // --lint: check the tile set and seed instead of growing
     bool json = false;
     bool quiet = false;
     bool help = false;
     uint32_t runs = 0;                // --runs N: a batch of N runs (0: one run)
     unsigned jobs = 0;                // --jobs J: threads of a batch (0: one per processor)
     bool lenient = false;             // --lenient: grow what could be read of files with problems
+    bool terminals = false;           // --terminals: find every terminal assembly instead of growing one
+    std::optional<uint64_t> maxStates;  // --max-states N: the search's bound on assemblies visited
+    std::string outDir;               // --out-dir DIR: each terminal assembly as a .tdp file there
+    bool pictures = false;            // --pictures: and a PNG picture of each beside it
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

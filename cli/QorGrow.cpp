@@ -6,6 +6,9 @@
 // memory budget, exhausted memory) ends the run with status 3, after the
 // files are written with what grew; memory that runs out while they are
 // written or checked ends it with status 3 too, never with a crash.
+// --terminals searches for every terminal assembly instead of growing one
+// (TerminalsCommand.h). With --lint it checks the system's tile set and seed
+// instead of growing, and ends with status 4 when the check finds something.
 #include "AssemblyLines.h"
 #include "BatchRuns.h"
 #include "ConsoleEnvironment.h"
@@ -15,11 +18,14 @@
 #include "GrowOutputs.h"
 #include "GrowRun.h"
 #include "JsonText.h"
+#include "LintOutput.h"
 #include "MemoryBudget.h"
 #include "SystemFiles.h"
 #include "SystemLoad.h"
+#include "TerminalsCommand.h"
 #include "TextUtil.h"
 #include "TileSetFormat.h"
+#include "TileSetLint.h"
 #include "TileSpace.h"
 #include "WriteTarget.h"
 
@@ -169,9 +175,23 @@ int Run(int argc, char** argv) {
     // which a batch keeps quiet.
     services.settings.tileSetFile = tileSetPath;
     QorGrowOptions loadOptions = options;
-    if (options.runs) loadOptions.quiet = sink.quiet = services.prompts.quiet = true;
+    // A lint prints its findings alone: what a lenient load dropped becomes its notes.
+    if (options.runs || options.lint) loadOptions.quiet = sink.quiet = services.prompts.quiet = true;
     const QorSystemLoad load = ReportSystemLoad(loaded, loadOptions);
     if (load.refused) return 2;
+    if (options.terminals) {
+        QorAssemblySystem searched;
+        searched.Install(loaded);
+        return RunTerminals(searched, options, inputs);
+    }
+    if (options.lint) {
+        // The system as read, before any step: its tile set, seed and temperatures.
+        QorLintReport report = LintSystem(*loaded.space);
+        for (const std::string& warning : load.warnings) report.notes.push_back("The load: " + warning);
+        std::fputs((options.json ? LintJson(report) : LintText(report)).c_str(), stdout);
+        std::fflush(stdout);
+        return report.Clean() ? 0 : kLintFindingsStatus;
+    }
     const QorGrowInputs system{files, request, tileSetPath};
     if (options.runs) {
         // The generator has a fresh seed unless one was given.

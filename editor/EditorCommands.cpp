@@ -1,6 +1,7 @@
 // The editor frame's commands: new, load, reload, save and save as of the
 // editor's tile set, the image export, loading the set into the simulator,
-// the panes and display options, undo and redo, help, and closing. Each asks
+// the check of the tile set, the panes and display options, undo and redo,
+// help, and closing. Each asks
 // what needs asking, calls the application's operation and reports failure.
 #include "EditorFrame.h"
 
@@ -31,6 +32,7 @@ void QorEditorFrame::BindCommands() {
     Bind(wxEVT_MENU, &QorEditorFrame::OnShowPane, this, ID_EdShowMessages, ID_EdShowTileTypeWin);
     Bind(wxEVT_MENU, &QorEditorFrame::OnDisplayToggle, this, ID_EdShowLabels, ID_EdShowGlues);
     Bind(wxEVT_MENU, &QorEditorFrame::OnLoadIntoSimulator, this, ID_EdLoadIntoSimulator);
+    Bind(wxEVT_MENU, &QorEditorFrame::OnCheckTileSet, this, ID_EdCheckTileSet);
     Bind(wxEVT_MENU, &QorEditorFrame::OnHelp, this, ID_EdHelp);
     Bind(wxEVT_MENU, &QorEditorFrame::OnUndoRedo, this, wxID_UNDO, wxID_REDO);
     Bind(wxEVT_UPDATE_UI, &QorEditorFrame::OnUpdateUndoRedo, this, wxID_UNDO, wxID_REDO);
@@ -169,6 +171,42 @@ void QorEditorFrame::OnLoadIntoSimulator(wxCommandEvent&) {
     if (!App().SeedFitsEditorTileSet() && !App().NothingToAbandon() && !QorReLoadAssemblyDialog::Confirm(this))
         return;
     App().LoadEditorTileSetIntoSimulator();
+}
+
+void QorEditorFrame::OnCheckTileSet(wxCommandEvent&) {
+    const QorLintReport report = App().LintEditorTileSet();
+    size_t warnings = 0;
+    for (const QorLintFinding& finding : report.findings) warnings += finding.warning;
+    wxString text;
+    if (report.Clean())
+        text = "Check tile set: nothing found.\n";
+    else
+        text = wxString::Format("Check tile set: %zu finding(s), %zu of them warnings; click a line to select its "
+                                "tile type.\n",
+                                report.findings.size(), warnings);
+    for (const QorLintFinding& finding : report.findings) {
+        const wxString line = wxString::FromUTF8((finding.warning ? "Warning: " : "") + finding.message);
+        text += line + "\n";
+        const std::vector<std::string> names = finding.TileTypes();
+        if (!names.empty()) m_checkLines[line] = wxString::FromUTF8(names.front());
+    }
+    for (const std::string& note : report.notes) text += "Note: " + wxString::FromUTF8(note) + "\n";
+    // The findings are read where they are written: the pane is shown.
+    wxAuiPaneInfo& pane = m_auiManager.GetPane(m_notebook);
+    if (pane.IsOk() && !pane.IsShown()) {
+        pane.Show();
+        m_auiManager.Update();
+        m_appearanceMenu->Check(ID_EdShowMessages, true);
+    }
+    App().PostEditorMessage(text, true, false);
+}
+
+void QorEditorFrame::OutputLineClicked(const wxString& line) {
+    auto found = m_checkLines.find(line);
+    if (found == m_checkLines.end()) return;
+    SelectTileTypeByName(found->second, true);
+    const int index = App().EditorTileSet().IndexOfName(found->second.utf8_string());
+    if (m_tileTypeWin && index >= 0) m_tileTypeWin->ShowTileType(index, false);
 }
 
 void QorEditorFrame::OnShowPane(wxCommandEvent& event) {

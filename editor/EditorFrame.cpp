@@ -83,6 +83,10 @@ void QorEditorFrame::BuildMenuBar() {
     m_tileSetMenu = new wxMenu;
     m_tileSetMenu->Append(ID_EdLoadIntoSimulator, "Load tile set into simulator\tCtrl-L",
                           "Load the current tile set into the simulator");
+    m_tileSetMenu->AppendSeparator();
+    m_tileSetMenu->Append(ID_EdCheckTileSet, "Check tile set",
+                          "Look for tile types that can never attach, glues that nothing binds and other likely "
+                          "mistakes");
     bar->Append(m_tileSetMenu, "&Tile set");
 
     auto* help = new wxMenu;
@@ -114,6 +118,7 @@ void QorEditorFrame::BuildPanes() {
     m_notebook->SetSize(300, 150);
     m_outputText = m_notebook->OutputText();
     m_debugText = m_notebook->DebugText();
+    m_notebook->SetOutputLineListener(this);
     m_auiManager.AddPane(m_notebook, wxAuiPaneInfo()
                                          .Name("messagesPane")
                                          .Caption("Messages")

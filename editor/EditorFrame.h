@@ -8,9 +8,11 @@
 #include "EditHistory.h"
 #include "EditorLink.h"
 #include "FrameBase.h"
+#include "OutputLineListener.h"
 
 #include <wx/menu.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,10 @@ class QorTileEditor;
 class QorTileTypeWin;
 class wxAuiNotebook;
 
-class QorEditorFrame : public QorFrameBase, public QorAppListener, public QorTileSetEditorLink {
+class QorEditorFrame : public QorFrameBase,
+                       public QorAppListener,
+                       public QorTileSetEditorLink,
+                       public QorOutputLineListener {
 public:
     QorEditorFrame(QorApp& app, wxWindowID id, const wxPoint& position, const wxSize& size);
     ~QorEditorFrame() override;
@@ -45,6 +50,9 @@ public:
     bool HasTileSetGrid() const override { return TileEditor() != nullptr; }
     void SelectTileTypeByName(const wxString& name, bool scroll) override;
 
+    // QorOutputLineListener: a line "Check tile set" wrote selects its tile type.
+    void OutputLineClicked(const wxString& line) override;
+
 private:
     // Building (EditorFrame.cpp).
     void BuildMenuBar();
@@ -67,6 +75,8 @@ private:
     void OnSaveAs(wxCommandEvent& event);
     void OnSaveImages(wxCommandEvent& event);
     void OnLoadIntoSimulator(wxCommandEvent& event);
+    // "Check tile set": the linter's findings, one line each, in the Output page.
+    void OnCheckTileSet(wxCommandEvent& event);
     void OnShowPane(wxCommandEvent& event);
     void OnDisplayToggle(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
@@ -85,4 +95,6 @@ private:
     std::vector<QorTileEditor*> m_editorPanels;
     QorTileTypeWin* m_tileTypeWin = nullptr;
     QorEditHistory m_history;
+    // The lines "Check tile set" wrote, with the tile type each one names first.
+    std::map<wxString, wxString> m_checkLines;
 };

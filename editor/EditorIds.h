@@ -22,6 +22,7 @@ enum QorEditorId : int {
     ID_EdShowGlues = 311,
     // Tile set menu.
     ID_EdLoadIntoSimulator = 320,
+    ID_EdCheckTileSet = 324,
     // Help menu.
     ID_EdHelp = 328,
 

@@ -1,18 +1,8 @@
 #include "AssemblySystem.h"
 
+#include "AssemblyHash.h"
 #include "FileFormats.h"
 #include "TileSpace.h"
-
-namespace {
-// FNV-1a, 64 bits.
-void Mix(uint64_t& hash, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ULL;
-    }
-}
-}  // namespace
 
 const char* QorGrowthEnd::LimitName() const { return budget ? "memory budget" : StopReasonName(stop); }
 
@@ -79,15 +69,11 @@ QorWriteOutcome QorAssemblySystem::Save(const std::string& path, QorWriteRequest
 }
 
 uint64_t QorAssemblySystem::Hash() const {
-    uint64_t hash = 0xcbf29ce484222325ULL;
+    QorAssemblyHasher hash;
     // Straight from the cell store, which visits cells in location order and
     // holds no list of the tiles: the hash must be had when memory is short.
     space_->Cells().ForEachNonEmpty([&](const Location& l, int32_t value, uint32_t) {
-        if (value < 0) return;
-        const int32_t at[3] = {l.x, l.y, l.z};
-        Mix(hash, at, sizeof at);
-        const std::string& name = space_->TileSet().TileTypeAt(unsigned(value)).name;
-        Mix(hash, name.data(), name.size() + 1);  // with its end, so that names cannot run together
+        if (value >= 0) hash.Add(l, space_->TileSet().TileTypeAt(unsigned(value)).name);
     });
-    return hash;
+    return hash.Value();
 }

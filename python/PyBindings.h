@@ -13,6 +13,11 @@ class QorPyRun;
 class QorPySystem;
 
 void BindSystem(pybind11::module_& m);
+// qor.Terminals and qor.TerminalAssembly, after qor.Tiles is defined.
+void BindTerminals(pybind11::module_& m);
+// System.terminals(): every terminal assembly (PyTerminals.cpp).
+pybind11::object SystemTerminals(const std::shared_ptr<QorPySystem>& system, std::optional<uint64_t> maxStates,
+                                 std::optional<uint64_t> maxMemory);
 
 // A path given as a str or an os.PathLike.
 std::string PathText(const pybind11::object& path);

@@ -327,6 +327,7 @@ PYBIND11_MODULE(_qor, m) {
                    (r.terminalKnown ? "" : ", not known to be terminal") + ">";
         });
 
+    BindTerminals(m);
     BindSystem(m);
 
     py::class_<QorPyRun, std::shared_ptr<QorPyRun>>(

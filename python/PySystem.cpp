@@ -100,6 +100,15 @@ std::shared_ptr<QorPySystem> QorPySystem::FromTexts(const QorSystemRequest& requ
     return Read(files, request, lenient);
 }
 
+QorLintReport QorPySystem::Lint() const {
+    QorRunServices services(QorRunOptions{}, std::string());
+    const QorEnvironment environment = services.Environment();
+    QorThreadEnvironmentScope scope(environment);
+    QorLoadedSystem loaded = QorAssemblySystem::Read(inputs_.request, *files_);
+    if (!loaded.space) throw QorPyLoadFailure(ProblemsOf(loaded.assemblyReport));
+    return LintSystem(*loaded.space);
+}
+
 void QorPySystem::SetLatestRun(std::shared_ptr<QorPyRun> run) {
     std::lock_guard<std::mutex> lock(latestMutex_);
     latest_ = std::move(run);

@@ -7,6 +7,7 @@
 #include "GrowRun.h"
 #include "LoadReport.h"
 #include "RecordedFiles.h"
+#include "TileSetLint.h"
 
 #include <map>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     const std::vector<std::string>& TileTypeNames() const { return names_; }
     int Temperature() const { return temperature_; }
     bool ThreeDimensional() const { return threeDimensional_; }
+    // The tile set linter's report of the system as read (TileSetLint.h),
+    // from the kept texts.
+    QorLintReport Lint() const;
 
     // The run its latest grow() made, which System.step_back steps back: a
     // notebook's "the system's assembly". Guarded, as runs grow on threads.

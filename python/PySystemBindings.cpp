@@ -1,5 +1,6 @@
 // qor.System, qor.load and qor.load_tile_set: the bindings of the system
 // object, with its pickling by the texts of its files.
+#include "Direction.h"
 #include "PyBindings.h"
 #include "PyRun.h"
 #include "PySystem.h"
@@ -61,6 +62,35 @@ std::shared_ptr<QorPySystem> FromState(const py::dict& state) {
     return QorPySystem::FromTexts(request, std::move(texts), std::move(existing), state["lenient"].cast<bool>());
 }
 
+// A finding as a dict: kind, warning, message, tile_types, and per site (in
+// the same order) sides and glues (None where a site has no side), and the
+// sites themselves with strength and seed location.
+py::dict FindingDict(const QorLintFinding& finding) {
+    py::list sides, glues, sites;
+    for (const QorLintSite& s : finding.sites) {
+        py::object side = s.side < 0 ? py::object(py::none()) : py::object(py::str(DirectionName(s.side, false)));
+        py::object glue = s.side < 0 ? py::object(py::none()) : py::object(py::str(s.glue));
+        sides.append(side);
+        glues.append(glue);
+        py::dict site;
+        site["tile_type"] = s.tileType;
+        site["side"] = side;
+        site["glue"] = glue;
+        site["strength"] = s.side < 0 ? py::object(py::none()) : py::object(py::int_(s.strength));
+        site["at"] = s.at.IsSet() ? py::object(py::make_tuple(s.at.x, s.at.y, s.at.z)) : py::object(py::none());
+        sites.append(site);
+    }
+    py::dict d;
+    d["kind"] = LintKindName(finding.kind);
+    d["warning"] = finding.warning;
+    d["message"] = finding.message;
+    d["tile_types"] = finding.TileTypes();
+    d["sides"] = sides;
+    d["glues"] = glues;
+    d["sites"] = sites;
+    return d;
+}
+
 }  // namespace
 
 std::string PathText(const py::object& path) {
@@ -114,6 +144,21 @@ void BindSystem(py::module_& m) {
             },
             py::arg("seed") = py::none(), py::arg("max_memory") = py::none(),
             "Grows one run to its end and returns the local determinism report of its assembly sequence.")
+        .def("terminals", &SystemTerminals, py::arg("max_states") = py::none(), py::arg("max_memory") = py::none(),
+             "Finds every terminal assembly of the system (one whose producible assemblies are finite) by a "
+             "search over its producible assemblies, as Qor_grow --terminals: qor.Terminals. max_states bounds "
+             "the assemblies visited; max_memory is the memory budget in bytes (none: as Qor_grow; 0: none). A "
+             "bound reached leaves it incomplete (complete False, stopped_by naming the bound). A system with a "
+             "temperature program raises ValueError. Releases the GIL while it searches.")
+        .def(
+            "lint",
+            [](const QorPySystem& s) {
+                py::list findings;
+                for (const QorLintFinding& f : s.Lint().findings) findings.append(FindingDict(f));
+                return findings;
+            },
+            "Checks the tile set and seed without growing (as Qor_grow --lint does) and returns the findings, a "
+            "list of dicts with kind, warning, message, tile_types, sides, glues and sites; empty when clean.")
         .def("__repr__",
              [](const QorPySystem& s) {
                  return "<qor.System '" + s.Inputs().request.assemblyPath + "': " +

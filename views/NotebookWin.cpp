@@ -8,6 +8,21 @@ QorNotebookWin::QorNotebookWin(wxWindow* parent, QorViewHost* host, int menuItem
       QorDockableWin(host, menuItemId, host ? nullptr : dynamic_cast<wxFrame*>(parent)) {
     outputText = AddTextPage("Output");
     debugText = AddTextPage("Debug");
+    outputText->Bind(wxEVT_LEFT_UP, &QorNotebookWin::OnOutputClick, this);
+}
+
+void QorNotebookWin::OnOutputClick(wxMouseEvent& event) {
+    // The text field still places its caret and ends a selection.
+    event.Skip();
+    long position = 0;
+    if (!outputLineListener || outputText->HitTest(event.GetPosition(), &position) == wxTE_HT_UNKNOWN) return;
+    long column = 0, line = 0;
+    if (outputText->PositionToXY(position, &column, &line)) ClickOutputLine(line);
+}
+
+void QorNotebookWin::ClickOutputLine(long line) {
+    if (!outputLineListener || line < 0 || line >= outputText->GetNumberOfLines()) return;
+    outputLineListener->OutputLineClicked(outputText->GetLineText(line));
 }
 
 wxTextCtrl* QorNotebookWin::AddTextPage(const wxString& title) {

@@ -19,6 +19,8 @@ from ._qor import (
     LocalDeterminism,
     Run,
     System,
+    TerminalAssembly,
+    Terminals,
     Tiles,
     Violation,
     load,
@@ -27,8 +29,8 @@ from ._qor import (
 from ._qor import _runs
 
 __all__ = [
-    "History", "LimitReached", "LoadError", "LocalDeterminism", "Run", "Runs", "System", "Tiles",
-    "Violation", "load", "load_tile_set", "runs",
+    "History", "LimitReached", "LoadError", "LocalDeterminism", "Run", "Runs", "System", "TerminalAssembly",
+    "Terminals", "Tiles", "Violation", "load", "load_tile_set", "runs",
 ]
 
 #: What qor.runs returns: the records, one per seed in the order of the seeds

@@ -147,8 +147,12 @@ TEST_F(SaveSafetyTest, UnsavedChangesGoToTheTileSetsFileOnlyAfterAYes) {
             << questions.boxes[0].text;
         EXPECT_EQ(Text(own).Contains("TILENAME added"), c.ownWritten);
         EXPECT_EQ(Text(beside).Contains("TILENAME added"), c.besideWritten);
-        if (c.besideBefore && !c.besideWritten) EXPECT_EQ(Text(beside), c.besideBefore);
-        if (!c.besideBefore && !c.besideWritten) EXPECT_FALSE(wxFileExists(beside));
+        if (c.besideBefore && !c.besideWritten) {
+            EXPECT_EQ(Text(beside), c.besideBefore);
+        }
+        if (!c.besideBefore && !c.besideWritten) {
+            EXPECT_FALSE(wxFileExists(beside));
+        }
         EXPECT_EQ(wxFileExists(target), c.systemWritten);
         EXPECT_EQ(wxGetApp().EditorTileSet().unsavedChanges, !c.ownWritten && !c.besideWritten);
         // The editor edits the file written; the system names it.
