@@ -205,6 +205,13 @@ public:
     // then y, then x): visit(location, value, step).
     template <class Visit>
     void ForEachNonEmpty(Visit&& visit) const;
+    // Visits every cell whose value is not EmptyCell inside the inclusive box
+    // (low, high), in no particular order: visit(location, value). The cost
+    // follows the pages the store holds and the cells in the box, not the
+    // box's area, so a window's view of a thin assembly far larger than the
+    // window reads only the few pages it crosses.
+    template <class Visit>
+    void ForEachNonEmptyIn(const Location& low, const Location& high, Visit&& visit) const;
 
 private:
     static int32_t ValueOf(Word stored) { return int32_t(stored - 1); }
@@ -379,5 +386,45 @@ void QorCellStore::ForEachNonEmpty(Visit&& visit) const {
             }
         }
         layerStart = layerEnd;
+    }
+}
+
+template <class Visit>
+void QorCellStore::ForEachNonEmptyIn(const Location& low, const Location& high, Visit&& visit) const {
+    if (low.x > high.x || low.y > high.y || low.z > high.z) return;
+    const int32_t side = int32_t(1) << xyBits_, layers = int32_t(1) << zBits_;
+    const int32_t pxLow = low.x >> xyBits_, pxHigh = high.x >> xyBits_;
+    const int32_t pyLow = low.y >> xyBits_, pyHigh = high.y >> xyBits_;
+    const int32_t pzLow = low.z >> zBits_, pzHigh = high.z >> zBits_;
+    for (const Slot& page : slots_) {
+        if (!page.cells || page.px < pxLow || page.px > pxHigh || page.py < pyLow || page.py > pyHigh ||
+            page.pz < pzLow || page.pz > pzHigh)
+            continue;
+        const int64_t baseX = int64_t(page.px) * side, baseY = int64_t(page.py) * side,
+                      baseZ = int64_t(page.pz) * layers;
+        // The part of the page inside the box, in page offsets.
+        const int32_t x0 = int32_t(std::max<int64_t>(low.x - baseX, 0)), x1 = int32_t(std::min<int64_t>(high.x - baseX, side - 1));
+        const int32_t y0 = int32_t(std::max<int64_t>(low.y - baseY, 0)), y1 = int32_t(std::min<int64_t>(high.y - baseY, side - 1));
+        const int32_t z0 = int32_t(std::max<int64_t>(low.z - baseZ, 0)), z1 = int32_t(std::min<int64_t>(high.z - baseZ, layers - 1));
+        if (page.units != 0) {
+            const QorSparsePage sparse = Sparse(page);
+            const uint16_t* offsets = sparse.Offsets();
+            for (uint32_t c = 0; c < page.count; ++c) {
+                const int32_t lx = int32_t(offsets[c] & xyMask_), ly = int32_t((offsets[c] >> xyBits_) & xyMask_);
+                const int32_t lz = int32_t(offsets[c] >> (2 * xyBits_));
+                if (lx < x0 || lx > x1 || ly < y0 || ly > y1 || lz < z0 || lz > z1) continue;
+                const int32_t value = QorSparsePage::ValueOf(sparse.Values()[c]);
+                if (value != EmptyCell)
+                    visit(Location(int32_t(baseX + lx), int32_t(baseY + ly), int32_t(baseZ + lz)), value);
+            }
+            continue;
+        }
+        for (int32_t lz = z0; lz <= z1; ++lz)
+            for (int32_t ly = y0; ly <= y1; ++ly) {
+                const Word* row = Dense(page) + (size_t(lz) << (2 * xyBits_)) + (size_t(ly) << xyBits_);
+                for (int32_t lx = x0; lx <= x1; ++lx)
+                    if (row[lx] != 0)
+                        visit(Location(int32_t(baseX + lx), int32_t(baseY + ly), int32_t(baseZ + lz)), ValueOf(row[lx]));
+            }
     }
 }

@@ -66,6 +66,15 @@ void WalkChanges(const QorStepHistory& history, uint32_t first, uint32_t last, c
 template <class Visit>
 void WalkCells(const QorTileSpace& space, const QorBox& box, Visit&& visit);
 
+// Visits every cell of `box` that is not empty now (a tile, or a frontier or
+// dead mark), in no particular order: visit(location, value). The cost
+// follows the pages of the cell store and the cells in the box, not the
+// box's area: for what a window shows of an assembly of any size and shape.
+template <class Visit>
+void WalkNonEmptyCells(const QorTileSpace& space, const QorBox& box, Visit&& visit) {
+    space.Cells().ForEachNonEmptyIn(box.low, box.high, visit);
+}
+
 // A tile the assembly holds now.
 struct QorPlacedTile {
     Location at;

@@ -232,7 +232,8 @@ QorTileSpace& QorSimulatorFrame::TileSpace() { return App().TileSpace(); }
 QorSpaceMutex& QorSimulatorFrame::SpaceMutex() { return App().SpaceMutex(); }
 
 void QorSimulatorFrame::ShowZoom(double zoom) {
-    if (m_zoomField) m_zoomField->ChangeValue(wxString::Format("%.0f%s", zoom, "%"));
+    // Below one pixel a tile the zoom is a power of two: shown as it is.
+    if (m_zoomField) m_zoomField->ChangeValue(wxString::Format(zoom < 1 ? "%g%s" : "%.0f%s", zoom, "%"));
 }
 
 void QorSimulatorFrame::ShowLocationInTileTypeWindow(const Location& location) {

@@ -141,15 +141,15 @@ bool QorSimulatorFrame::SetZoomFromFrame(double zoom) {
 }
 
 void QorSimulatorFrame::OnZoomIn(wxCommandEvent&) {
-    if (m_panel) SetZoomFromFrame(m_panel->GetZoom() + m_panel->ZoomStep());
+    if (m_panel) SetZoomFromFrame(m_panel->ZoomedIn());
 }
 
 void QorSimulatorFrame::OnZoomOut(wxCommandEvent&) {
     if (!m_panel) return;
     // At the lowest step the view stays where it is: one more step would
     // leave the valid range of zooms.
-    double next = m_panel->GetZoom() - m_panel->ZoomStep();
-    if (next < 1) return;
+    double next = m_panel->ZoomedOut();
+    if (next <= 0) return;
     SetZoomFromFrame(next);
 }
 
@@ -157,9 +157,10 @@ void QorSimulatorFrame::OnZoomToFit(wxCommandEvent&) {
     if (!m_panel) return;
     QorBox tiles;
     Location anchor;
+    const bool known = m_panel->FindTileBounds(tiles.low, tiles.high);
     {
         std::lock_guard<QorSpaceMutex> lock(SpaceMutex());
-        tiles = TileBoundsNow(App().TileSpace());
+        if (!known) tiles = TileBoundsNow(App().TileSpace());
         anchor = App().TileSpace().SeedAnchor();
     }
     // An empty assembly: the seed's place, or nothing to fit.

@@ -33,6 +33,10 @@ public:
     virtual void SetDisplayRange(const Location& first, const Location& second, DisplayMode mode, bool refresh);
     virtual double GetZoom() const = 0;
     virtual double ZoomStep() const = 0;
+    // The zoom one step in and one step out from the current one; ZoomedOut
+    // is 0 when the view goes no further out.
+    virtual double ZoomedIn() const { return GetZoom() + ZoomStep(); }
+    virtual double ZoomedOut() const { return GetZoom() - ZoomStep() >= 1 ? GetZoom() - ZoomStep() : 0; }
     // Sets the zoom (clamped); location none = centre of the visible part.
     virtual double SetZoom(double zoom, const Location& location, bool keepUnderPointer);
     // full: repaint everything and refresh the side windows; otherwise draw the
@@ -45,6 +49,9 @@ public:
 
     // Brings a location into the middle of the view (nothing by default).
     virtual void CenterOn(const Location&) {}
+    // The box of the tiles placed, when the view can tell it faster than a
+    // walk of every tile (false otherwise, and for no tile).
+    virtual bool FindTileBounds(Location&, Location&) { return false; }
     // Zooms and scrolls so that the box of locations fills the view.
     virtual void ZoomToFit(const Location&, const Location&) {}
     // Scrolls a location into view when it is not visible.

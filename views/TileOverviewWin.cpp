@@ -34,16 +34,30 @@ QorTileOverviewWin::QorTileOverviewWin(wxWindow* parent, QorViewHost& host, QorT
     mainView.SetCompanion(this, this);
 }
 
+bool QorTileOverviewWin::ShownCells(Cells& cells) const {
+    if (!spaceMin_.IsSet()) return false;
+    cells = {spaceMin_.x, spaceMax_.x, spaceMin_.y, spaceMax_.y};
+    const QorOverviewRaster::Extent& tiles = raster_.TileExtent();
+    if (!tiles.Empty()) {
+        cells.minX = std::max<int64_t>(cells.minX, int64_t(tiles.minX) - 1);
+        cells.maxX = std::min<int64_t>(cells.maxX, int64_t(tiles.maxX) + 1);
+        cells.minY = std::max<int64_t>(cells.minY, int64_t(tiles.minY) - 1);
+        cells.maxY = std::min<int64_t>(cells.maxY, int64_t(tiles.maxY) + 1);
+        if (cells.minX > cells.maxX || cells.minY > cells.maxY) cells = {spaceMin_.x, spaceMax_.x, spaceMin_.y, spaceMax_.y};
+    }
+    return cells.minX <= cells.maxX && cells.minY <= cells.maxY;
+}
+
 wxRect QorTileOverviewWin::ShownCanvasRect() const {
     const wxRect canvas(0, 0, mainView_.CanvasWidth(), mainView_.CanvasHeight());
     const QorOverviewRaster::Extent& tiles = raster_.TileExtent();
     if (tiles.Empty() || !spaceMin_.IsSet() || tileSize_ <= 0) return canvas;
     // Canvas pixel 0 is the space's smallest x and largest y.
-    const int64_t s = tileSize_;
-    const int64_t left = (int64_t(tiles.minX) - 1 - spaceMin_.x) * s;
-    const int64_t top = (int64_t(spaceMax_.y) - tiles.maxY - 1) * s;
-    const int64_t right = (int64_t(tiles.maxX) + 2 - spaceMin_.x) * s;
-    const int64_t bottom = (int64_t(spaceMax_.y) - tiles.minY + 2) * s;
+    const QorCanvasScale scale = mainView_.Scale();
+    const int64_t left = scale.Column(int64_t(tiles.minX) - 1, spaceMin_.x);
+    const int64_t top = scale.Row(int64_t(tiles.maxY) + 1, spaceMax_.y);
+    const int64_t right = scale.Width(spaceMin_.x, int64_t(tiles.maxX) + 1);
+    const int64_t bottom = scale.Height(spaceMax_.y, int64_t(tiles.minY) - 1);
     wxRect shown(int(std::max<int64_t>(left, 0)), int(std::max<int64_t>(top, 0)), 0, 0);
     shown.width = int(std::min<int64_t>(right, canvas.width)) - shown.x;
     shown.height = int(std::min<int64_t>(bottom, canvas.height)) - shown.y;
@@ -51,17 +65,36 @@ wxRect QorTileOverviewWin::ShownCanvasRect() const {
 }
 
 wxRect QorTileOverviewWin::ViewportFrame() const {
-    wxSize client = GetClientSize();
-    const wxRect shown = ShownCanvasRect();
-    int64_t mainWidth = mainView_.CanvasWidth(), mainHeight = mainView_.CanvasHeight();
-    wxSize mainClient = mainView_.GetClientSize();
-    if (mainWidth <= 0 || mainHeight <= 0 || shown.width <= 0 || shown.height <= 0) return wxRect();
+    const wxSize client = GetClientSize();
+    Cells cells;
+    const int64_t mainWidth = mainView_.CanvasWidth(), mainHeight = mainView_.CanvasHeight();
+    const wxSize mainClient = mainView_.GetClientSize();
+    if (mainWidth <= 0 || mainHeight <= 0 || client.x <= 0 || client.y <= 0 || !ShownCells(cells)) return wxRect();
     if (mainClient.x >= mainWidth && mainClient.y >= mainHeight) return wxRect();
-    wxPoint start = mainView_.GetViewStart();
-    return wxRect(int(client.x * int64_t(start.x - shown.x) / shown.width),
-                  int(client.y * int64_t(start.y - shown.y) / shown.height),
-                  int(client.x * int64_t(mainClient.x) / shown.width),
-                  int(client.y * int64_t(mainClient.y) / shown.height));
+    // The part of the plane the main view shows, in fractions of a cell,
+    // then in overview pixels.
+    const QorCanvasScale scale = mainView_.Scale();
+    const wxPoint start = mainView_.GetViewStart();
+    const double perCellX = client.x / double(cells.maxX - cells.minX + 1);
+    const double perCellY = client.y / double(cells.maxY - cells.minY + 1);
+    const double left = (scale.SpaceX(start.x, spaceMin_.x) - double(cells.minX)) * perCellX;
+    const double right = (scale.SpaceX(start.x + mainClient.x, spaceMin_.x) - double(cells.minX)) * perCellX;
+    const double top = (double(cells.maxY + 1) - scale.SpaceY(start.y, spaceMax_.y)) * perCellY;
+    const double bottom = (double(cells.maxY + 1) - scale.SpaceY(start.y + mainClient.y, spaceMax_.y)) * perCellY;
+    // The frame as far as it lies in the overview, and never smaller than
+    // kMinFrame pixels a side: however small the view is beside the
+    // assembly, where it is stays visible.
+    auto side = [](double from, double to, int size, int& at, int& length) {
+        const double low = std::clamp(from, 0.0, double(size)), high = std::clamp(to, 0.0, double(size));
+        const int smallest = std::min(kMinFrame, size);
+        double middle = (low + high) / 2;
+        length = std::max(smallest, int(std::lround(high - low)));
+        at = std::clamp(int(std::lround(middle - length / 2.0)), 0, size - length);
+    };
+    wxRect frame;
+    side(left, right, client.x, frame.x, frame.width);
+    side(top, bottom, client.y, frame.y, frame.height);
+    return frame;
 }
 
 void QorTileOverviewWin::DrawViewportFrame(wxDC& dc) {
@@ -83,16 +116,24 @@ void QorTileOverviewWin::Invalidate() {
 }
 
 void QorTileOverviewWin::OnCanvasChanged() {
-    // The bounds or the range shown changed: the kept changes are drawn anew.
-    raster_.Invalidate();
+    // A new display range filters other cells: the kept changes are drawn
+    // anew. New bounds alone need nothing here (the picture's geometry
+    // follows the tiles, and Render sees when it changed).
+    if (mainView_.displayMode != shownMode_ || mainView_.rangeFirst != shownFirst_ ||
+        mainView_.rangeSecond != shownSecond_) {
+        shownMode_ = mainView_.displayMode;
+        shownFirst_ = mainView_.rangeFirst;
+        shownSecond_ = mainView_.rangeSecond;
+        raster_.Invalidate();
+    }
     Refresh(false);
 }
 
 void QorTileOverviewWin::SetTileSize(int size) {
-    size = std::max(1, size);
-    if (size == tileSize_) return;
-    tileSize_ = size;
-    Invalidate();
+    // The picture is of cells, whatever the main view's zoom: only the frame
+    // moves.
+    tileSize_ = std::max(1, size);
+    Refresh(false);
 }
 
 void QorTileOverviewWin::OnSize(wxSizeEvent& event) {
@@ -148,15 +189,15 @@ void QorTileOverviewWin::CopyChanges() {
 void QorTileOverviewWin::RenderTo(wxDC& dc) {
     if (catchUpPending_ || !copied_) CopyChanges();
     const wxSize client = GetClientSize();
-    const wxRect shown = ShownCanvasRect();
+    Cells cells;
     QorOverviewRaster::Geometry geometry;
     geometry.width = std::max(1, client.x);
     geometry.height = std::max(1, client.y);
-    if (spaceMin_.IsSet() && shown.width > 0 && shown.height > 0 && tileSize_ > 0) {
-        geometry.minX = spaceMin_.x + shown.x / tileSize_;
-        geometry.maxY = spaceMax_.y - shown.y / tileSize_;
-        geometry.pixelsPerCellX = double(tileSize_) * client.x / shown.width;
-        geometry.pixelsPerCellY = double(tileSize_) * client.y / shown.height;
+    if (ShownCells(cells)) {
+        geometry.minX = cells.minX;
+        geometry.maxY = cells.maxY;
+        geometry.pixelsPerCellX = double(geometry.width) / double(cells.maxX - cells.minX + 1);
+        geometry.pixelsPerCellY = double(geometry.height) / double(cells.maxY - cells.minY + 1);
     } else {
         geometry.pixelsPerCellX = geometry.pixelsPerCellY = 0;  // nothing to show yet
     }
@@ -188,10 +229,14 @@ void QorTileOverviewWin::OnMouse(wxMouseEvent& event) {
         // Centre the main view on the canvas point under the pointer.
         wxSize client = GetClientSize();
         wxSize mainClient = mainView_.GetClientSize();
-        const wxRect shown = ShownCanvasRect();
-        if (client.x > 0 && client.y > 0) {
-            double x = shown.x + double(shown.width) * event.GetX() / client.x;
-            double y = shown.y + double(shown.height) * event.GetY() / client.y;
+        Cells cells;
+        if (client.x > 0 && client.y > 0 && ShownCells(cells)) {
+            // The point of the plane under the pointer, on the main canvas.
+            const QorCanvasScale scale = mainView_.Scale();
+            const double cellX = double(cells.minX) + double(cells.maxX - cells.minX + 1) * event.GetX() / client.x;
+            const double cellY = double(cells.maxY + 1) - double(cells.maxY - cells.minY + 1) * event.GetY() / client.y;
+            double x = scale.CanvasX(cellX, spaceMin_.x);
+            double y = scale.CanvasY(cellY, spaceMax_.y);
             mainView_.ScrollToPixel(int(std::lround(x - mainClient.x / 2.0)),
                                      int(std::lround(y - mainClient.y / 2.0)));
         }

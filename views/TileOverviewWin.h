@@ -56,8 +56,13 @@ public:
     // of the steps since the step last drawn (or drops those of the steps
     // undone) and draws them into the kept cells.
     void CatchUp();
-    // The frame in overview pixels; empty when the main view shows its whole canvas.
+    // The frame in overview pixels, inside the overview and at least
+    // kMinFrame pixels a side; empty when the main view shows its whole canvas.
     wxRect ViewportFrame() const;
+    static constexpr int kMinFrame = 6;
+    // Whether the last paint drew every kept change anew (rather than only
+    // the new ones onto the kept pixels).
+    bool LastPaintReplayed() const { return raster_.Replayed(); }
     // The part of the main view's canvas the overview shows, in canvas
     // pixels: the box of the tiles placed so far with a cell around it, so
     // that the assembly fills the overview however large the space has
@@ -65,6 +70,14 @@ public:
     wxRect ShownCanvasRect() const;
 
 private:
+    // The cells the overview shows (inclusive): the box of the tiles placed
+    // so far with a cell around it inside the bounds, or the bounds before
+    // the first tile; false before the bounds are known. It does not depend
+    // on the main view's zoom, so zooming keeps the kept pixels.
+    struct Cells {
+        int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    };
+    bool ShownCells(Cells& cells) const;
     // What CatchUp and Invalidate asked for, under the space mutex: the
     // changes the raster lacks, the bounds and the tile colours.
     void CopyChanges();
@@ -90,4 +103,7 @@ private:
     uint64_t rewritesSeen_ = 0;   // the history's rewrite count at the last copy
     bool catchUpPending_ = false; // CatchUp asked for the new changes
     wxRect lastFrame_;
+    // The main view's display range the kept pixels were filtered by.
+    DisplayMode shownMode_ = DisplayMode::EntireSpace;
+    Location shownFirst_, shownSecond_;
 };

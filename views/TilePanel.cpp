@@ -95,19 +95,21 @@ bool QorTilePanel::RangeDiffersFromBounds() const {
 }
 
 void QorTilePanel::OnSpaceReplaced() {
+    rasterValid_ = false;
     UpdateCanvasSize(false, false);
     if (QorTileViewCompanion* companion = Companion()) companion->OnContentReplaced();
 }
 
 void QorTilePanel::OnTileSetReplaced() {
+    rasterValid_ = false;
     RefillRightClickList();
     if (QorTileViewCompanion* companion = Companion()) companion->OnContentReplaced();
 }
 
 wxPoint QorTilePanel::LocationToPixel(const Location& l) const {
     if (!spaceMin_.IsSet() || l.AnyUnset()) return wxPoint(0, 0);
-    return wxPoint(ClampToInt((int64_t(l.x) - spaceMin_.x) * tileSize_),
-                   ClampToInt((int64_t(spaceMax_.y) - l.y) * tileSize_));
+    const QorCanvasScale scale = Scale();
+    return wxPoint(ClampToInt(scale.Column(l.x, spaceMin_.x)), ClampToInt(scale.Row(l.y, spaceMax_.y)));
 }
 
 Location QorTilePanel::PixelToLocation(int px, int py, bool relativeToRange) const {
@@ -117,8 +119,16 @@ Location QorTilePanel::PixelToLocation(int px, int py, bool relativeToRange) con
         originX = std::min(rangeFirst.x, rangeSecond.x);
         originY = std::max(rangeFirst.y, rangeSecond.y);
     }
-    int64_t x = FloorDiv(px, tileSize_) + originX;
-    int64_t y = originY - FloorDiv(py, tileSize_);
+    const QorCanvasScale scale = Scale();
+    int64_t x = scale.FirstX(px, originX);
+    int64_t y = scale.TopY(py, originY);
+    if (shift_ > 0) {
+        // A pixel covers a block of cells: the block's top-left cell that lies
+        // in the bounds stands for it.
+        if (scale.LastX(px, originX) < spaceMin_.x || scale.BottomY(py, originY) > spaceMax_.y) return Location();
+        x = std::max<int64_t>(x, spaceMin_.x);
+        y = std::min<int64_t>(y, spaceMax_.y);
+    }
     if (x < spaceMin_.x || x > spaceMax_.x || y < spaceMin_.y || y > spaceMax_.y) return Location();
     return Location(int32_t(x), int32_t(y), 0);
 }
@@ -180,6 +190,14 @@ void QorTilePanel::DrawCell(wxDC& dc, const Location& location, const QorTileTyp
 
 void QorTilePanel::RedrawCells(const std::vector<std::pair<Location, bool>>& cells) {
     if (cells.empty()) return;
+    if (DrawsPixels()) {
+        // Pixels show no highlight: the cells' pixels are painted again.
+        for (const auto& cell : cells) {
+            const int s = Scale().CellPixels();
+            RefreshRect(wxRect(CalcScrolledPosition(LocationToPixel(cell.first)), wxSize(s, s)), false);
+        }
+        return;
+    }
     wxClientDC dc(this);
     DoPrepareDC(dc);
     std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
@@ -192,6 +210,11 @@ void QorTilePanel::RedrawCells(const std::vector<std::pair<Location, bool>>& cel
 
 void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
     if (location.AnyUnset()) return;
+    if (DrawsPixels()) {
+        Refresh();
+        if (QorTileViewCompanion* companion = Companion()) companion->OnCellsRedrawn();
+        return;
+    }
     static constexpr int kOffsets[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
                                            {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     {
@@ -213,7 +236,9 @@ void QorTilePanel::RedrawAround(const Location& location, bool withNeighbours) {
 }
 
 void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
-    {
+    if (DrawsPixels()) {
+        RenderPixels(dc, damaged.GetBox());
+    } else {
         // The cells to draw are read under the space mutex in one go, so the
         // paint shows one whole step; the drawing itself, which takes far
         // longer, runs without holding up the simulation thread. (Tile types
@@ -233,6 +258,7 @@ void QorTilePanel::RenderTo(wxDC& dc, const wxRegion& damaged) {
                 ResizeCanvas(false);
                 canvasChangedPending = true;
             }
+            CatchUpRaster(space);
             for (wxRegionIterator it(damaged); it; ++it) {
                 wxRect rect = it.GetRect();
                 rects.push_back(rect);
@@ -339,13 +365,20 @@ void QorTilePanel::ShowStep(bool full) {
     constexpr unsigned kMostStepsDrawn = 64;
     unsigned current;
     {
+        // The plane's picture follows every step shown, whatever the zoom, so
+        // that zooming out never has to read the whole assembly.
         std::lock_guard<QorSpaceMutex> lock(host_.SpaceMutex());
+        CatchUpRaster(host_.TileSpace());
         current = host_.TileSpace().CurrentStep();
     }
     std::vector<unsigned> steps = StepsToDraw(shownStep, current, kMostStepsDrawn);
     // Coloured by step, every tile's shade moves with the last step.
     if (QorContext::Get().colourByStep.load()) full = true;
-    if (full || steps.empty()) {
+    if (!full && !steps.empty() && DrawsPixels()) {
+        // Pixels are cheaper to paint anew than cell by cell.
+        Refresh();
+        if (QorTileViewCompanion* companion = Companion()) companion->OnStepsDrawn(steps);
+    } else if (full || steps.empty()) {
         // The paint comes when the window system asks for it: a run that
         // waits for this redraw goes on at once, and the paint shows the
         // newest state.

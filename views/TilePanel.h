@@ -2,14 +2,23 @@
 // painted cells, with zoom, panning, mouse-over and pinning, seed editing by
 // right click and rectangle selection of frontier locations.
 //
+// Below one pixel a tile a canvas pixel covers an aligned block of cells
+// (CanvasScale.h) and shows the mean colour of its tiles, composed from a
+// picture of the plane the view keeps up to date from the steps' changes
+// (PlaneRaster.h), or read from the cells of the part shown when the zoom is
+// finer than that picture; tile sizes of a few pixels are drawn as pixels
+// too, since drawing a face per cell is far too slow for the cells they show.
+//
 // Geometry works on a copy of the space bounds that the view takes while it
 // holds the space mutex (paint, DrawStepOn, UpdateCanvasSize), so that mapping
 // pixels and locations never reads the space itself (QorPlaneGeometry, which
 // the overview shares). A window that follows the view (its overview,
 // TileOverviewWin.h) hears of its changes through QorTileViewCompanion.
 #pragma once
+#include "CanvasScale.h"
 #include "PanelBase.h"
 #include "PlaneGeometry.h"
+#include "PlaneRaster.h"
 #include "TileType.h"
 
 #include <wx/cursor.h>
@@ -49,6 +58,24 @@ public:
 
     double GetZoom() const override { return zoom; }
     double ZoomStep() const override { return 25; }
+    // Steps of 25 from 25 up; below that 16 and the powers of two, down
+    // below one pixel a tile.
+    double ZoomedIn() const override;
+    double ZoomedOut() const override;
+    // The smallest zoom: 2^-30, a pixel for 2^30 cells a side, so that the
+    // whole coordinate range fits a few pixels.
+    static constexpr int kMaxShift = 30;
+    // A zoom as the view takes it: clamped to its range, and below one pixel
+    // a tile the nearest power of two.
+    static double ValidZoom(double zoom);
+    // How cells map to canvas pixels at the current zoom.
+    QorCanvasScale Scale() const { return QorCanvasScale{tileSize_, shift_}; }
+    // Whether the view draws pixels rather than tile faces (below this many
+    // pixels a tile, or below one).
+    static constexpr int kSmallestFace = 4;
+    bool DrawsPixels() const { return shift_ > 0 || tileSize_ < kSmallestFace; }
+    // The kept picture of the plane (for tests): up to date after a paint.
+    const QorPlaneRaster& PlaneRaster() const { return raster_; }
     double SetZoom(double zoom, const Location& location, bool keepUnderPointer) override;
     void ShowStep(bool full) override;
     wxString MouseOverText() const override;
@@ -63,6 +90,8 @@ public:
     void ScrollToCenter(const Location& location, bool keep = false);
     void CenterOn(const Location& location) override { ScrollToCenter(location); }
     void ZoomToFit(const Location& low, const Location& high) override;
+    // From the kept picture: its outermost blocks with tiles, then their cells.
+    bool FindTileBounds(Location& low, Location& high) override;
     void BringIntoView(const Location& location) override;
     const QorTileType* FrontierMarkerTile(bool dead) const override;
     void OnSpaceReplaced() override;
@@ -110,6 +139,13 @@ protected:
     void ResizeCanvas(bool suppressRefresh);
     // What a location shows now; the caller holds the space mutex.
     CellContent ContentAt(QorTileSpace& space, const Location& location) const;
+    // Keeps the plane's picture up to the space's current step: the changes
+    // of the steps since the step it shows, or every tile again after the
+    // space, its history or its tile colours changed. The caller holds the
+    // space mutex.
+    void CatchUpRaster(QorTileSpace& space);
+    // The full paint when the view draws pixels (DrawsPixels).
+    void RenderPixels(wxDC& dc, const wxRect& area);
     // A tile is drawn as its tile type, or, with "Colour by attachment step",
     // in the colour of its step on the ramp up to the step shown.
     void DrawCell(wxDC& dc, const Location& location, const QorTileType* tileType, CellKind kind, bool highlight,
@@ -140,6 +176,15 @@ protected:
     void ScrollToSpacePoint(double x, double y);
 
     double zoom = 100;
+    int shift_ = 0;  // above 0: a canvas pixel covers 2^shift_ cells a side
+    // The scale and the range corner the canvas had when it was last sized.
+    QorCanvasScale canvasScale_;
+    QorPlaneRaster raster_;
+    std::vector<uint32_t> rasterColours_;  // 0xRRGGBB of each tile type, as in raster_
+    uint32_t rasterStep_ = 0;
+    uint64_t rasterRewrites_ = 0;
+    bool rasterValid_ = false;
+    std::vector<QorPlaneRaster::Sum> pixelSums_;  // the cells' sums a pixel (RenderPixels)
     int canvasWidth = 0, canvasHeight = 0;
     QorRightClickWin* rightClickWin = nullptr;
     QorTileViewCompanion* Companion() const { return companionWindow_ ? companion_ : nullptr; }

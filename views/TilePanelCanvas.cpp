@@ -23,8 +23,8 @@ void QorTilePanel::UpdateCanvasSize(bool suppressRefresh, bool notifyFrame) {
 }
 
 void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
-    tileSize_ = std::max(1, int(std::floor(zoom / 100 * 100)));
-    const int s = tileSize_;
+    tileSize_ = std::max(1, int(std::floor(zoom)));
+    const QorCanvasScale scale = Scale();
 
     // The place at the middle of the visible part, in (fractional) space
     // coordinates of the range as it was, so that the view stays where it was
@@ -38,9 +38,9 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
     bool scrolled = client.x < canvasWidth && client.y < canvasHeight && rangeFirst.IsSet() && rangeSecond.IsSet();
     double centreX = 0, centreY = 0;
     if (scrolled) {
-        const double oldSize = std::max(1, canvasWidth / int(std::max<int64_t>(1, std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1)));
-        centreX = std::min(rangeFirst.x, rangeSecond.x) + (start.x + client.x / 2.0) / oldSize;
-        centreY = std::max(rangeFirst.y, rangeSecond.y) + 1 - (start.y + client.y / 2.0) / oldSize;
+        // At the scale the canvas was sized for.
+        centreX = canvasScale_.SpaceX(start.x + client.x / 2.0, std::min(rangeFirst.x, rangeSecond.x));
+        centreY = canvasScale_.SpaceY(start.y + client.y / 2.0, std::max(rangeFirst.y, rangeSecond.y));
     }
     Location reference;
     if (!scrolled) {
@@ -53,16 +53,16 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
         rangeFirst = spaceMin_;
         rangeSecond = spaceMax_;
     }
-    int64_t columns = std::llabs(int64_t(rangeSecond.x) - rangeFirst.x) + 1;
-    int64_t rows = std::llabs(int64_t(rangeSecond.y) - rangeFirst.y) + 1;
-    if (!rangeFirst.IsSet() || !rangeSecond.IsSet()) columns = rows = 0;
-    canvasWidth = ClampToInt(columns * s);
-    canvasHeight = ClampToInt(rows * s);
+    int minX = std::min(rangeFirst.x, rangeSecond.x), maxX = std::max(rangeFirst.x, rangeSecond.x);
+    int minY = std::min(rangeFirst.y, rangeSecond.y), maxY = std::max(rangeFirst.y, rangeSecond.y);
+    const bool ranged = rangeFirst.IsSet() && rangeSecond.IsSet();
+    canvasWidth = ranged ? ClampToInt(scale.Width(minX, maxX)) : 0;
+    canvasHeight = ranged ? ClampToInt(scale.Height(maxY, minY)) : 0;
+    canvasScale_ = scale;
+    const int s = tileSize_;
     mouseOver = Location();
     if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(s);
 
-    int minX = std::min(rangeFirst.x, rangeSecond.x), maxX = std::max(rangeFirst.x, rangeSecond.x);
-    int minY = std::min(rangeFirst.y, rangeSecond.y), maxY = std::max(rangeFirst.y, rangeSecond.y);
     PostDebugMessage(std::string(wxString::Format("Setting canvas size to %d x %d for tilesize %d and dims "
                                                   "(%d, %d) x (%d, %d)\n",
                                                   canvasWidth, canvasHeight, s, minX, minY, maxX, maxY)
@@ -71,7 +71,7 @@ void QorTilePanel::ResizeCanvas(bool suppressRefresh) {
 
     SetVirtualSize(canvasWidth, canvasHeight);
     if (scrolled) {
-        double px = (centreX - minX) * s, py = (maxY + 1 - centreY) * s;
+        double px = scale.CanvasX(centreX, minX), py = scale.CanvasY(centreY, maxY);
         ScrollToPixel(int(std::lround(px - client.x / 2.0)), int(std::lround(py - client.y / 2.0)));
     } else {
         ScrollToCenter(reference, true);
@@ -90,18 +90,19 @@ void QorTilePanel::ScrollToPixel(int x, int y) {
 void QorTilePanel::ScrollToCenter(const Location& location, bool keep) {
     if (!IsInBounds(location)) return;
     if (QorContext::Exists() && IsThreeD(QorContext::Get().dimension.load())) return;
-    const int s = tileSize_;
+    const QorCanvasScale scale = Scale();
+    const int s = scale.CellPixels();
     wxSize client = GetClientSize();
-    int64_t px = (int64_t(location.x) - spaceMin_.x) * s + s / 2;
+    int64_t px = scale.Column(location.x, spaceMin_.x) + s / 2;
     if (keep) {
         // The reference point of UpdateCanvasSize: half a window above the
         // cell below it, so that the pair keeps the view where it was.
-        int64_t py = (int64_t(spaceMax_.y) - (int64_t(location.y) - 1)) * s - s / 2;
+        int64_t py = scale.Row(int64_t(location.y) - 1, spaceMax_.y) - s / 2;
         ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py + client.y / 2));
         return;
     }
     // The cell's centre in the middle of the visible part, at any zoom.
-    int64_t py = (int64_t(spaceMax_.y) - location.y) * s + s / 2;
+    int64_t py = scale.Row(location.y, spaceMax_.y) + s / 2;
     ScrollToPixel(ClampToInt(px - client.x / 2), ClampToInt(py - client.y / 2));
     // Until the user moves the view, a new size centres it again: the
     // window system may size the view (and reset its scrolling) only after
@@ -131,16 +132,15 @@ void QorTilePanel::OnSize(wxSizeEvent& event) {
 
 bool QorTilePanel::SpacePointAt(double px, double py, double& x, double& y) const {
     if (tileSize_ <= 0 || !rangeFirst.IsSet() || !rangeSecond.IsSet()) return false;
-    x = std::min(rangeFirst.x, rangeSecond.x) + px / tileSize_;
-    y = std::max(rangeFirst.y, rangeSecond.y) + 1 - py / tileSize_;
+    x = Scale().SpaceX(px, std::min(rangeFirst.x, rangeSecond.x));
+    y = Scale().SpaceY(py, std::max(rangeFirst.y, rangeSecond.y));
     return true;
 }
 
 void QorTilePanel::ScrollToSpacePoint(double x, double y) {
     wxSize client = GetClientSize();
-    const double s = tileSize_;
-    double px = (x - std::min(rangeFirst.x, rangeSecond.x)) * s;
-    double py = (std::max(rangeFirst.y, rangeSecond.y) + 1 - y) * s;
+    double px = Scale().CanvasX(x, std::min(rangeFirst.x, rangeSecond.x));
+    double py = Scale().CanvasY(y, std::max(rangeFirst.y, rangeSecond.y));
     ScrollToPixel(ClampToInt(std::llround(px - client.x / 2.0)), ClampToInt(std::llround(py - client.y / 2.0)));
 }
 
@@ -150,7 +150,19 @@ void QorTilePanel::ZoomToFit(const Location& low, const Location& high) {
     // One empty cell around the tiles, so that the frontier shows too.
     const double columns = double(int64_t(high.x) - low.x + 3), rows = double(int64_t(high.y) - low.y + 3);
     double fit = std::floor(std::min(client.x / columns, client.y / rows));
-    SetZoom(std::clamp(fit, 1.0, 1000.0), Location(), false);
+    if (fit < 1) {
+        // Below one pixel a tile: the finest scale whose pixel blocks, as
+        // aligned, put the box with its empty cell around into the window.
+        int shift = 1;
+        for (; shift < kMaxShift; ++shift) {
+            const QorCanvasScale scale{1, shift};
+            if (scale.Width(int64_t(low.x) - 1, int64_t(high.x) + 1) <= client.x &&
+                scale.Height(int64_t(high.y) + 1, int64_t(low.y) - 1) <= client.y)
+                break;
+        }
+        fit = std::ldexp(1.0, -shift);
+    }
+    SetZoom(std::min(fit, 1000.0), Location(), false);
     ScrollToSpacePoint((double(low.x) + high.x + 1) / 2, (double(low.y) + high.y + 1) / 2);
     Refresh();
 }
@@ -159,7 +171,7 @@ void QorTilePanel::BringIntoView(const Location& location) {
     if (!IsInBounds(location) || !HasRealSize()) return;
     wxPoint cell = CalcScrolledPosition(LocationToPixel(location));
     wxSize client = GetClientSize();
-    const int s = tileSize_;
+    const int s = Scale().CellPixels();
     if (cell.x >= 0 && cell.y >= 0 && cell.x + s <= client.x && cell.y + s <= client.y) return;
     ScrollToCenter(location);
 }
@@ -183,8 +195,9 @@ double QorTilePanel::SetZoom(double newZoom, const Location& location, bool keep
         offset = LocationToPixel(location) - start;
     }
 
-    zoom = std::clamp(newZoom, 1.0, 1000.0);
+    zoom = ValidZoom(newZoom);
     tileSize_ = std::max(1, int(std::floor(zoom)));
+    shift_ = zoom < 1 ? int(std::lround(-std::log2(zoom))) : 0;
     if (QorTileViewCompanion* companion = Companion()) companion->OnTileSizeChanged(tileSize_);
     host_.ShowZoom(zoom);
     UpdateCanvasSize(true, false);

@@ -23,9 +23,9 @@ void QorTilePanel::OnKeyDown(wxKeyEvent& event) {
     int code = event.GetKeyCode();
     wxChar character = event.GetUnicodeKey();
     if (code == '+' || character == '+' || code == WXK_ADD || code == WXK_NUMPAD_ADD) {
-        SetZoom(zoom + ZoomStep(), Location(), false);
+        SetZoom(ZoomedIn(), Location(), false);
     } else if (code == '-' || character == '-' || code == WXK_SUBTRACT || code == WXK_NUMPAD_SUBTRACT) {
-        SetZoom(zoom - ZoomStep(), Location(), false);
+        if (ZoomedOut() > 0) SetZoom(ZoomedOut(), Location(), false);
     } else if (code == 'R' || character == 'R' || character == 'r') {
         Refresh();
     } else if (code == WXK_ESCAPE && rightClickWin && rightClickWin->IsShown()) {
@@ -49,7 +49,10 @@ void QorTilePanel::OnWheel(wxMouseEvent& event) {
     if (auto* source = dynamic_cast<wxWindow*>(event.GetEventObject()); source && source != this)
         client = ScreenToClient(source->ClientToScreen(client));
     Location under = MouseLocation(client, false);
-    SetZoom(zoom + zoom * zoomFactor * notches, under, true);
+    // Each notch 45 % from one pixel a tile up (going out stops at one pixel
+    // a tile); below it each notch halves or doubles.
+    const double next = zoom > 1 ? std::max(1.0, zoom + zoom * zoomFactor * notches) : std::ldexp(zoom, notches);
+    SetZoom(next, under, true);
 }
 
 void QorTilePanel::OnMouse(wxMouseEvent& event) { HandleMouse(event); }
@@ -207,14 +210,18 @@ void QorTilePanel::HandleSelectionMouse(wxMouseEvent& event, const Location& her
 void QorTilePanel::SwitchFrontier(const wxRect& band, bool on) {
     if (band.width <= 0 || band.height <= 0 || tileSize_ <= 0) return;
     // The cells under the band's corners (relative to the range), then only the
-    // cells that the band encloses completely: one cell in from every side.
+    // cells that the band encloses completely: those under the pixels one in
+    // from every side (a cell, or below one pixel a cell a block of cells).
     wxPoint start = CalcUnscrolledPosition(wxPoint(0, 0));
+    const QorCanvasScale scale = Scale();
     int64_t originX = std::min(rangeFirst.x, rangeSecond.x);
     int64_t originY = std::max(rangeFirst.y, rangeSecond.y);
-    int64_t left = FloorDiv(int64_t(band.x) + start.x, tileSize_) + originX + 1;
-    int64_t right = FloorDiv(int64_t(band.x) + band.width - 1 + start.x, tileSize_) + originX - 1;
-    int64_t top = originY - FloorDiv(int64_t(band.y) + start.y, tileSize_) - 1;
-    int64_t bottom = originY - FloorDiv(int64_t(band.y) + band.height - 1 + start.y, tileSize_) + 1;
+    const int64_t px0 = int64_t(band.x) + start.x, px1 = int64_t(band.x) + band.width - 1 + start.x;
+    const int64_t py0 = int64_t(band.y) + start.y, py1 = int64_t(band.y) + band.height - 1 + start.y;
+    int64_t left = scale.LastX(px0, originX) + 1;
+    int64_t right = scale.FirstX(px1, originX) - 1;
+    int64_t top = scale.BottomY(py0, originY) - 1;
+    int64_t bottom = scale.TopY(py1, originY) + 1;
 
     std::vector<Location> changed;
     {

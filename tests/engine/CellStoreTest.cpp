@@ -500,4 +500,49 @@ TEST(QorCellStoreTest, APageStartedDenseBesideADensePageReadsWritesAndClears) {
     }
 }
 
+// The walk of a box visits exactly the written cells inside it, read cell
+// by cell, whatever the pages' form: a filled square (dense pages) across
+// zero and a thin diagonal far out (sparse pages), in two and three
+// dimensions, for boxes inside, across and beside them.
+TEST(CellStoreTest, BoxWalkVisitsTheWrittenCellsInsideTheBox) {
+    for (QorDimension dimension : {QorDimension::Two, QorDimension::Three}) {
+        SCOPED_TRACE(int(dimension));
+        QorCellStore store(dimension);
+        std::map<std::tuple<int, int, int>, int32_t> written;
+        auto write = [&](int x, int y, int z, int32_t value) {
+            store.Set(Location(x, y, z), value, 1);
+            written[{x, y, z}] = value;
+        };
+        for (int y = -40; y < 40; ++y)
+            for (int x = -40; x < 40; ++x) write(x, y, 0, (x + y) & 3);
+        for (int i = 0; i < 300; ++i) write(1000 + i, -5000 + i, 0, i % 2 ? 7 : FrontierCell);
+        if (IsThreeD(dimension)) write(3, 3, 9, 5);
+        const struct {
+            Location low, high;
+        } boxes[] = {
+            {Location(-40, -40, 0), Location(39, 39, 0)},     // the square exactly
+            {Location(-3, -50, -2), Location(5, 2, 12)},      // across zero and the pages' edges
+            {Location(1100, -4950, 0), Location(1150, -4890, 0)},  // part of the diagonal
+            {Location(-1000, -6000, -20), Location(2000, 100, 20)},  // everything
+            {Location(100, 100, 0), Location(200, 200, 0)},   // nothing
+            {Location(5, 5, 0), Location(4, 9, 0)},           // empty box
+        };
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(testing::Message() << box.low.x << "," << box.low.y << " .. " << box.high.x << "," << box.high.y);
+            std::map<std::tuple<int, int, int>, int32_t> visited;
+            store.ForEachNonEmptyIn(box.low, box.high, [&](const Location& l, int32_t value) {
+                EXPECT_TRUE(visited.emplace(std::make_tuple(l.x, l.y, l.z), value).second) << "visited twice";
+            });
+            std::map<std::tuple<int, int, int>, int32_t> expected;
+            for (const auto& [at, value] : written) {
+                const auto [x, y, z] = at;
+                if (x >= box.low.x && x <= box.high.x && y >= box.low.y && y <= box.high.y && z >= box.low.z &&
+                    z <= box.high.z && store.Value(Location(x, y, z)) != EmptyCell)
+                    expected[at] = store.Value(Location(x, y, z));
+            }
+            EXPECT_EQ(visited, expected);
+        }
+    }
+}
+
 }  // namespace

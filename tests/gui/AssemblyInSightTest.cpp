@@ -10,6 +10,8 @@
 
 #include <wx/textfile.h>
 
+#include <cmath>
+
 namespace {
 
 class AssemblyInSightTest : public QorProgramTest {
@@ -104,13 +106,21 @@ TEST_F(AssemblyInSightTest, ZoomCommandsKeepTheMiddleAndStopQuietlyAtTheLowestSt
         EXPECT_LE(std::abs(now.x - middle.x), 1);
         EXPECT_LE(std::abs(now.y - middle.y), 1);
     }
-    // 75% -> 50% -> 25%, then the lowest step: no box, the zoom stays.
+    // 75% -> 50% -> 25%, then the powers of two from 16 down, below one
+    // pixel a tile; at the lowest step no box, the zoom stays.
+    const double steps[] = {50, 25, 16, 8, 4, 2, 1, 0.5, 0.25};
+    for (double step : steps) {
+        Command(ID_ZoomOut);
+        EXPECT_DOUBLE_EQ(view->GetZoom(), step);
+    }
+    EXPECT_EQ(frame->ZoomField()->GetValue(), "0.25%");
+    Command(ID_ZoomIn);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), 0.5);
+    view->SetZoom(0, Location(), false);
+    const double lowest = view->GetZoom();
+    EXPECT_DOUBLE_EQ(lowest, std::ldexp(1.0, -QorTilePanel::kMaxShift));
     Command(ID_ZoomOut);
-    Command(ID_ZoomOut);
-    EXPECT_DOUBLE_EQ(view->GetZoom(), 25);
-    Command(ID_ZoomOut);
-    EXPECT_DOUBLE_EQ(view->GetZoom(), 25);
-    EXPECT_EQ(frame->ZoomField()->GetValue(), "25%");
+    EXPECT_DOUBLE_EQ(view->GetZoom(), lowest);
     EXPECT_TRUE(questions.boxes.empty()) << questions.boxes.front().text;
 }
 

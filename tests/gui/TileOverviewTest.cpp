@@ -6,6 +6,7 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -182,6 +183,52 @@ TEST_F(TileOverviewTest, ClosingTheOverviewPaneUnchecksItsMenuItem) {
     auto* overview = new QorTileOverviewWin(container, *host, *panel);
     EXPECT_TRUE(overview->OnPaneClose());
     EXPECT_EQ(host->closedPanes, std::vector<int>{2197});
+}
+
+// However small the main view is beside the assembly, its frame stays in
+// the overview and at least a few pixels a side, also at the assembly's
+// corners; a zoom step keeps the overview's picture (only the frame moves).
+TEST_F(TileOverviewTest, TheFrameStaysVisibleAndInsideHoweverSmallTheViewIs) {
+    space().SetSpaceBounds(Location(-5000, -5000, 0), Location(5000, 5000, 0));
+    ASSERT_TRUE(space().AddTile(Location(-3000, -3000, 0), space().TileSet().TileTypeAt(0)));
+    ASSERT_TRUE(space().AddTile(Location(3000, 3000, 0), space().TileSet().TileTypeAt(1)));
+    panel->OnSpaceReplaced();
+    panel->SetZoom(100, Location(), false);  // a few cells of 6000 in view
+    auto* overview = new QorTileOverviewWin(container, *host, *panel, wxPoint(410, 0), wxSize(120, 120));
+    const wxRect all(overview->GetClientSize());
+    Picture(overview);
+    struct Case {
+        const char* name;
+        Location centre;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"middle", Location(0, 0, 0), 100},
+        {"bottom-left tile", Location(-3000, -3000, 0), 100},
+        {"top-right tile", Location(3000, 3000, 0), 1},
+        {"outside the tiles, at the bounds' corner", Location(5000, -5000, 0), 26},
+        {"below one pixel a tile", Location(1000, 0, 0), 1.0 / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetZoom(c.zoom, Location(), false);
+        panel->CenterOn(c.centre);
+        const wxRect frame = overview->ViewportFrame();
+        ASSERT_FALSE(frame.IsEmpty());
+        EXPECT_GE(frame.width, QorTileOverviewWin::kMinFrame);
+        EXPECT_GE(frame.height, QorTileOverviewWin::kMinFrame);
+        EXPECT_TRUE(all.Contains(frame.GetTopLeft()) && all.Contains(frame.GetBottomRight()))
+            << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+        // Where the view is: the frame's middle over the centre's place in
+        // the overview (cells -3001 .. 3001 over 120 pixels), as far as the
+        // frame can stay inside.
+        const double cellX = 120.0 * (c.centre.x + 3001 + 0.5) / 6003, cellY = 120.0 * (3001 - c.centre.y + 0.5) / 6003;
+        const double middleX = frame.x + frame.width / 2.0, middleY = frame.y + frame.height / 2.0;
+        EXPECT_NEAR(middleX, std::clamp(cellX, frame.width / 2.0, 120 - frame.width / 2.0), 2);
+        EXPECT_NEAR(middleY, std::clamp(cellY, frame.height / 2.0, 120 - frame.height / 2.0), 2);
+        Picture(overview);
+        EXPECT_FALSE(overview->LastPaintReplayed()) << "the cells' picture does not change with the zoom";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "TilePanel.h"
 #include "TilePanelTestSupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,16 +41,21 @@ TEST_F(TilePanelTest, HigherYIsDrawnHigherOnTheCanvas) {
 }
 
 TEST_F(TilePanelTest, ZoomIsClampedAndGivesTheTileSize) {
+    // Below one pixel a tile the zoom is the nearest power of two, and a
+    // canvas pixel covers that many cells a side (of the ten columns 0 .. 9).
     struct Case {
         double zoom, applied;
         int tileSize;
+        int canvasWidth;
     };
-    const Case cases[] = {{100, 100, 100}, {1, 1, 1}, {0.5, 1, 1}, {33.7, 33.7, 33}, {2000, 1000, 1000}, {-5, 1, 1}};
+    const Case cases[] = {{100, 100, 100, 1000}, {1, 1, 1, 10},      {0.5, 0.5, 1, 5},
+                          {0.3, 0.25, 1, 3},     {33.7, 33.7, 33, 330}, {2000, 1000, 1000, 10000},
+                          {-5, std::ldexp(1.0, -QorTilePanel::kMaxShift), 1, 1}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(panel->SetZoom(c.zoom, Location(), false), c.applied);
         EXPECT_DOUBLE_EQ(panel->GetZoom(), c.applied);
         EXPECT_EQ(panel->TileSize(), c.tileSize);
-        EXPECT_EQ(panel->CanvasWidth(), 10 * c.tileSize);
+        EXPECT_EQ(panel->CanvasWidth(), c.canvasWidth);
         ASSERT_FALSE(host->zoomsShown.empty());
         EXPECT_DOUBLE_EQ(host->zoomsShown.back(), c.applied);
     }
@@ -61,11 +67,22 @@ TEST_F(TilePanelTest, PlusAndMinusKeysStepTheZoomWithinItsLimits) {
     EXPECT_DOUBLE_EQ(panel->GetZoom(), 1000);
     Key('-');
     EXPECT_DOUBLE_EQ(panel->GetZoom(), 975);
-    panel->SetZoom(10, Location(), false);
+    // Below 25: 16 and the powers of two, on below one pixel a tile.
+    panel->SetZoom(20, Location(), false);
+    for (double step : {16.0, 8.0, 4.0, 2.0, 1.0, 0.5}) {
+        Key('-');
+        EXPECT_DOUBLE_EQ(panel->GetZoom(), step);
+    }
+    for (double step : {1.0, 2.0, 4.0, 8.0, 16.0, 25.0, 50.0}) {
+        Key('+');
+        EXPECT_DOUBLE_EQ(panel->GetZoom(), step);
+    }
+    const double lowest = std::ldexp(1.0, -QorTilePanel::kMaxShift);
+    panel->SetZoom(lowest, Location(), false);
     Key('-');
-    EXPECT_DOUBLE_EQ(panel->GetZoom(), 1);
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), lowest);
     Key('Q');
-    EXPECT_DOUBLE_EQ(panel->GetZoom(), 1);
+    EXPECT_DOUBLE_EQ(panel->GetZoom(), lowest);
 }
 
 TEST_F(TilePanelTest, WheelNotchesZoomByFortyFivePercent) {
@@ -73,9 +90,15 @@ TEST_F(TilePanelTest, WheelNotchesZoomByFortyFivePercent) {
         int rotation;
         double expected;
     };
-    const Case cases[] = {{120, 145}, {-120, 55}, {-360, 1}, {60, 100}};
-    for (const Case& c : cases) {
-        panel->SetZoom(100, Location(), false);
+    // From one pixel a tile down, a notch halves or doubles.
+    struct From {
+        double zoom;
+        Case c;
+    };
+    const From cases[] = {{100, {120, 145}}, {100, {-120, 55}}, {100, {-360, 1}}, {100, {60, 100}},
+                          {1, {-120, 0.5}},  {0.25, {-240, 1.0 / 16}}, {0.25, {360, 2}}};
+    for (const auto& [from, c] : cases) {
+        panel->SetZoom(from, Location(), false);
         Wheel(c.rotation, wxPoint(50, 50));
         EXPECT_DOUBLE_EQ(panel->GetZoom(), c.expected) << c.rotation;
     }
