@@ -1,7 +1,7 @@
 // The fitting tile types found through the glue index are exactly those a
-// pass over the whole tile set finds with the attachment rule (strengths of
-// matching glues summed side by side, stopping at the temperature unless the
-// first-condition report is on), in set order, with the same reports: for
+// pass over the whole tile set finds with the attachment rule (the strengths
+// of all matching glues summed, a tile type fitting when the sum reaches the
+// temperature), in set order, with the same reports: for
 // random tile sets whose glues share labels and strengths, negative and zero
 // strengths included, around random neighbourhoods in two and three
 // dimensions.
@@ -40,10 +40,7 @@ std::vector<int32_t> FitByPass(QorTileSpace& space, const Location& l, bool repo
         const QorTileType& t = space.TileSet().TileTypeAt(p);
         int64_t sum = 0;
         for (int i = 0; i < kDirectionCount; ++i)
-            if (t.glues[i].glueId == glueId[i]) {
-                sum += strength[i];
-                if (!report && sum >= space.Temperature()) break;
-            }
+            if (t.glues[i].glueId == glueId[i]) sum += strength[i];
         if (sum >= space.Temperature()) {
             if (report && sum > space.Temperature())
                 posts.push_back("Tile type '" + t.name + "' can bind with strength " + std::to_string(sum));
